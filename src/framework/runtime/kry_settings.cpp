@@ -1,0 +1,139 @@
+#include "framework/runtime/kry_settings.h"
+
+#include <filesystem>
+
+#include "framework/runtime/awake_static.h"
+#include "framework/runtime/utils.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/resources.h"
+
+namespace framework {
+
+namespace {
+
+struct SettingsState {
+  bool loaded = false;
+  ProjectSettingsContainer record;
+  bool unlocked_progress = false;
+  bool has_text = false;
+  std::string text;
+  std::string source;
+};
+
+SettingsState& S() { return platform::Statics<SettingsState>(); }
+
+}  // namespace
+
+void KRYSettingsData::Fields(platform::FieldVisitor& f) {
+  f.Field("android_policy_url", android_policy_url);
+  f.Field("ios_policy_url", ios_policy_url);
+  f.Field("android_terms_url", android_terms_url);
+  f.Field("ios_terms_url", ios_terms_url);
+  f.Field("click_btn_sound", click_btn_sound);
+  f.Field("audio_controller_debug", audio_controller_debug);
+  f.Field("audio_standard_lang", audio_standard_lang);
+  f.Field("audio_groups", audio_groups);
+  f.Field("scene_loader_debug", scene_loader_debug);
+  f.Field("transition_duration", transition_duration);
+  f.Field("first_scene_name", first_scene_name);
+  f.Field("video_player_scene_name", video_player_scene_name);
+  f.Field("splash_video_path", splash_video_path);
+  f.Field("transition_method", transition_method);
+  f.Field("available_languages", available_languages);
+  f.Field("localized_local_storage", localized_local_storage);
+  f.Field("locale_text_format", locale_text_format);
+  f.Field("localized_text_path", localized_text_path);
+  f.Field("asset_bundle_storage_enabled", asset_bundle_storage_enabled);
+  f.Field("global_bundle_storage_path", global_bundle_storage_path);
+  f.Field("custom_global_assets_version", custom_global_assets_version);
+  f.Field("asssetbundle_pathes", asssetbundle_pathes);
+  f.Field("experimental_logic", experimental_logic);
+  f.Field("portrait_orientation_only", portrait_orientation_only);
+  f.Field("static_awake_initialization", static_awake_initialization);
+  f.Field("resized_capture_hotkey", resized_capture_hotkey);
+  f.Field("locking_capture_aspects", locking_capture_aspects);
+}
+
+uint32_t KRYSettingsData::global_assets_version() const {
+  if (custom_global_assets_version == 4294967295u) return 1;
+  if (custom_global_assets_version == 0)
+    return ConstSettings::GetVersionNumber(platform::Application::version());
+  return custom_global_assets_version;
+}
+
+std::string KRYSettingsData::global_assets_version_folder() const {
+  if (custom_global_assets_version == 4294967295u) return {};
+  return std::to_string(global_assets_version());
+}
+
+void KRYSettings::UseSettingsText(std::string json_text, std::string source) {
+  auto& s = S();
+  s.has_text = true;
+  s.text = std::move(json_text);
+  s.source = std::move(source);
+  s.loaded = false;
+}
+
+void KRYSettings::Init() {
+  auto& s = S();
+  if (s.loaded) return;
+  s.loaded = true;
+  s.record = ProjectSettingsContainer{};
+  std::optional<std::string> text;
+  std::string source = kResourceName;
+  if (s.has_text) {
+    text = s.text;
+    source = s.source;
+  } else {
+    text = platform::Resources::LoadText(kResourceName);
+  }
+  // No record at all is normal: the defaults apply.
+  if (text) {
+    std::string error;
+    ProjectSettingsContainer loaded;
+    if (platform::ReadRecord(*text, [&](platform::FieldVisitor& f) { loaded.Fields(f); }, source, &error))
+      s.record = std::move(loaded);
+    else
+      platform::Log::Warning("Settings \"" + source + "\" are unreadable (" + error + "); defaults apply");
+  }
+  AwakeStatic::SetEnabled(s.record.static_awake_initialization);
+}
+
+const KRYSettingsData& KRYSettings::settings() {
+  Init();
+  return S().record;
+}
+
+bool KRYSettings::AllowedAssetBundles() { return settings().asset_bundle_storage_enabled; }
+bool KRYSettings::isUnlockedProgress() { return S().unlocked_progress; }
+void KRYSettings::SetUnlockedProgress(bool unlocked) { S().unlocked_progress = unlocked; }
+
+uint32_t ConstSettings::GetVersionNumber() { return GetVersionNumber(platform::Application::version()); }
+
+uint32_t ConstSettings::GetVersionNumber(std::string_view version_str) {
+  uint64_t value = 0;
+  bool any = false;
+  for (char c : version_str) {
+    if (c < '0' || c > '9') continue;
+    any = true;
+    value = value * 10 + static_cast<uint64_t>(c - '0');
+    if (value > 4294967295ull) return 1;
+  }
+  return any ? static_cast<uint32_t>(value) : 1;
+}
+
+std::string ConstSettings::GetStorageIconPath(std::string_view alias) {
+  if (alias.empty()) return {};
+  const std::string folder = platform::Application::persistentDataPath() + "/" + cacheIconsFolder + "/";
+  try {
+    std::filesystem::create_directories(folder);
+  } catch (const std::exception& e) {
+    Utils::LogException(e, "Create storage icon");
+    return {};
+  }
+  const auto slash = alias.find('/');
+  return folder + std::string(alias.substr(0, slash)) + ".png";
+}
+
+}  // namespace framework

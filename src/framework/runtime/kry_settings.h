@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "framework/audio/audio_group_settings.h"
+#include "framework/localization/language.h"
+#include "framework/localization/text_format.h"
+#include "framework/scenes/path_info.h"
+#include "framework/scenes/transition_method.h"
+#include "platform/core/input.h"
+
+namespace framework {
+
+// The framework's project-wide configuration, read once from the resource "ProjectSettings".
+// Fields are in declaration order with the values a new record holds.
+struct KRYSettingsData {
+  std::string android_policy_url = "https://rollercafe.example/privacy/android";
+  std::string ios_policy_url = "https://rollercafe.example/privacy/ios";
+  std::string android_terms_url = "https://rollercafe.example/terms/android";
+  std::string ios_terms_url = "https://rollercafe.example/terms/ios";
+  std::string click_btn_sound = "Button - Click";
+  bool audio_controller_debug = false;
+  Language audio_standard_lang = Language::Russian;
+  std::vector<AudioGroupSettings> audio_groups = {
+      {false, false, 0.8f}, {false, false, 1.0f}, {true, true, 0.3f}};
+  bool scene_loader_debug = false;
+  float transition_duration = 0.5f;
+  std::string first_scene_name = "MainMenu";
+  std::string video_player_scene_name = "VideoPlayer";
+  std::string splash_video_path;
+  TransitionMethod transition_method = TransitionMethod::Tween;
+  std::vector<Language> available_languages = {Language::English, Language::Russian};
+  std::vector<Language> localized_local_storage;
+  TextFormat locale_text_format = TextFormat::none;
+  PathInfo localized_text_path{"LanguageText/Text", ""};
+  bool asset_bundle_storage_enabled = false;
+  std::string global_bundle_storage_path;
+  uint32_t custom_global_assets_version = 4294967295u;
+  std::vector<PathInfo> asssetbundle_pathes;
+  bool experimental_logic = false;
+  bool portrait_orientation_only = false;
+  bool static_awake_initialization = true;
+  platform::KeyCode resized_capture_hotkey = platform::KeyCode::F12;
+  bool locking_capture_aspects = false;
+
+  // 1 when the custom version is the "none" value, the application version's digits when it
+  // is 0, else the custom version.
+  uint32_t global_assets_version() const;
+  // Empty when no version folder is used, else the decimal version.
+  std::string global_assets_version_folder() const;
+
+  void Fields(platform::FieldVisitor& f);
+};
+
+// The stored form of the record; it adds nothing.
+struct ProjectSettingsContainer : KRYSettingsData {};
+
+class KRYSettings {
+ public:
+  static constexpr const char* kResourceName = "ProjectSettings";
+
+  // The loaded record; loads it on first use.
+  static const KRYSettingsData& settings();
+  static void Init();
+  static bool AllowedAssetBundles();
+  // Switched only from the diagnostics menu; nothing else reads it.
+  static bool isUnlockedProgress();
+  static void SetUnlockedProgress(bool unlocked);
+
+  // Reads the record from this JSON text instead of the resource (the --settings option).
+  static void UseSettingsText(std::string json_text, std::string source);
+};
+
+// Fixed constants and small derivations.
+class ConstSettings {
+ public:
+  static constexpr const char* version = "7.9.5";
+  static constexpr const char* cacheIconsFolder = "KRYPromo";
+
+  static uint32_t GetVersionNumber();
+  // All decimal digits joined; 1 for an empty string, no digits, or a number too large.
+  static uint32_t GetVersionNumber(std::string_view version_str);
+  // Empty for an empty alias; otherwise <data>/KRYPromo/<alias up to its first "/">.png, with
+  // the folder created (empty, with the exception logged, when that fails).
+  static std::string GetStorageIconPath(std::string_view alias);
+};
+
+}  // namespace framework

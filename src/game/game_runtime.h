@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+class Engine;
+}
+
+namespace game {
+
+// The game's component types for scene files, and its start-up hooks.
+void RegisterGameComponents();
+void InstallGameHooks(platform::Engine& engine);
+
+}  // namespace game

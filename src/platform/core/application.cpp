@@ -1,0 +1,78 @@
+#include "platform/core/application.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/core/engine.h"
+
+namespace platform {
+
+namespace {
+ApplicationState& A() { return Engine::Current().app(); }
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+}  // namespace
+
+RuntimePlatform Application::platform() { return A().platform; }
+const std::string& Application::version() { return A().version; }
+const std::string& Application::identifier() { return A().identifier; }
+const std::string& Application::productName() { return A().product_name; }
+bool Application::isMobilePlatform() {
+  return A().platform == RuntimePlatform::Android || A().platform == RuntimePlatform::IPhonePlayer;
+}
+bool Application::isDebugBuild() { return A().is_debug_build; }
+const std::string& Application::persistentDataPath() { return A().persistent_data_path; }
+const std::string& Application::temporaryCachePath() { return A().temporary_cache_path; }
+const std::string& Application::systemLanguage() { return A().system_language; }
+NetworkReachability Application::internetReachability() {
+  // The real probe arrives with the networking layer; until then only a forced value counts.
+  return A().has_forced_reachability ? A().forced_reachability
+                                     : NetworkReachability::ReachableViaLocalAreaNetwork;
+}
+void Application::Quit() { A().quit_requested = true; }
+bool Application::isQuitRequested() { return A().quit_requested; }
+bool Application::isFocused() { return A().focused; }
+
+ScreenOrientation Screen::orientation() { return A().orientation; }
+bool Screen::autorotateToPortrait() { return A().autorotate_portrait; }
+bool Screen::autorotateToPortraitUpsideDown() { return A().autorotate_portrait_upside_down; }
+bool Screen::autorotateToLandscapeLeft() { return A().autorotate_landscape_left; }
+bool Screen::autorotateToLandscapeRight() { return A().autorotate_landscape_right; }
+int Screen::sleepTimeout() { return A().sleep_timeout; }
+void Screen::SetSleepTimeout(int value) { A().sleep_timeout = value; }
+
+UserFolders ResolveUserFolders(const std::string& data_dir_override, const std::string& app_folder) {
+  if (!data_dir_override.empty()) return {data_dir_override, data_dir_override + "/cache"};
+  const std::string home = Env("HOME");
+  std::string data = Env("XDG_DATA_HOME");
+  std::string cache = Env("XDG_CACHE_HOME");
+  // XDG says relative values are to be ignored.
+  if (data.empty() || data[0] != '/') data = home.empty() ? std::string() : home + "/.local/share";
+  if (cache.empty() || cache[0] != '/') cache = home.empty() ? std::string() : home + "/.cache";
+  if (data.empty()) data = "/tmp";
+  if (cache.empty()) cache = "/tmp";
+  return {data + "/" + app_folder, cache + "/" + app_folder};
+}
+
+std::string LocaleFromEnvironment() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    std::string v = Env(name);
+    if (!v.empty()) return v;
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+bool Input::GetKeyDown(KeyCode key) {
+  const auto& down = Engine::Current().input().down;
+  return std::find(down.begin(), down.end(), key) != down.end();
+}
+
+void Input::PressKey(KeyCode key) { Engine::Current().input().pressed_next.push_back(key); }
+
+}  // namespace platform

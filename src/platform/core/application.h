@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+enum class RuntimePlatform { LinuxPlayer, WindowsPlayer, OSXPlayer, Android, IPhonePlayer };
+
+enum class NetworkReachability {
+  NotReachable = 0,
+  ReachableViaCarrierDataNetwork = 1,
+  ReachableViaLocalAreaNetwork = 2,
+};
+
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
+// Facts about the running application and device, owned by the engine context.
+struct ApplicationState {
+  RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+  std::string version;
+  std::string identifier = "com.rollercafe.game";
+  std::string product_name = "Roller Cafe";
+  std::string system_language;  // a locale name such as "ru_RU.UTF-8"; empty when unknown
+  std::string persistent_data_path;
+  std::string temporary_cache_path;
+  bool is_debug_build = false;
+  bool has_forced_reachability = false;
+  NetworkReachability forced_reachability = NetworkReachability::NotReachable;
+  bool quit_requested = false;
+  bool focused = true;
+  bool paused = false;
+  // Desktops stay landscape and never rotate.
+  ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+  bool autorotate_portrait = false;
+  bool autorotate_portrait_upside_down = false;
+  bool autorotate_landscape_left = true;
+  bool autorotate_landscape_right = false;
+  int sleep_timeout = -2;  // the system setting
+};
+
+class Application {
+ public:
+  static RuntimePlatform platform();
+  static const std::string& version();
+  static const std::string& identifier();
+  static const std::string& productName();
+  static bool isEditor() { return false; }
+  static bool isPlaying() { return true; }
+  static bool isMobilePlatform();
+  static bool isDebugBuild();
+  static const std::string& persistentDataPath();
+  static const std::string& temporaryCachePath();
+  // The locale from LC_ALL, LC_MESSAGES or LANG, as the process was started with.
+  static const std::string& systemLanguage();
+  static NetworkReachability internetReachability();
+  // Asks the main loop to end after the current frame; components get OnApplicationQuit.
+  static void Quit();
+  static bool isQuitRequested();
+  static bool isFocused();
+};
+
+class Screen {
+ public:
+  static ScreenOrientation orientation();
+  static bool autorotateToPortrait();
+  static bool autorotateToPortraitUpsideDown();
+  static bool autorotateToLandscapeLeft();
+  static bool autorotateToLandscapeRight();
+  static int sleepTimeout();
+  static void SetSleepTimeout(int value);
+};
+
+// Where per-user data and cache live: XDG folders, or both under an explicit data folder.
+struct UserFolders {
+  std::string data;
+  std::string cache;
+};
+UserFolders ResolveUserFolders(const std::string& data_dir_override, const std::string& app_folder);
+// The locale from the environment (LC_ALL, then LC_MESSAGES, then LANG); empty if none is set.
+std::string LocaleFromEnvironment();
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace platform {
+
+// The stored preferences: integers, floats and strings by key, in one file. Saving writes the
+// whole store durably (temporary file in the same folder, flush and fsync, rename, fsync of the
+// folder), so a crash at any moment leaves the old or the new file, never a torn one.
+class PrefsStore {
+ public:
+  using Value = std::variant<int32_t, float, std::string>;
+  // Called on every write (Set*), with the key and the value written.
+  using WriteObserver = std::function<void(const std::string& key, const Value& value)>;
+
+  PrefsStore() = default;  // in memory only; Save() does nothing
+  explicit PrefsStore(std::string file_path);
+
+  // Reads the file. Missing: empty store. Unreadable or malformed: empty store, a warning in
+  // the log, and the bad file moved aside (same name + ".bad") so nothing is lost.
+  void Load();
+  // Returns false (with an error in the log) when the file could not be written.
+  bool Save();
+
+  int32_t GetInt(std::string_view key, int32_t def = 0) const;
+  float GetFloat(std::string_view key, float def = 0.f) const;
+  std::string GetString(std::string_view key, std::string_view def = {}) const;
+  void SetInt(std::string_view key, int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  const std::string& path() const { return path_; }
+  size_t size() const { return values_.size(); }
+  bool dirty() const { return dirty_; }
+  void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+
+ private:
+  void Write(std::string_view key, Value value);
+
+  std::string path_;
+  std::map<std::string, Value, std::less<>> values_;
+  WriteObserver observer_;
+  bool dirty_ = false;
+};
+
+// Static front over the current engine's store, with the usual engine names.
+class PlayerPrefs {
+ public:
+  static int32_t GetInt(std::string_view key, int32_t def = 0);
+  static float GetFloat(std::string_view key, float def = 0.f);
+  static std::string GetString(std::string_view key, std::string_view def = {});
+  static void SetInt(std::string_view key, int32_t value);
+  static void SetFloat(std::string_view key, float value);
+  static void SetString(std::string_view key, std::string_view value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static bool Save();
+};
+
+}  // namespace platform

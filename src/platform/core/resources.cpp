@@ -1,0 +1,80 @@
+#include "platform/core/resources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_file.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Loaded resources of one engine context.
+struct ResourceCache {
+  std::map<std::string, std::optional<std::string>, std::less<>> texts;
+  std::map<std::string, std::shared_ptr<const Template>, std::less<>> templates;
+};
+
+bool SafeRelative(std::string_view path) {
+  if (path.empty() || path.front() == '/') return false;
+  fs::path p{std::string(path)};
+  for (const auto& part : p)
+    if (part == "..") return false;
+  return true;
+}
+
+}  // namespace
+
+std::string Resources::Locate(std::string_view path) {
+  if (!SafeRelative(path)) return {};
+  const fs::path base = fs::path(Engine::Current().assets().resources()) / std::string(path);
+  const fs::path folder = base.parent_path();
+  const std::string stem = base.filename().string();
+  std::error_code ec;
+  // Deterministic choice when several files share the name: the alphabetically first.
+  std::string best;
+  for (auto& entry : fs::directory_iterator(folder, ec)) {
+    if (!entry.is_regular_file(ec)) continue;
+    if (entry.path().stem().string() != stem) continue;
+    const std::string full = entry.path().string();
+    if (best.empty() || full < best) best = full;
+  }
+  return best;
+}
+
+std::optional<std::string> Resources::LoadText(std::string_view path) {
+  auto& cache = Statics<ResourceCache>();
+  if (auto it = cache.texts.find(path); it != cache.texts.end()) return it->second;
+  std::optional<std::string> result;
+  const std::string file = Locate(path);
+  if (!file.empty()) {
+    std::ifstream in(file, std::ios::binary);
+    if (in) {
+      std::stringstream s;
+      s << in.rdbuf();
+      result = s.str();
+    }
+  }
+  cache.texts.emplace(std::string(path), result);
+  return result;
+}
+
+std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
+  auto& cache = Statics<ResourceCache>();
+  if (auto it = cache.templates.find(path); it != cache.templates.end()) return it->second;
+  std::shared_ptr<const Template> result;
+  if (auto text = LoadText(path)) {
+    std::string error;
+    result = Template::Parse(*text, std::string(path), &error);
+    if (!result) Log::Error("Resource \"" + std::string(path) + "\" is not a valid template: " + error);
+  }
+  cache.templates.emplace(std::string(path), result);
+  return result;
+}
+
+}  // namespace platform
