@@ -1,6 +1,7 @@
 #include "framework/runtime/framework_runtime.h"
 
 #include "framework/panels/pause_manager.h"
+#include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "platform/core/engine.h"
@@ -11,7 +12,10 @@ namespace framework {
 void RegisterFrameworkComponents() { platform::RegisterUiComponents(); }
 
 void InstallFrameworkHooks(platform::Engine& engine) {
-  engine.AddBeforeSceneLoadHook([] { KRYSettings::Init(); });
+  engine.AddBeforeSceneLoadHook([] {
+    KRYSettings::Init();
+    DebugMenu::RegisterFrameworkEntries();
+  });
   // The order matters: the loader starts the move to the first scene, then the pause manager
   // starts listening to the application.
   engine.AddAfterSceneLoadHook([] { SceneLoaderBase::StaticAwake(); });

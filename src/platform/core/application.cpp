@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "platform/core/engine.h"
 
@@ -28,9 +30,26 @@ const std::string& Application::persistentDataPath() { return A().persistent_dat
 const std::string& Application::temporaryCachePath() { return A().temporary_cache_path; }
 const std::string& Application::systemLanguage() { return A().system_language; }
 NetworkReachability Application::internetReachability() {
-  // The real probe arrives with the networking layer; until then only a forced value counts.
-  return A().has_forced_reachability ? A().forced_reachability
-                                     : NetworkReachability::ReachableViaLocalAreaNetwork;
+  if (A().has_forced_reachability) return A().forced_reachability;
+  return ProbeReachability();
+}
+
+NetworkReachability ProbeReachability() {
+  // A default route on an interface that is up means a network is there; nothing is sent.
+  // A desktop has no carrier data, so any route counts as a local network.
+  std::ifstream routes("/proc/net/route");
+  std::string line;
+  std::getline(routes, line);  // header
+  while (std::getline(routes, line)) {
+    std::istringstream fields(line);
+    std::string iface, destination, gateway, flags;
+    if (!(fields >> iface >> destination >> gateway >> flags)) continue;
+    const unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
+    constexpr unsigned long kUp = 0x1;
+    if (destination == "00000000" && (f & kUp) && iface != "lo")
+      return NetworkReachability::ReachableViaLocalAreaNetwork;
+  }
+  return NetworkReachability::NotReachable;
 }
 void Application::Quit() { A().quit_requested = true; }
 bool Application::isQuitRequested() { return A().quit_requested; }

@@ -76,6 +76,8 @@ struct UserFolders {
   std::string cache;
 };
 UserFolders ResolveUserFolders(const std::string& data_dir_override, const std::string& app_folder);
+// Whether a network is there, from the routing table (no traffic is sent).
+NetworkReachability ProbeReachability();
 // The locale from the environment (LC_ALL, then LC_MESSAGES, then LANG); empty if none is set.
 std::string LocaleFromEnvironment();
 
