@@ -1,1 +1,5 @@
-int main() { return 0; }
+#include "app/app_runner.h"
+
+int main(int argc, char** argv) {
+  return app::RunApp(argc, argv);
+}

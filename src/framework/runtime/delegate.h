@@ -10,7 +10,8 @@ namespace framework {
 
 // A callable that knows its identity, so events can refuse duplicates and remove a listener:
 // two delegates are equal when they call the same method on the same target. A free function
-// is its own identity; a lambda gets a fresh identity when wrapped, shared by every copy.
+// (or a lambda without captures) is its own identity; any other lambda gets a fresh identity
+// when wrapped, shared by every copy.
 template <class Sig>
 class Delegate;
 
@@ -25,13 +26,18 @@ class Delegate<R(A...)> {
     std::memcpy(method_, &fn, sizeof(fn));
   }
   template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
-                                              !std::is_convertible_v<F, R (*)(A...)> &&
                                               std::is_invocable_r_v<R, F&, A...>>>
-  Delegate(F&& fn) : fn_(std::forward<F>(fn)) {
-    static std::atomic<uint64_t> next{1};
-    const uint64_t id = next++;
-    std::memcpy(method_, &id, sizeof(id));
-    target_ = &next;  // marks lambda identities apart from free functions
+  Delegate(F&& fn) {
+    if constexpr (std::is_convertible_v<F, R (*)(A...)>) {
+      // A lambda without captures is a plain function: its address is its identity.
+      *this = Delegate(static_cast<R (*)(A...)>(fn));
+    } else {
+      fn_ = std::forward<F>(fn);
+      static std::atomic<uint64_t> next{1};
+      const uint64_t id = next++;
+      std::memcpy(method_, &id, sizeof(id));
+      target_ = &next;  // marks lambda identities apart from free functions
+    }
   }
   // A method bound to an object: Delegate<void(bool)>::Bind(this, &Panel::OnPause).
   template <class C>

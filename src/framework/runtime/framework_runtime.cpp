@@ -3,6 +3,7 @@
 #include "framework/panels/pause_manager.h"
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
+#include "framework/runtime/next_frame_call.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
@@ -15,6 +16,8 @@ void InstallFrameworkHooks(platform::Engine& engine) {
   engine.AddBeforeSceneLoadHook([] {
     KRYSettings::Init();
     DebugMenu::RegisterFrameworkEntries();
+    // Made on the main thread before any service thread can queue work.
+    NextFrameCall::CheckAgent();
   });
   // The order matters: the loader starts the move to the first scene, then the pause manager
   // starts listening to the application.

@@ -9,6 +9,12 @@ namespace framework {
 
 // A thread-safe queue of actions run once on the main thread at the next frame; also
 // coalesces saving the stored preferences to one save per frame.
+//
+// Add, AddOneTimeCall, Contains and SavePrefs may be called from any thread while the engine
+// context lives. The queue's state is made by its first use, which must be on the main thread
+// (the framework's start-up makes the agent before any service thread runs). Only a
+// main-thread call creates a missing agent; a call from another thread just queues, and the
+// next main-thread call creates the agent.
 class NextFrameCall : public AgentObject<NextFrameCall> {
   RC_COMPONENT(NextFrameCall)
  public:
@@ -21,7 +27,12 @@ class NextFrameCall : public AgentObject<NextFrameCall> {
   // Any number of requests in one frame make one save at the next flush.
   static void SavePrefs();
 
+  // Editor diagnostics only; always false in this program.
+  static bool debugMode();
+
  protected:
+  void OnAgentAwake() override;
+  void OnEnable() override;
   void Update() override;
 };
 

@@ -49,8 +49,13 @@ class SafeEvent<void(A...)> {
     for (auto it = list_.begin(); it != list_.end(); ++it)
       if (*it == call) {
         if (it == cursor_) ++cursor_;  // removing the one a pass is about to visit
-        if (it == running_) running_ = list_.end();
-        list_.erase(it);
+        if (it == running_) {
+          // Still executing: keep it alive until its call returns.
+          graveyard_.splice(graveyard_.end(), list_, it);
+          running_ = list_.end();
+        } else {
+          list_.erase(it);
+        }
         break;
       }
     return *this;
@@ -61,6 +66,7 @@ class SafeEvent<void(A...)> {
   explicit operator bool() const { return !list_.empty(); }
   int Count() const { return static_cast<int>(list_.size()); }
   void Clear() {
+    if (running_ != list_.end()) graveyard_.splice(graveyard_.end(), list_, running_);
     list_.clear();
     cursor_ = running_ = list_.end();
   }
@@ -90,6 +96,7 @@ class SafeEvent<void(A...)> {
       }
       if (failed && running_ != list_.end()) list_.erase(running_);
       running_ = list_.end();
+      graveyard_.clear();
       it = cursor_;
     }
     cursor_ = saved_cursor;
@@ -121,6 +128,8 @@ class SafeEvent<void(A...)> {
   // Position of a running pass, so removal during it is safe.
   typename std::list<Listener>::iterator cursor_ = list_.end();
   typename std::list<Listener>::iterator running_ = list_.end();
+  // A listener removed while it runs waits here until its call returns.
+  std::list<Listener> graveyard_;
 };
 
 }  // namespace framework

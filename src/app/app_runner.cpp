@@ -1,0 +1,228 @@
+#include "app/app_runner.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/headless.h"
+#include "app/trace.h"
+#include "framework/localization/language.h"
+#include "framework/runtime/framework_runtime.h"
+#include "framework/runtime/kry_settings.h"
+#include "game/game_runtime.h"
+#include "platform/core/engine.h"
+
+namespace app {
+
+namespace {
+
+volatile std::sig_atomic_t g_stop_requested = 0;
+extern "C" void OnStopSignal(int) {
+  g_stop_requested = 1;
+}
+
+std::optional<std::string> ReadFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+std::string AssetsRoot() {
+  const char* env = std::getenv("ROLLERCAFE_ASSETS");
+  return env && *env ? env : RC_ASSETS_DIR;
+}
+
+// Everything a run needs before the engine exists, read up front so bad input fails early.
+struct RunInputs {
+  CommandLine options;
+  std::string assets_root;
+  std::optional<std::string> settings_text;
+};
+
+std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
+                                             std::unique_ptr<platform::Clock> clock, Trace* trace) {
+  platform::EngineOptions o;
+  o.assets_root = in.assets_root;
+  o.data_dir = in.options.data_dir;
+  o.seed = in.options.seed;
+  o.clock = std::move(clock);
+#ifdef NDEBUG
+  o.is_debug_build = false;
+#else
+  o.is_debug_build = true;
+#endif
+  o.version = RC_VERSION;
+  auto engine = std::make_unique<platform::Engine>(std::move(o));
+  // First, so the whole start-up is in the trace.
+  if (trace) ConnectTrace(*engine, *trace);
+
+  framework::RegisterFrameworkComponents();
+  game::RegisterGameComponents();
+  framework::InstallFrameworkHooks(*engine);
+  game::InstallGameHooks(*engine);
+  if (in.settings_text)
+    framework::KRYSettings::UseSettingsText(*in.settings_text, in.options.settings_path);
+  if (!in.options.lang.empty()) {
+    platform::PlayerPrefs::SetInt(
+        "CurrentLanguage", static_cast<int32_t>(framework::LanguageFromName(in.options.lang)));
+  }
+  // The framework moves on to the settings' first scene once this one has loaded.
+  engine->Boot("InitScene");
+  return engine;
+}
+
+int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
+  const CommandLine& o = in.options;
+  Script script;
+  if (o.script_path.empty()) {
+    script.steps = nlohmann::ordered_json::array({{{"wait", 1.0}}});
+  } else {
+    const auto text = ReadFile(o.script_path);
+    if (!text) {
+      err << "rollercafe: cannot read the script " << o.script_path << '\n';
+      return kExitBadInput;
+    }
+    std::string error;
+    if (!ParseScript(*text, script, error)) {
+      err << "rollercafe: " << o.script_path << ": " << error << '\n';
+      return kExitBadInput;
+    }
+  }
+
+  std::ofstream file;
+  std::ostream* trace_out = nullptr;
+  if (o.trace_path == "-") {
+    trace_out = &out;
+  } else if (!o.trace_path.empty()) {
+    file.open(o.trace_path, std::ios::binary | std::ios::trunc);
+    if (!file) {
+      err << "rollercafe: cannot write the trace " << o.trace_path << '\n';
+      return kExitBadInput;
+    }
+    trace_out = &file;
+  }
+
+  // Declared before the engine so it outlives it.
+  Trace trace(trace_out);
+  auto engine = BootEngine(in, std::make_unique<platform::SimulatedClock>(o.frame_time), &trace);
+  // Without a trace the log would go nowhere.
+  engine->log().SetEchoToStderr(trace_out == nullptr);
+  const ScriptOutcome outcome = RunScript(*engine, trace, script);
+  if (outcome.ok) platform::PlayerPrefs::Save();
+  trace.Close();
+  const bool trace_failed = trace.failed();
+  engine.reset();
+
+  if (!outcome.ok) {
+    err << "rollercafe: " << outcome.reason << '\n';
+    return kExitStepFailed;
+  }
+  if (trace_failed) {
+    err << "rollercafe: writing the trace " << o.trace_path << " failed\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int RunRealtime(const RunInputs& in, std::ostream& err) {
+  err << "rollercafe: no window yet; running without one (Ctrl+C quits)" << std::endl;
+
+  g_stop_requested = 0;
+  struct sigaction action = {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  struct sigaction old_int = {}, old_term = {};
+  sigaction(SIGINT, &action, &old_int);
+  sigaction(SIGTERM, &action, &old_term);
+  // A parent may have blocked them; a stop must always get through.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+
+  auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), nullptr);
+  engine->log().SetEchoToStderr(true);
+
+  using Clock = std::chrono::steady_clock;
+  const auto frame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  auto next = Clock::now();
+  while (!g_stop_requested && !platform::Application::isQuitRequested()) {
+    engine->RunFrame();
+    next += frame;
+    const auto now = Clock::now();
+    if (next < now)
+      next = now;  // behind: do not race to catch up
+    else
+      std::this_thread::sleep_until(next);
+  }
+  // The framework saves on quit; saving again covers a quit that came before it was up.
+  engine->SendApplicationQuit();
+  platform::PlayerPrefs::Save();
+  engine.reset();
+
+  sigaction(SIGINT, &old_int, nullptr);
+  sigaction(SIGTERM, &old_term, nullptr);
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunApp(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  const ParsedCommandLine parsed = ParseCommandLine(args);
+  if (!parsed.ok()) {
+    err << "rollercafe: " << parsed.error << " (see --help)\n";
+    return kExitBadInput;
+  }
+  RunInputs in{parsed.options, AssetsRoot(), std::nullopt};
+  const CommandLine& o = in.options;
+  if (o.help) {
+    out << Usage();
+    return kExitOk;
+  }
+  if (o.version) {
+    out << "rollercafe " << RC_VERSION << '\n';
+    return kExitOk;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::path(in.assets_root) / "scenes", ec)) {
+    err << "rollercafe: no assets in " << in.assets_root << " (set ROLLERCAFE_ASSETS)\n";
+    return kExitBadInput;
+  }
+  if (!o.settings_path.empty()) {
+    in.settings_text = ReadFile(o.settings_path);
+    if (!in.settings_text) {
+      err << "rollercafe: cannot read the settings " << o.settings_path << '\n';
+      return kExitBadInput;
+    }
+  }
+  try {
+    return o.headless ? RunHeadless(in, out, err) : RunRealtime(in, err);
+  } catch (const std::exception& e) {
+    err << "rollercafe: " << e.what() << '\n';
+    return kExitFailure;
+  }
+}
+
+int RunApp(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  return RunApp(args, std::cout, std::cerr);
+}
+
+}  // namespace app

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+};
+
+// Insets in pixels, to simulate a notch or rounded corners on a desktop.
+struct SafeArea {
+  int left = 0;
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+};
+
+struct CommandLine {
+  bool headless = false;
+  std::string script_path;  // empty: no script
+  std::string trace_path;   // empty: no trace; "-": standard output
+  uint64_t seed = 0;
+  std::string data_dir;
+  double frame_time = 1.0 / 60.0;
+  std::string settings_path;
+  std::string lang;  // a member name of framework::Language, checked while parsing
+  // For the window layer.
+  bool fullscreen = false;
+  std::optional<WindowSize> size;
+  std::optional<SafeArea> safe_area;
+  bool help = false;
+  bool version = false;
+};
+
+struct ParsedCommandLine {
+  CommandLine options;
+  std::string error;  // empty when the command line is good
+  bool ok() const { return error.empty(); }
+};
+
+// `args` excludes the program name. Accepts "--flag value" and "--flag=value".
+ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,299 @@
+#include "app/headless.h"
+
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <span>
+
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/prefs.h"
+
+namespace app {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+using platform::KeyCode;
+
+// Floating sums of frame times land a hair short of round numbers.
+constexpr double kTimeSlack = 1e-9;
+
+class ScriptRun {
+ public:
+  ScriptRun(platform::Engine& engine, Trace& trace) : engine_(engine), trace_(trace) {}
+
+  platform::Engine& engine() { return engine_; }
+  Trace& trace() { return trace_; }
+  double Now() { return engine_.clock().Now(); }
+  bool ended() const { return ended_; }
+
+  // One frame. A quit the game asked for during it is delivered and ends the run; returns
+  // false then.
+  bool Frame() {
+    engine_.RunFrame();
+    if (platform::Application::isQuitRequested()) Quit();
+    return !ended_;
+  }
+
+  void Quit() {
+    if (ended_) return;
+    ended_ = true;
+    trace_.Emit("app", {{"event", "quit"}});
+    engine_.SendApplicationQuit();
+  }
+
+ private:
+  platform::Engine& engine_;
+  Trace& trace_;
+  bool ended_ = false;
+};
+
+struct StepResult {
+  bool ok = true;
+  std::string reason;
+};
+StepResult Fail(std::string reason) {
+  return {false, std::move(reason)};
+}
+
+std::string Compact(const json& value) {
+  return value.dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+std::optional<double> Seconds(const json& value) {
+  if (!value.is_number()) return std::nullopt;
+  const double s = value.get<double>();
+  if (!std::isfinite(s) || s < 0) return std::nullopt;
+  return s;
+}
+
+StepResult RunWait(const json& value, const json&, ScriptRun& run) {
+  const auto seconds = Seconds(value);
+  if (!seconds) return Fail("needs seconds (a number of at least 0), got " + Compact(value));
+  const double end = run.Now() + *seconds;
+  while (run.Now() + kTimeSlack < end) {
+    if (!run.Frame()) break;
+  }
+  return {};
+}
+
+StepResult RunFrames(const json& value, const json&, ScriptRun& run) {
+  if (!value.is_number_integer() || value.get<int64_t>() < 0)
+    return Fail("needs a whole number of frames, got " + Compact(value));
+  for (int64_t i = value.get<int64_t>(); i > 0; --i) {
+    if (!run.Frame()) break;
+  }
+  return {};
+}
+
+struct KeyName {
+  std::string_view name;
+  KeyCode code;
+};
+constexpr KeyName kKeys[] = {
+    {"Backspace", KeyCode::Backspace},
+    {"Tab", KeyCode::Tab},
+    {"Return", KeyCode::Return},
+    {"Escape", KeyCode::Escape},
+    {"Space", KeyCode::Space},
+    {"F1", KeyCode::F1},
+    {"F2", KeyCode::F2},
+    {"F3", KeyCode::F3},
+    {"F4", KeyCode::F4},
+    {"F5", KeyCode::F5},
+    {"F6", KeyCode::F6},
+    {"F7", KeyCode::F7},
+    {"F8", KeyCode::F8},
+    {"F9", KeyCode::F9},
+    {"F10", KeyCode::F10},
+    {"F11", KeyCode::F11},
+    {"F12", KeyCode::F12},
+};
+
+StepResult RunKey(const json& value, const json&, ScriptRun& run) {
+  if (value.is_string()) {
+    for (const KeyName& k : kKeys) {
+      if (k.name == value.get<std::string>()) {
+        platform::Input::PressKey(k.code);
+        run.Frame();  // the frame that sees the press
+        return {};
+      }
+    }
+  }
+  return Fail("needs a key name such as \"Escape\", got " + Compact(value));
+}
+
+StepResult RunAppPause(const json& value, const json&, ScriptRun& run) {
+  if (!value.is_boolean()) return Fail("needs true or false, got " + Compact(value));
+  const bool paused = value.get<bool>();
+  run.trace().Emit("app", {{"event", paused ? "pause" : "resume"}});
+  run.engine().SendApplicationPause(paused);
+  return {};
+}
+
+StepResult RunAppFocus(const json& value, const json&, ScriptRun& run) {
+  if (!value.is_boolean()) return Fail("needs true or false, got " + Compact(value));
+  const bool focused = value.get<bool>();
+  run.trace().Emit("app", {{"event", focused ? "focus" : "unfocus"}});
+  run.engine().SendApplicationFocus(focused);
+  return {};
+}
+
+StepResult RunSetPref(const json& value, const json&, ScriptRun&) {
+  constexpr const char* kShape = "needs {\"key\": K, \"int\"|\"float\"|\"string\": V}, got ";
+  if (!value.is_object() || value.size() != 2 || !value.contains("key") ||
+      !value["key"].is_string() || value["key"].get<std::string>().empty())
+    return Fail(kShape + Compact(value));
+  const std::string key = value["key"].get<std::string>();
+  if (auto it = value.find("int"); it != value.end()) {
+    // Read as unsigned first: a huge unsigned value would wrap into range as int64.
+    const bool fits =
+        it->is_number_integer() &&
+        (it->is_number_unsigned() ? it->get<uint64_t>() <= std::numeric_limits<int32_t>::max()
+                                  : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                        it->get<int64_t>() <= std::numeric_limits<int32_t>::max());
+    if (!fits) return Fail("\"int\" needs a 32-bit integer, got " + Compact(*it));
+    platform::PlayerPrefs::SetInt(key, static_cast<int32_t>(it->get<int64_t>()));
+  } else if (auto it = value.find("float"); it != value.end()) {
+    if (!it->is_number() || std::abs(it->get<double>()) > std::numeric_limits<float>::max())
+      return Fail("\"float\" needs a number in float range, got " + Compact(*it));
+    platform::PlayerPrefs::SetFloat(key, it->get<float>());
+  } else if (auto it = value.find("string"); it != value.end()) {
+    if (!it->is_string()) return Fail("\"string\" needs a string, got " + Compact(*it));
+    platform::PlayerPrefs::SetString(key, it->get<std::string>());
+  } else {
+    return Fail(kShape + Compact(value));
+  }
+  return {};
+}
+
+StepResult RunUntil(const json& value, const json& step, ScriptRun& run) {
+  if (!value.is_object() || value.empty())
+    return Fail("needs an object of event fields, got " + Compact(value));
+  double timeout = 10;
+  if (auto it = step.find("timeout"); it != step.end()) {
+    const auto seconds = Seconds(*it);
+    if (!seconds || *seconds == 0)
+      return Fail("\"timeout\" needs seconds above 0, got " + Compact(*it));
+    timeout = *seconds;
+  }
+  bool matched = false;
+  const int observer = run.trace().AddObserver(
+      [&](const Trace::Event& event) { matched = matched || EventMatches(event, value); });
+  const double start = run.Now();
+  StepResult result;
+  while (!matched) {
+    if (run.Now() - start + kTimeSlack >= timeout) {
+      result = Fail("no event matching " + Compact(value) + " within " + Compact(timeout) + " s");
+      break;
+    }
+    if (!run.Frame()) {
+      if (!matched)
+        result = Fail("the application quit before an event matching " + Compact(value));
+      break;
+    }
+  }
+  run.trace().RemoveObserver(observer);
+  return result;
+}
+
+StepResult RunQuit(const json& value, const json&, ScriptRun& run) {
+  if (value != json(true)) return Fail("needs true, got " + Compact(value));
+  run.Quit();
+  return {};
+}
+
+// Every kind of step: the key that names it, the other keys it may carry, and how it runs.
+// A new kind of step is one more row here.
+struct StepType {
+  std::string_view name;
+  std::array<std::string_view, 1> options;
+  StepResult (*run)(const json& value, const json& step, ScriptRun& run);
+};
+constexpr StepType kStepTypes[] = {
+    {"wait", {}, RunWait},
+    {"frames", {}, RunFrames},
+    {"key", {}, RunKey},
+    {"app_pause", {}, RunAppPause},
+    {"app_focus", {}, RunAppFocus},
+    {"set_pref", {}, RunSetPref},
+    {"until", {"timeout"}, RunUntil},
+    {"quit", {}, RunQuit},
+};
+
+// The kind of a step, or null with `error` set.
+const StepType* KindOf(const json& step, std::string& error) {
+  if (!step.is_object()) {
+    error = "is not an object: " + Compact(step);
+    return nullptr;
+  }
+  const StepType* kind = nullptr;
+  for (const StepType& t : kStepTypes) {
+    if (!step.contains(t.name)) continue;
+    if (kind) {
+      error = "names two steps (\"" + std::string(kind->name) + "\" and \"" + std::string(t.name) +
+              "\"): " + Compact(step);
+      return nullptr;
+    }
+    kind = &t;
+  }
+  if (!kind) {
+    error = "is not a known step: " + Compact(step);
+    return nullptr;
+  }
+  for (auto& [key, unused] : step.items()) {
+    if (key == kind->name) continue;
+    bool allowed = false;
+    for (std::string_view option : kind->options)
+      allowed = allowed || (!option.empty() && key == option);
+    if (!allowed) {
+      error = "has \"" + key + "\", which a \"" + std::string(kind->name) +
+              "\" step does not take: " + Compact(step);
+      return nullptr;
+    }
+  }
+  return kind;
+}
+
+}  // namespace
+
+bool ParseScript(std::string_view text, Script& script, std::string& error) {
+  json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (parsed.is_discarded()) {
+    error = "the script is not valid JSON";
+    return false;
+  }
+  if (!parsed.is_array()) {
+    error = "the script must be a JSON array of steps";
+    return false;
+  }
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    std::string why;
+    if (!KindOf(parsed[i], why)) {
+      error = "script step " + std::to_string(i + 1) + " " + why;
+      return false;
+    }
+  }
+  script.steps = std::move(parsed);
+  return true;
+}
+
+ScriptOutcome RunScript(platform::Engine& engine, Trace& trace, const Script& script) {
+  ScriptRun run(engine, trace);
+  for (size_t i = 0; i < script.steps.size() && !run.ended(); ++i) {
+    const json& step = script.steps[i];
+    std::string error;
+    const StepType* kind = KindOf(step, error);
+    StepResult result = kind ? kind->run(step.at(kind->name), step, run) : Fail(error);
+    if (!result.ok) {
+      const std::string name = kind ? " (" + std::string(kind->name) + ")" : "";
+      return {false, "script step " + std::to_string(i + 1) + name + " " + result.reason};
+    }
+  }
+  return {};
+}
+
+}  // namespace app

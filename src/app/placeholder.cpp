@@ -1,1 +1,0 @@
-// The headless runner and command line live here.

@@ -1,0 +1,126 @@
+#include "app/trace.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "framework/panels/pause_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+
+namespace app {
+
+namespace {
+
+double Rounded(double seconds) {
+  return std::round(seconds * 1e6) / 1e6;
+}
+
+// A float printed as the double it reads as (0.1f → 0.1, not 0.10000000149011612).
+nlohmann::ordered_json FloatValue(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  char buffer[32];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  if (ec != std::errc()) return static_cast<double>(value);
+  return std::strtod(std::string(buffer, end).c_str(), nullptr);
+}
+
+}  // namespace
+
+void Trace::Emit(std::string_view type, Event fields) {
+  if (closed_) return;
+  Event event = Event::object();
+  if (engine_) {
+    const platform::TimeState& time = engine_->time();
+    event["frame"] = time.frame_count;
+    event["t"] = Rounded(time.time);
+    event["rt"] = Rounded(time.realtime);
+  } else {
+    event["frame"] = 0;
+    event["t"] = 0.0;
+    event["rt"] = 0.0;
+  }
+  event["type"] = type;
+  if (fields.is_object()) {
+    for (auto& [key, value] : fields.items())
+      event[key] = std::move(value);
+  }
+  if (out_) {
+    // Log text is not always valid UTF-8; a bad byte must not end the run.
+    *out_ << event.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  }
+  // Copied: an observer may remove itself.
+  const auto observers = observers_;
+  for (const Slot& s : observers)
+    s.fn(event);
+}
+
+int Trace::AddObserver(Observer observer) {
+  observers_.push_back({next_id_, std::move(observer)});
+  return next_id_++;
+}
+
+void Trace::RemoveObserver(int id) {
+  std::erase_if(observers_, [id](const Slot& s) { return s.id == id; });
+}
+
+void Trace::Close() {
+  if (closed_) return;
+  closed_ = true;
+  if (out_) out_->flush();
+}
+
+bool Trace::failed() const {
+  return out_ && !out_->good();
+}
+
+bool EventMatches(const Trace::Event& event, const Trace::Event& pattern) {
+  if (!pattern.is_object()) return false;
+  for (auto& [key, value] : pattern.items()) {
+    auto it = event.find(key);
+    if (it == event.end()) return false;
+    // Compared as plain JSON so key order inside nested values does not matter.
+    if (nlohmann::json(*it) != nlohmann::json(value)) return false;
+  }
+  return true;
+}
+
+void ConnectTrace(platform::Engine& engine, Trace& trace) {
+  using platform::Scene;
+  trace.SetEngine(&engine);
+
+  engine.log().AddSink([&trace](const platform::LogEntry& entry) {
+    trace.Emit("log", {{"level", platform::LogLevelName(entry.level)}, {"text", entry.text}});
+  });
+
+  auto scene_event = [&trace](const char* what, Scene scene) {
+    trace.Emit("scene", {{"event", what}, {"name", scene.name()}});
+  };
+  platform::SceneManager::sceneLoaded().Connect(
+      [scene_event](Scene scene, platform::LoadSceneMode) { scene_event("loaded", scene); });
+  platform::SceneManager::sceneUnloaded().Connect(
+      [scene_event](Scene scene) { scene_event("unloaded", scene); });
+  platform::SceneManager::activeSceneChanged().Connect(
+      [scene_event](Scene, Scene next) { scene_event("activated", next); });
+
+  engine.prefs().SetWriteObserver(
+      [&trace](const std::string& key, const platform::PrefsStore::Value& value) {
+        Trace::Event v;
+        if (auto* i = std::get_if<int32_t>(&value)) {
+          v = *i;
+        } else if (auto* f = std::get_if<float>(&value)) {
+          v = FloatValue(*f);
+        } else {
+          v = std::get<std::string>(value);
+        }
+        trace.Emit("pref", {{"key", key}, {"value", std::move(v)}});
+      });
+
+  framework::PauseManager::SubscribeOnPause([&trace](bool paused) {
+    trace.Emit("pause", {{"paused", paused}});
+  });
+}
+
+}  // namespace app
