@@ -62,6 +62,34 @@ bool Screen::autorotateToLandscapeLeft() { return A().autorotate_landscape_left;
 bool Screen::autorotateToLandscapeRight() { return A().autorotate_landscape_right; }
 int Screen::sleepTimeout() { return A().sleep_timeout; }
 void Screen::SetSleepTimeout(int value) { A().sleep_timeout = value; }
+int Screen::width() { return A().screen_width; }
+int Screen::height() { return A().screen_height; }
+float Screen::dpi() { return A().dpi; }
+PixelRect Screen::safeArea() {
+  const ApplicationState& a = A();
+  if (!a.has_safe_area)
+    return {0, 0, static_cast<float>(a.screen_width), static_cast<float>(a.screen_height)};
+  return a.safe_area;
+}
+void Screen::SetSize(int width, int height) {
+  ApplicationState& a = A();
+  // Insets stay the same when the window changes size; recompute the area from them.
+  const PixelRect old = safeArea();
+  const float left = old.x, bottom = old.y;
+  const float right = a.screen_width - (old.x + old.width);
+  const float top = a.screen_height - (old.y + old.height);
+  a.screen_width = width;
+  a.screen_height = height;
+  a.orientation = width >= height ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+  if (a.has_safe_area) SetSafeAreaInsets(left, top, right, bottom);
+}
+void Screen::SetSafeAreaInsets(float left, float top, float right, float bottom) {
+  ApplicationState& a = A();
+  a.has_safe_area = left != 0 || top != 0 || right != 0 || bottom != 0;
+  const float w = std::max(0.f, a.screen_width - left - right);
+  const float h = std::max(0.f, a.screen_height - top - bottom);
+  a.safe_area = {left, bottom, w, h};
+}
 
 UserFolders ResolveUserFolders(const std::string& data_dir_override, const std::string& app_folder) {
   if (!data_dir_override.empty()) return {data_dir_override, data_dir_override + "/cache"};

@@ -14,6 +14,12 @@ enum class NetworkReachability {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
+// A rectangle in pixels with its origin at the bottom left of the screen, y up.
+struct PixelRect {
+  float x = 0, y = 0, width = 0, height = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
 // Facts about the running application and device, owned by the engine context.
 struct ApplicationState {
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
@@ -36,6 +42,12 @@ struct ApplicationState {
   bool autorotate_landscape_left = true;
   bool autorotate_landscape_right = false;
   int sleep_timeout = -2;  // the system setting
+  // The drawable size in pixels and the part of it not covered by notches or rounded corners.
+  int screen_width = 1920;
+  int screen_height = 1080;
+  bool has_safe_area = false;  // false: the whole screen
+  PixelRect safe_area;
+  float dpi = 96.f;
 };
 
 class Application {
@@ -68,6 +80,14 @@ class Screen {
   static bool autorotateToLandscapeRight();
   static int sleepTimeout();
   static void SetSleepTimeout(int value);
+  static int width();
+  static int height();
+  static float dpi();
+  static PixelRect safeArea();
+  // The window layer (or a test) reports the drawable size and the insets here.
+  static void SetSize(int width, int height);
+  // Insets in pixels from the left, top, right and bottom edges.
+  static void SetSafeAreaInsets(float left, float top, float right, float bottom);
 };
 
 // Where per-user data and cache live: XDG folders, or both under an explicit data folder.

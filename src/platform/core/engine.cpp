@@ -122,6 +122,8 @@ void Engine::RunFrame() {
 
   scenes_->Step();
   MergeAdded();
+  // Before the fixed steps: a component's first FixedUpdate already sees what Start set up.
+  RunStarts();
 
   // Fixed steps catch up with scaled time, so none run while the time scale is 0.
   int steps = 0;
@@ -140,7 +142,6 @@ void Engine::RunFrame() {
   }
   if (steps == 64) time_.fixed_time = time_.time;  // far behind: drop the backlog
 
-  RunStarts();
   {
     const size_t n = components_.size();
     for (size_t i = 0; i < n; ++i) {
@@ -358,32 +359,40 @@ void Engine::DestroyNow(GameObject* go) {
   }
 }
 
+namespace {
+// Live components of both lists, by index: a handler may destroy others (their slots turn null)
+// or add some (they join after the count taken here).
+template <class Fn>
+void ForEachLive(std::vector<Component*>& listed, std::vector<Component*>& added, Fn fn) {
+  const size_t counts[] = {listed.size(), added.size()};
+  std::vector<Component*>* lists[] = {&listed, &added};
+  for (int l = 0; l < 2; ++l) {
+    for (size_t i = 0; i < counts[l]; ++i) {
+      Component* c = (*lists[l])[i];
+      if (c && c->isActiveAndEnabled()) fn(c);
+    }
+  }
+}
+}  // namespace
+
 void Engine::SendApplicationPause(bool paused) {
   app_.paused = paused;
-  for (Component* c : std::vector<Component*>(components_)) {
-    if (c && c->live_) Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
-  }
-  for (Component* c : std::vector<Component*>(added_)) {
-    if (c && c->live_) Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
-  }
+  ForEachLive(components_, added_, [&](Component* c) {
+    Guard(c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+  });
 }
 
 void Engine::SendApplicationFocus(bool focused) {
   app_.focused = focused;
-  for (auto* list : {&components_, &added_}) {
-    for (Component* c : std::vector<Component*>(*list)) {
-      if (c && c->live_)
-        Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
-    }
-  }
+  ForEachLive(components_, added_, [&](Component* c) {
+    Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
+  });
 }
 
 void Engine::SendApplicationQuit() {
-  for (auto* list : {&components_, &added_}) {
-    for (Component* c : std::vector<Component*>(*list)) {
-      if (c && c->live_) Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
-    }
-  }
+  ForEachLive(components_, added_, [&](Component* c) {
+    Guard(c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
+  });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -470,7 +479,8 @@ void GameObject::SetParent(GameObject* parent, bool world_position_stays) {
   else
     e.scenes().RemoveRoot(this);
   parent_ = parent;
-  const int scene = parent ? parent->scene_handle_ : e.scenes().active();
+  // Unparented, an object stays in the scene it was in.
+  const int scene = parent ? parent->scene_handle_ : scene_handle_;
   if (parent) parent->children_.push_back(this);
   std::vector<GameObject*> stack{this};
   while (!stack.empty()) {

@@ -43,7 +43,7 @@ class Engine {
   static Engine& Current();
   static Engine* CurrentOrNull() { return current_; }
 
-  // One whole frame: time, input, scene loading, fixed steps, Start, Update, routines,
+  // One whole frame: time, input, scene loading, Start, fixed steps, Update, routines,
   // LateUpdate, drawing, end-of-frame routines, then queued destruction.
   void RunFrame();
   // RunFrame until `seconds` of the clock have gone by (at least one frame).

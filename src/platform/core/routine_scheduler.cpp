@@ -37,6 +37,34 @@ bool RoutineHandle::IsRunning() const {
 // ---------------------------------------------------------------------------------------------
 // RoutineScheduler
 
+namespace {
+
+void LogRoutineException(const RoutineState& s, std::exception_ptr error) {
+  std::string what = "unknown exception";
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    what = e.what();
+  } catch (...) {
+  }
+  Component* host = s.host.Get();
+  Log::Exception(what,
+                 std::string("in a routine of ") + (host ? host->TypeName() : "a destroyed host"));
+}
+
+// Asks a custom wait; one that throws is logged, and `failed` tells the caller to end the routine.
+bool KeepWaiting(CustomYieldInstruction& wait, const RoutineState& s, bool& failed) {
+  try {
+    return wait.KeepWaiting();
+  } catch (...) {
+    LogRoutineException(s, std::current_exception());
+    failed = true;
+    return true;
+  }
+}
+
+}  // namespace
+
 RoutineHandle RoutineScheduler::Start(Component* host, Routine routine) {
   if (!routine.valid()) return {};
   auto state = std::make_shared<RoutineState>();
@@ -90,20 +118,13 @@ void RoutineScheduler::Advance(RoutineState& s) {
       End(s);
       break;
     }
-    // Keep the frame alive while it runs, even if the routine is stopped from inside.
-    std::shared_ptr<RoutineFrame> top = s.stack.back();
+    // No reference count taken: End() leaves a running routine's stack alone, so the frame stays
+    // put while it runs, even if the routine is stopped from inside.
+    RoutineFrame* top = s.stack.back().get();
     top->handle.resume();
     auto& promise = top->handle.promise();
     if (promise.error) {
-      std::string what = "unknown exception";
-      try {
-        std::rethrow_exception(promise.error);
-      } catch (const std::exception& e) {
-        what = e.what();
-      } catch (...) {
-      }
-      Component* host = s.host.Get();
-      Log::Exception(what, std::string("in a routine of ") + (host ? host->TypeName() : "a destroyed host"));
+      LogRoutineException(s, promise.error);
       End(s);
       break;
     }
@@ -120,9 +141,16 @@ void RoutineScheduler::Advance(RoutineState& s) {
       case YieldInstruction::Kind::Nested:
         s.stack.push_back(wait.nested());
         continue;
-      case YieldInstruction::Kind::Custom:
-        if (!wait.custom()->KeepWaiting()) continue;
+      case YieldInstruction::Kind::Custom: {
+        bool failed = false;
+        const bool keep_waiting = KeepWaiting(*wait.custom(), s, failed);
+        if (failed) {
+          End(s);
+          break;
+        }
+        if (!keep_waiting) continue;
         break;
+      }
       case YieldInstruction::Kind::Seconds:
         s.wait_until = t.time + wait.seconds();
         break;
@@ -142,7 +170,7 @@ void RoutineScheduler::Advance(RoutineState& s) {
   }
 }
 
-bool RoutineScheduler::Ready(const RoutineState& s, Phase phase) const {
+bool RoutineScheduler::Ready(RoutineState& s, Phase phase) {
   const TimeState& t = Engine::Current().time();
   using K = YieldInstruction::Kind;
   switch (s.wait.kind()) {
@@ -163,8 +191,12 @@ bool RoutineScheduler::Ready(const RoutineState& s, Phase phase) const {
       return t.realtime + 1e-9 >= s.wait_until;
     case K::Routine:
       return !s.wait.routine().IsRunning();
-    case K::Custom:
-      return !s.wait.custom()->KeepWaiting();
+    case K::Custom: {
+      bool failed = false;
+      const bool keep_waiting = KeepWaiting(*s.wait.custom(), s, failed);
+      if (failed) End(s);
+      return !keep_waiting;
+    }
     default:
       return true;
   }
@@ -177,17 +209,41 @@ void RoutineScheduler::Run(Phase phase) {
   for (size_t i = 0; i < (phase == Phase::EndOfFrame ? active_.size() : count); ++i) {
     RoutineState* s = active_[i].get();
     if (s->done) continue;
-    Component* host = s->host.Get();
-    if (!host || host->IsDestroying() || !host->gameObject()->activeInHierarchy()) {
-      End(*s);
+    // The fixed and end-of-frame passes only concern their own waits; the rest is left to the
+    // update pass, which also finds routines whose host went away.
+    if (phase == Phase::Fixed && s->wait.kind() != YieldInstruction::Kind::FixedUpdate) continue;
+    if (phase == Phase::EndOfFrame && s->wait.kind() != YieldInstruction::Kind::EndOfFrame)
       continue;
-    }
-    if (!Ready(*s, phase)) continue;
+    if (!HostLive(*s) || !Ready(*s, phase) || s->done) continue;
     s->wait = {};
-    std::shared_ptr<RoutineState> keep = active_[i];  // the vector may grow while it runs
-    Advance(*keep);
+    // `s` stays valid though the list may grow meanwhile: states are freed only by Compact.
+    Advance(*s);
+    if (s->done) ResumeWaiters(*s);
   }
   Compact();
+}
+
+bool RoutineScheduler::HostLive(RoutineState& s) {
+  Component* host = s.host.Get();
+  // Marked for destruction counts as gone: the object's routines stop with it, like the
+  // component's own.
+  if (host && !host->IsDestroying() && !host->gameObject()->IsDestroying() &&
+      host->gameObject()->activeInHierarchy())
+    return true;
+  End(s);
+  return false;
+}
+
+void RoutineScheduler::ResumeWaiters(const RoutineState& ended) {
+  // A routine waiting on this one goes on at once, wherever it sits in the list.
+  for (size_t i = 0; i < active_.size(); ++i) {
+    RoutineState* s = active_[i].get();
+    if (s->done || s->wait.kind() != YieldInstruction::Kind::Routine) continue;
+    if (s->wait.routine().Lock().get() != &ended || !HostLive(*s)) continue;
+    s->wait = {};
+    Advance(*s);
+    if (s->done) ResumeWaiters(*s);
+  }
 }
 
 void RoutineScheduler::Compact() {

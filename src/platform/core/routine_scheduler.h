@@ -38,7 +38,9 @@ class RoutineScheduler {
 
  private:
   void Advance(RoutineState& state);
-  bool Ready(const RoutineState& state, Phase phase) const;
+  bool Ready(RoutineState& state, Phase phase);
+  bool HostLive(RoutineState& state);
+  void ResumeWaiters(const RoutineState& ended);
   void End(RoutineState& state);
   void Compact();
 

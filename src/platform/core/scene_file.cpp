@@ -405,10 +405,16 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string sou
   auto t = std::shared_ptr<Template>(new Template());
   t->source_ = std::move(source);
   t->doc_ = std::make_unique<Doc>();
-  if (root.is_discarded())
+  if (root.is_discarded()) {
     err = "not valid JSON";
-  else
-    ParseDoc(root, *t->doc_, err);
+  } else {
+    try {
+      ParseDoc(root, *t->doc_, err);
+    } catch (const json::exception& e) {
+      // A value of the wrong type ("id": "one"); json's value() throws on those.
+      err = e.what();
+    }
+  }
   if (!err.empty()) {
     if (error) *error = err;
     return nullptr;
@@ -545,7 +551,11 @@ GameObject* Instantiate(const std::shared_ptr<const Template>& original, GameObj
   // Without a parent the copy goes into the active scene, woken like any live instantiation.
   GameObject* holder = parent;
   GameObject* temp = nullptr;
-  if (!holder) holder = temp = e.NewGameObject("__instantiate", nullptr, e.scenes().active());
+  if (!holder) {
+    // Inactive, so the copy wakes only once it is a root, seeing no parent in Awake.
+    holder = temp = e.NewGameObject("__instantiate", nullptr, e.scenes().active());
+    temp->SetActive(false);
+  }
   SceneBuilder b(original, holder->scene().handle(), holder);
   GameObject* root = b.Finish();
   if (temp) {

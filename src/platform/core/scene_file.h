@@ -61,6 +61,10 @@ class FieldVisitor {
         value.Fields(*this);
         EndObject();
       }
+    } else if constexpr (requires { value.path(); value.SetPath(std::string()); }) {
+      std::string path = value.path();  // assets are stored by their resource path
+      Value(name, path);
+      if (reading()) value.SetPath(std::move(path));
     } else if constexpr (requires { value.Get(); value.Reset(); }) {
       RefField(name, value);
     } else if constexpr (requires { value.resize(0); value[0]; }) {

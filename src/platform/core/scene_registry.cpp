@@ -15,6 +15,19 @@ namespace fs = std::filesystem;
 namespace {
 // Objects made per frame while a scene loads, so a big scene never stalls a frame.
 constexpr size_t kObjectsPerFrame = 200;
+
+// Whether a scene other than `handle` (and the persistent one) is loaded: the last scene may not
+// go, or new objects would belong nowhere.
+bool AnotherSceneLoaded(const std::vector<std::unique_ptr<SceneData>>& scenes, int handle) {
+  for (auto& s : scenes)
+    if (s->handle != kDontDestroyOnLoadScene && s->handle != handle && s->loaded) return true;
+  return false;
+}
+
+// Handles, not pointers: a hook run for one root may destroy the others at once.
+std::vector<Handle<GameObject>> Snapshot(const std::vector<GameObject*>& roots) {
+  return {roots.begin(), roots.end()};
+}
 }  // namespace
 
 struct SceneRegistry::Job {
@@ -104,6 +117,10 @@ std::shared_ptr<AsyncOperation> SceneRegistry::QueueLoad(std::string_view name, 
 std::shared_ptr<AsyncOperation> SceneRegistry::QueueUnload(int handle) {
   SceneData* s = Find(handle);
   if (!s || handle == kDontDestroyOnLoadScene || !s->loaded) return nullptr;
+  if (!AnotherSceneLoaded(scenes_, handle)) {
+    Log::Error("Unloading the last loaded scene '" + s->name + "' is not supported");
+    return nullptr;
+  }
   auto job = std::make_unique<Job>();
   job->kind = Job::Kind::Unload;
   job->op = std::make_shared<AsyncOperation>();
@@ -126,7 +143,12 @@ void SceneRegistry::Step() {
   };
 
   if (job.kind == Job::Kind::Unload) {
-    if (SceneData* s = Find(job.handle)) Unload(s);
+    // An unload queued before this one may have left this scene the last.
+    SceneData* s = Find(job.handle);
+    if (s && AnotherSceneLoaded(scenes_, job.handle))
+      Unload(s);
+    else if (s)
+      Log::Error("Unloading the last loaded scene '" + s->name + "' is not supported");
     finish();
     return;
   }
@@ -178,7 +200,11 @@ void SceneRegistry::Step() {
 
 void SceneRegistry::Activate(Job& job) {
   job.builder->Finish();
+  const int previous = active_;
   if (job.mode == LoadSceneMode::Single) {
+    // The new scene is active before the old ones go, so their unloading hands the active scene
+    // to nobody else and objects made meanwhile land in the new scene.
+    active_ = job.handle;
     // Everything but the persistent scene and the new one goes first.
     std::vector<int> others;
     for (auto& s : scenes_)
@@ -192,9 +218,9 @@ void SceneRegistry::Activate(Job& job) {
   scene->activated = true;
   scene->loaded = true;
   Engine& e = Engine::Current();
-  for (GameObject* root : std::vector<GameObject*>(scene->roots)) e.RefreshActive(root);
+  for (const Handle<GameObject>& root : Snapshot(scene->roots))
+    if (root) e.RefreshActive(root.Get());
   if (job.mode == LoadSceneMode::Single || !Find(active_) || !Find(active_)->loaded) {
-    const int previous = active_;
     active_ = scene->handle;
     active_changed.Emit(Scene(previous), Scene(active_));
   }
@@ -205,17 +231,21 @@ void SceneRegistry::Unload(SceneData* scene) {
   Engine& e = Engine::Current();
   const int handle = scene->handle;
   scene->loaded = false;
-  for (GameObject* root : std::vector<GameObject*>(scene->roots)) e.DestroyImmediate(root);
+  for (const Handle<GameObject>& root : Snapshot(scene->roots))
+    e.DestroyImmediate(root.Get());
+  bool active_moved = false;
   if (active_ == handle) {
     // The first loaded scene left takes over.
     for (auto& s : scenes_)
       if (s->handle != kDontDestroyOnLoadScene && s->handle != handle && s->loaded) {
         active_ = s->handle;
+        active_moved = true;
         break;
       }
   }
   unloaded.Emit(Scene(handle));
   std::erase_if(scenes_, [handle](auto& s) { return s->handle == handle; });
+  if (active_moved) active_changed.Emit(Scene(handle), Scene(active_));
 }
 
 void SceneRegistry::AddRoot(GameObject* go) {
@@ -230,7 +260,8 @@ void SceneRegistry::Clear() {
   queue_.clear();
   Engine& e = Engine::Current();
   for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it)
-    for (GameObject* root : std::vector<GameObject*>((*it)->roots)) e.DestroyImmediate(root);
+    for (const Handle<GameObject>& root : Snapshot((*it)->roots))
+      e.DestroyImmediate(root.Get());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,154 @@
+// The cost of one engine frame with many live components or routines, and proof that a frame in
+// steady state does not touch the heap: global operator new is replaced by a counting one, and
+// "allocs_per_frame" is the number of allocations over the timed frames divided by their count.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+
+#include "platform/core/engine.h"
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+  return CountedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return CountedAlignedAlloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return CountedAlignedAlloc(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using platform::Component;
+using platform::Engine;
+using platform::EngineOptions;
+using platform::GameObject;
+using platform::Routine;
+
+constexpr int kWarmUpFrames = 100;
+
+class Spinner : public Component {
+  RC_COMPONENT(Spinner)
+
+ public:
+  uint64_t ticks = 0;
+
+ protected:
+  void Update() override { ++ticks; }
+};
+
+Routine Forever(uint64_t* steps) {
+  while (true) {
+    ++*steps;
+    co_yield nullptr;
+  }
+}
+
+EngineOptions BenchOptions() {
+  EngineOptions o;
+  o.persistent_prefs = false;  // a simulated clock at 1/60 s, no files
+  return o;
+}
+
+// Times RunFrame after the warm-up and reports the allocations the timed frames made.
+void TimeFrames(benchmark::State& state, Engine& engine) {
+  engine.RunFrames(kWarmUpFrames);
+  const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+  for (auto _ : state)
+    engine.RunFrame();
+  const uint64_t allocations = g_allocations.load(std::memory_order_relaxed) - before;
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+
+void BM_FrameWithComponents(benchmark::State& state) {
+  Engine engine(BenchOptions());
+  const int count = static_cast<int>(state.range(0));
+  Spinner* last = nullptr;
+  for (int i = 0; i < count; ++i)
+    last = GameObject::Create("Spinner")->AddComponent<Spinner>();
+  TimeFrames(state, engine);
+  benchmark::DoNotOptimize(last->ticks);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FrameWithComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithRoutines(benchmark::State& state) {
+  Engine engine(BenchOptions());
+  const int count = static_cast<int>(state.range(0));
+  auto* host = GameObject::Create("Host")->AddComponent<Spinner>();
+  uint64_t steps = 0;
+  for (int i = 0; i < count; ++i)
+    host->StartCoroutine(Forever(&steps));
+  TimeFrames(state, engine);
+  benchmark::DoNotOptimize(steps);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_FrameWithRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
