@@ -67,6 +67,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   o.is_debug_build = true;
 #endif
   o.version = RC_VERSION;
+  if (trace) o.log_sink = TraceLogSink(*trace);
   auto engine = std::make_unique<platform::Engine>(std::move(o));
   // First, so the whole start-up is in the trace.
   if (trace) ConnectTrace(*engine, *trace);

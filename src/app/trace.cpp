@@ -87,13 +87,16 @@ bool EventMatches(const Trace::Event& event, const Trace::Event& pattern) {
   return true;
 }
 
+platform::Logger::Sink TraceLogSink(Trace& trace) {
+  return [&trace](const platform::LogEntry& entry) {
+    trace.Emit("log", {{"level", platform::LogLevelName(entry.level)}, {"text", entry.text}});
+  };
+}
+
 void ConnectTrace(platform::Engine& engine, Trace& trace) {
   using platform::Scene;
   trace.SetEngine(&engine);
 
-  engine.log().AddSink([&trace](const platform::LogEntry& entry) {
-    trace.Emit("log", {{"level", platform::LogLevelName(entry.level)}, {"text", entry.text}});
-  });
 
   auto scene_event = [&trace](const char* what, Scene scene) {
     trace.Emit("scene", {{"event", what}, {"name", scene.name()}});

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/log.h"
+
 namespace platform {
 class Engine;
 }
@@ -52,8 +54,10 @@ class Trace {
 // True when every field of `pattern` (an object) is in `event` with an equal JSON value.
 bool EventMatches(const Trace::Event& event, const Trace::Event& pattern);
 
-// Feeds the engine's log, scene changes, stored-preference writes and the global pause into
-// the trace. The trace must outlive the engine, or be closed before the engine goes.
+// The log sink of a traced run; given to the engine so its very first entries are traced.
+platform::Logger::Sink TraceLogSink(Trace& trace);
+// Feeds scene changes, stored-preference writes and the global pause into the trace. The trace
+// must outlive the engine, or be closed before the engine goes.
 void ConnectTrace(platform::Engine& engine, Trace& trace);
 
 }  // namespace app

@@ -140,6 +140,21 @@ TEST_F(Headless, StoredPreferencesAreSavedAtTheEndAndReloadNextRun) {
   EXPECT_EQ(store.GetString("Name"), "Fox");
 }
 
+TEST_F(Headless, DamagedStoreIsReportedInTheTraceAndKeptAside) {
+  std::filesystem::create_directories(Path("data"));
+  Write("data/prefs.json", "{\"format\": 1, \"prefs\": [{\"key\": ");
+  ASSERT_EQ(RunScript(R"([{"frames": 5}])").status, 0);
+  const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
+  const int warning = Find(events, {{"type", "log"}, {"level", "warning"}});
+  ASSERT_GE(warning, 0);
+  EXPECT_NE(events[warning]["text"].get<std::string>().find("prefs.json"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(Path("data") + "/prefs.json.bad"));
+  // The first scene event is the start scene's: the engine's untitled scene is not news.
+  const int scene = Find(events, {{"type", "scene"}});
+  ASSERT_GE(scene, 0);
+  EXPECT_EQ(events[scene]["name"], "InitScene");
+}
+
 TEST_F(Headless, SettingsFileReplacesTheBuiltInOnes) {
   const std::string settings =
       Write("settings.json", R"({"first_scene_name": "InitScene", "scene_loader_debug": false})");

@@ -27,6 +27,8 @@ Engine::Engine(EngineOptions options)
       statics_(std::make_unique<StaticStore>()) {
   if (current_) throw std::logic_error("only one engine context may exist at a time");
   current_ = this;
+  // Attached before anything can log, so a warning about the stored preferences is seen too.
+  if (options.log_sink) log_.AddSink(std::move(options.log_sink));
   assets_.root = options.assets_root;
   app_.version = options.version.empty() ? RC_VERSION : options.version;
   app_.is_debug_build = options.is_debug_build;

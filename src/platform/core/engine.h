@@ -29,6 +29,7 @@ struct EngineOptions {
   std::unique_ptr<Clock> clock; // null: a simulated clock at 1/60 s
   bool is_debug_build = false;
   std::string version;          // empty: the build's version
+  Logger::Sink log_sink;        // attached before the context does anything
 };
 
 // One running engine context: every object, scene, routine and "static" state of the program.

@@ -51,6 +51,7 @@ SceneRegistry::SceneRegistry(std::string scenes_folder) : folder_(std::move(scen
   auto untitled = std::make_unique<SceneData>();
   untitled->handle = next_handle_++;
   untitled->loaded = untitled->activated = true;
+  untitled->placeholder = true;
   active_ = untitled->handle;
   scenes_.push_back(std::move(untitled));
 }
@@ -243,7 +244,8 @@ void SceneRegistry::Unload(SceneData* scene) {
         break;
       }
   }
-  unloaded.Emit(Scene(handle));
+  // The untitled start-up scene was never loaded from a file, so its end is not news.
+  if (!scene->placeholder) unloaded.Emit(Scene(handle));
   std::erase_if(scenes_, [handle](auto& s) { return s->handle == handle; });
   if (active_moved) active_changed.Emit(Scene(handle), Scene(active_));
 }

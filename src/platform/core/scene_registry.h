@@ -22,6 +22,7 @@ struct SceneData {
   std::string path;
   bool loaded = false;     // activated and reported loaded
   bool activated = false;  // its objects may be active
+  bool placeholder = false;  // the untitled scene that holds objects before the first load
   std::vector<GameObject*> roots;
 };
 
