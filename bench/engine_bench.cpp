@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "framework/runtime/next_frame_call.h"
 #include "platform/core/engine.h"
 
 namespace {
@@ -148,6 +149,41 @@ void BM_FrameWithRoutines(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameWithRoutines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// The baseline for the next-frame queue: a frame with nothing in it.
+void BM_EmptyFrame(benchmark::State& state) {
+  Engine engine(BenchOptions());
+  TimeFrames(state, engine);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kNanosecond);
+
+// The queue's agent with nothing queued: its flush should be one atomic read.
+void BM_NextFrameCallEmptyFlush(benchmark::State& state) {
+  Engine engine(BenchOptions());
+  framework::NextFrameCall::CheckAgent();
+  TimeFrames(state, engine);
+}
+BENCHMARK(BM_NextFrameCallEmptyFlush)->Unit(benchmark::kNanosecond);
+
+uint64_t g_calls = 0;
+void CountCall() { ++g_calls; }
+
+// One action queued and run every frame, through the reused buffers.
+void BM_NextFrameCallOneAction(benchmark::State& state) {
+  Engine engine(BenchOptions());
+  framework::NextFrameCall::CheckAgent();
+  engine.RunFrames(kWarmUpFrames);
+  const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+  for (auto _ : state) {
+    framework::NextFrameCall::Add(&CountCall);
+    engine.RunFrame();
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) /
+      static_cast<double>(state.iterations());
+  benchmark::DoNotOptimize(g_calls);
+}
+BENCHMARK(BM_NextFrameCallOneAction)->Unit(benchmark::kNanosecond);
 
 }  // namespace
 

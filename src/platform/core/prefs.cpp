@@ -27,7 +27,13 @@ std::string ErrorText(int err) {
 }
 
 std::string Quoted(std::string_view s) {
-  return "'" + std::string(s) + "'";
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) about "'" + std::string(s).
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '\'';
+  out += s;
+  out += '\'';
+  return out;
 }
 
 // JSON has no infinities or NaN; they are stored as these strings so one bad float cannot
