@@ -24,6 +24,7 @@ rc_ensure_deps() {
 }
 
 # What building and running the game needs.
-RC_RUNTIME_PACKAGES=(cmake ninja-build g++ pkg-config nlohmann-json3-dev)
+RC_RUNTIME_PACKAGES=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-image-dev
+                     libsdl2-ttf-dev fonts-noto-core)
 # What the tests and benchmarks need on top.
 RC_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev)
