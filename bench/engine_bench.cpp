@@ -166,7 +166,9 @@ void BM_NextFrameCallEmptyFlush(benchmark::State& state) {
 BENCHMARK(BM_NextFrameCallEmptyFlush)->Unit(benchmark::kNanosecond);
 
 uint64_t g_calls = 0;
-void CountCall() { ++g_calls; }
+void CountCall() {
+  ++g_calls;
+}
 
 // One action queued and run every frame, through the reused buffers.
 void BM_NextFrameCallOneAction(benchmark::State& state) {

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void RegisterGameComponents() { platform::ComponentRegistry::Register<PlaceholderScreen>(); }
+void RegisterGameComponents() {
+  platform::ComponentRegistry::Register<PlaceholderScreen>();
+}
 
 void InstallGameHooks(platform::Engine&) {}
 

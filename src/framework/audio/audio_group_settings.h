@@ -12,8 +12,8 @@ struct AudioGroupSettings {
   static constexpr int VOICE = 1;
   static constexpr int MUSIC = 2;
 
-  bool isMusicLike = false;   // kept playing across scene changes
-  bool isSoloGroup = false;   // a new sound stops the group's others
+  bool isMusicLike = false;  // kept playing across scene changes
+  bool isSoloGroup = false;  // a new sound stops the group's others
   float volume_multiplier = 1.f;
 
   AudioGroupSettings() = default;
@@ -23,10 +23,14 @@ struct AudioGroupSettings {
   // "FX", "VOICE", "MUSIC", otherwise "Id " + index.
   static std::string GetDefaultNameGroup(int index) {
     switch (index) {
-      case FX: return "FX";
-      case VOICE: return "VOICE";
-      case MUSIC: return "MUSIC";
-      default: return "Id " + std::to_string(index);
+      case FX:
+        return "FX";
+      case VOICE:
+        return "VOICE";
+      case MUSIC:
+        return "MUSIC";
+      default:
+        return "Id " + std::to_string(index);
     }
   }
 

@@ -17,9 +17,9 @@ enum class TextFormat : uint8_t {
 };
 
 inline std::span<const platform::EnumName> EnumNames(TextFormat) {
-  static constexpr platform::EnumName kNames[] = {{0, "none"},           {1, "JsonSingleRoot"},
-                                                  {2, "XmlSingleRoot"},  {3, "Obsolete"},
-                                                  {4, "JsonSeveralRoot"}, {5, "XmlSeveralRoot"}};
+  static constexpr platform::EnumName kNames[] = {
+      {0, "none"},     {1, "JsonSingleRoot"},  {2, "XmlSingleRoot"},
+      {3, "Obsolete"}, {4, "JsonSeveralRoot"}, {5, "XmlSeveralRoot"}};
   return kNames;
 }
 

@@ -10,8 +10,12 @@ struct AwakeState {
 };
 }  // namespace
 
-bool AwakeStatic::enabled() { return platform::Statics<AwakeState>().enabled; }
-void AwakeStatic::SetEnabled(bool enabled) { platform::Statics<AwakeState>().enabled = enabled; }
+bool AwakeStatic::enabled() {
+  return platform::Statics<AwakeState>().enabled;
+}
+void AwakeStatic::SetEnabled(bool enabled) {
+  platform::Statics<AwakeState>().enabled = enabled;
+}
 void AwakeStatic::Done() {
   if (!enabled()) throw SkipAwakeStatic();
 }

@@ -12,7 +12,8 @@ namespace {
 constexpr std::string_view kAddressNoise = " (at <00000000000000000000000000000000>:0)";
 
 std::string StripNoise(std::string s) {
-  for (size_t pos; (pos = s.find(kAddressNoise)) != std::string::npos;) s.erase(pos, kAddressNoise.size());
+  for (size_t pos; (pos = s.find(kAddressNoise)) != std::string::npos;)
+    s.erase(pos, kAddressNoise.size());
   return s;
 }
 }  // namespace
@@ -20,8 +21,8 @@ std::string StripNoise(std::string s) {
 std::string ShortTypeName(const std::type_info& type) {
   const char* mangled = type.name();
   int status = 0;
-  std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                    std::free);
+  std::unique_ptr<char, void (*)(void*)> demangled(
+      abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
   std::string name = status == 0 && demangled ? demangled.get() : mangled;
   // Drop namespaces, but not inside template arguments.
   size_t depth = 0, cut = 0;

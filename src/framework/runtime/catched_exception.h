@@ -55,6 +55,8 @@ class CatchedException : public std::exception {
 
 // The short (unqualified) type name, e.g. "invalid_argument" for std::invalid_argument.
 std::string ShortTypeName(const std::type_info& type);
-inline std::string ShortTypeName(const std::exception& e) { return ShortTypeName(typeid(e)); }
+inline std::string ShortTypeName(const std::exception& e) {
+  return ShortTypeName(typeid(e));
+}
 
 }  // namespace framework

@@ -15,7 +15,8 @@ class DebugMenu {
     std::function<bool()> get;
     std::function<void(bool)> set;
   };
-  static void RegisterToggle(std::string name, std::function<bool()> get, std::function<void(bool)> set);
+  static void RegisterToggle(std::string name, std::function<bool()> get,
+                             std::function<void(bool)> set);
   static const std::vector<Toggle>& toggles();
   // The framework's own entries: progress unlock and all debug channels.
   static void RegisterFrameworkEntries();

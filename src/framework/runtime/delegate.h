@@ -43,7 +43,9 @@ class Delegate<R(A...)> {
   template <class C>
   static Delegate Bind(C* target, R (C::*method)(A...)) {
     Delegate d;
-    d.fn_ = [target, method](A... args) -> R { return (target->*method)(std::forward<A>(args)...); };
+    d.fn_ = [target, method](A... args) -> R {
+      return (target->*method)(std::forward<A>(args)...);
+    };
     d.target_ = target;
     static_assert(sizeof(method) <= sizeof(d.method_));
     std::memcpy(d.method_, &method, sizeof(method));

@@ -10,7 +10,9 @@
 
 namespace framework {
 
-void RegisterFrameworkComponents() { platform::RegisterUiComponents(); }
+void RegisterFrameworkComponents() {
+  platform::RegisterUiComponents();
+}
 
 void InstallFrameworkHooks(platform::Engine& engine) {
   engine.AddBeforeSceneLoadHook([] {

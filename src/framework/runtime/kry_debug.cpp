@@ -14,18 +14,27 @@ namespace {
 struct DebugModes {
   std::array<uint8_t, 8> mode{};
 };
-DebugModes& Modes() { return platform::Statics<DebugModes>(); }
+DebugModes& Modes() {
+  return platform::Statics<DebugModes>();
+}
 }  // namespace
 
 std::string_view KRYDebugName(KRYDebug type) {
   switch (type) {
-    case KRYDebug::Game: return "Game";
-    case KRYDebug::ADS: return "ADS";
-    case KRYDebug::Audio: return "Audio";
-    case KRYDebug::Analytics: return "Analytics";
-    case KRYDebug::AssetBundles: return "AssetBundles";
-    case KRYDebug::SceneLoader: return "SceneLoader";
-    case KRYDebug::Localization: return "Localization";
+    case KRYDebug::Game:
+      return "Game";
+    case KRYDebug::ADS:
+      return "ADS";
+    case KRYDebug::Audio:
+      return "Audio";
+    case KRYDebug::Analytics:
+      return "Analytics";
+    case KRYDebug::AssetBundles:
+      return "AssetBundles";
+    case KRYDebug::SceneLoader:
+      return "SceneLoader";
+    case KRYDebug::Localization:
+      return "Localization";
   }
   return "Game";
 }
@@ -36,10 +45,14 @@ bool KRYDebugExtensions::IsEnabled(KRYDebug type) {
   if (mode == 1) return true;
   if (mode == 2) return false;
   switch (type) {
-    case KRYDebug::Audio: return KRYSettings::settings().audio_controller_debug;
-    case KRYDebug::SceneLoader: return KRYSettings::settings().scene_loader_debug;
-    case KRYDebug::Analytics: return false;  // an editor preference; no editor here
-    default: return platform::Application::isDebugBuild();
+    case KRYDebug::Audio:
+      return KRYSettings::settings().audio_controller_debug;
+    case KRYDebug::SceneLoader:
+      return KRYSettings::settings().scene_loader_debug;
+    case KRYDebug::Analytics:
+      return false;  // an editor preference; no editor here
+    default:
+      return platform::Application::isDebugBuild();
   }
 }
 
@@ -66,7 +79,8 @@ void KRYDebugExtensions::Log(KRYDebug type, std::string_view message) {
   if (IsEnabled(type)) platform::Log::Info(GetTag(type) + std::string(message));
 }
 
-void KRYDebugExtensions::LogTyped(KRYDebug type, const std::type_info& target, std::string_view message) {
+void KRYDebugExtensions::LogTyped(KRYDebug type, const std::type_info& target,
+                                  std::string_view message) {
   platform::Log::Info(GetTag(type) + ShortTypeName(target) + std::string(message));
 }
 
@@ -78,7 +92,8 @@ void KRYDebugExtensions::Error(KRYDebug type, std::string_view message) {
   platform::Log::Error(GetTag(type) + std::string(message));
 }
 
-void KRYDebugExtensions::Exception(KRYDebug type, std::string_view message, const std::exception& e) {
+void KRYDebugExtensions::Exception(KRYDebug type, std::string_view message,
+                                   const std::exception& e) {
   const CatchedException wrapped(GetTag(type) + std::string(message), e);
   platform::Log::Exception(wrapped.message(), wrapped.stackTrace());
 }

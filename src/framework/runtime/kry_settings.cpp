@@ -21,7 +21,9 @@ struct SettingsState {
   std::string source;
 };
 
-SettingsState& S() { return platform::Statics<SettingsState>(); }
+SettingsState& S() {
+  return platform::Statics<SettingsState>();
+}
 
 }  // namespace
 
@@ -92,10 +94,12 @@ void KRYSettings::Init() {
   if (text) {
     std::string error;
     ProjectSettingsContainer loaded;
-    if (platform::ReadRecord(*text, [&](platform::FieldVisitor& f) { loaded.Fields(f); }, source, &error))
+    if (platform::ReadRecord(
+            *text, [&](platform::FieldVisitor& f) { loaded.Fields(f); }, source, &error))
       s.record = std::move(loaded);
     else
-      platform::Log::Warning("Settings \"" + source + "\" are unreadable (" + error + "); defaults apply");
+      platform::Log::Warning("Settings \"" + source + "\" are unreadable (" + error +
+                             "); defaults apply");
   }
   AwakeStatic::SetEnabled(s.record.static_awake_initialization);
 }
@@ -105,11 +109,19 @@ const KRYSettingsData& KRYSettings::settings() {
   return S().record;
 }
 
-bool KRYSettings::AllowedAssetBundles() { return settings().asset_bundle_storage_enabled; }
-bool KRYSettings::isUnlockedProgress() { return S().unlocked_progress; }
-void KRYSettings::SetUnlockedProgress(bool unlocked) { S().unlocked_progress = unlocked; }
+bool KRYSettings::AllowedAssetBundles() {
+  return settings().asset_bundle_storage_enabled;
+}
+bool KRYSettings::isUnlockedProgress() {
+  return S().unlocked_progress;
+}
+void KRYSettings::SetUnlockedProgress(bool unlocked) {
+  S().unlocked_progress = unlocked;
+}
 
-uint32_t ConstSettings::GetVersionNumber() { return GetVersionNumber(platform::Application::version()); }
+uint32_t ConstSettings::GetVersionNumber() {
+  return GetVersionNumber(platform::Application::version());
+}
 
 uint32_t ConstSettings::GetVersionNumber(std::string_view version_str) {
   uint64_t value = 0;
@@ -125,7 +137,8 @@ uint32_t ConstSettings::GetVersionNumber(std::string_view version_str) {
 
 std::string ConstSettings::GetStorageIconPath(std::string_view alias) {
   if (alias.empty()) return {};
-  const std::string folder = platform::Application::persistentDataPath() + "/" + cacheIconsFolder + "/";
+  const std::string folder =
+      platform::Application::persistentDataPath() + "/" + cacheIconsFolder + "/";
   try {
     std::filesystem::create_directories(folder);
   } catch (const std::exception& e) {

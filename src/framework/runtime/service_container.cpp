@@ -13,10 +13,14 @@ struct ContainerState {
   Handle<GameObject> container;
   Handle<GameObject> canvas;
 };
-ContainerState& S() { return platform::Statics<ContainerState>(); }
+ContainerState& S() {
+  return platform::Statics<ContainerState>();
+}
 }  // namespace
 
-bool ServiceContainer::HasContainer() { return static_cast<bool>(S().container); }
+bool ServiceContainer::HasContainer() {
+  return static_cast<bool>(S().container);
+}
 
 GameObject* ServiceContainer::gameObject() {
   auto& s = S();
@@ -54,12 +58,13 @@ void ServiceContainer::CheckEventSystem() {
   go->AddComponent<platform::StandaloneInputModule>()->forceModuleActive = true;
 }
 
-GameObject* ServiceContainer::Instantiate(const std::shared_ptr<const platform::Template>& original) {
+GameObject* ServiceContainer::Instantiate(
+    const std::shared_ptr<const platform::Template>& original) {
   return platform::Instantiate(original, gameObject());
 }
 
-GameObject* ServiceContainer::InstantiateUI(const std::shared_ptr<const platform::Template>& original,
-                                            bool add_beginning) {
+GameObject* ServiceContainer::InstantiateUI(
+    const std::shared_ptr<const platform::Template>& original, bool add_beginning) {
   // The template's anchored position is kept as it is, since instantiation copies the local
   // placement under the canvas.
   GameObject* go = platform::Instantiate(original, canvas());

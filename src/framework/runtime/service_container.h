@@ -31,11 +31,12 @@ class ServiceContainer {
     return canvas()->AddComponent<T>();
   }
   // A template instance as a child of the container, keeping its local placement.
-  static platform::GameObject* Instantiate(const std::shared_ptr<const platform::Template>& original);
+  static platform::GameObject* Instantiate(
+      const std::shared_ptr<const platform::Template>& original);
   // A template instance under the service canvas; with `add_beginning` it becomes the first
   // child, drawn beneath the other service UI.
-  static platform::GameObject* InstantiateUI(const std::shared_ptr<const platform::Template>& original,
-                                             bool add_beginning = false);
+  static platform::GameObject* InstantiateUI(
+      const std::shared_ptr<const platform::Template>& original, bool add_beginning = false);
   // Makes a UI event dispatcher when none exists (the scene loader calls this after loads).
   static void CheckEventSystem();
 };

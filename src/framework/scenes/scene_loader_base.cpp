@@ -12,7 +12,9 @@ namespace {
 struct LoaderState {
   std::shared_ptr<platform::AsyncOperation> operation;
 };
-LoaderState& S() { return platform::Statics<LoaderState>(); }
+LoaderState& S() {
+  return platform::Statics<LoaderState>();
+}
 }  // namespace
 
 bool SceneLoaderBase::IsLoadingLevel() {
@@ -22,20 +24,25 @@ bool SceneLoaderBase::IsLoadingLevel() {
 
 void SceneLoaderBase::SwitchToScene(std::string_view scene) {
   if (IsLoadingLevel()) {
-    KRYDebugExtensions::Warning(KRYDebug::SceneLoader,
-                                "A transition is running already; ignored the switch to " + std::string(scene));
+    KRYDebugExtensions::Warning(
+        KRYDebug::SceneLoader,
+        "A transition is running already; ignored the switch to " + std::string(scene));
     return;
   }
   std::string target(scene);
   if (!platform::SceneManager::IsSceneInBuild(target)) {
     const std::string& first = KRYSettings::settings().first_scene_name;
-    KRYDebugExtensions::Error(KRYDebug::SceneLoader,
-                              "Scene " + target + " is not part of the application; going to " + first);
+    KRYDebugExtensions::Error(
+        KRYDebug::SceneLoader,
+        "Scene " + target + " is not part of the application; going to " + first);
     target = first;
   }
   KRYDebugExtensions::Log(KRYDebug::SceneLoader, "Switch to scene " + target);
   S().operation = platform::SceneManager::LoadSceneAsync(target);
-  if (S().operation) S().operation->completed = [](platform::AsyncOperation&) { ServiceContainer::CheckEventSystem(); };
+  if (S().operation)
+    S().operation->completed = [](platform::AsyncOperation&) {
+      ServiceContainer::CheckEventSystem();
+    };
 }
 
 void SceneLoaderBase::StaticAwake() {

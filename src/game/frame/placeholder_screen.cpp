@@ -5,8 +5,12 @@
 
 namespace game {
 
-void PlaceholderScreen::Fields(platform::FieldVisitor& f) { f.Field("title", title); }
+void PlaceholderScreen::Fields(platform::FieldVisitor& f) {
+  f.Field("title", title);
+}
 
-void PlaceholderScreen::Start() { platform::Log::Info("Screen ready: " + title); }
+void PlaceholderScreen::Start() {
+  platform::Log::Info("Screen ready: " + title);
+}
 
 }  // namespace game

@@ -10,7 +10,9 @@
 namespace platform {
 
 namespace {
-ApplicationState& A() { return Engine::Current().app(); }
+ApplicationState& A() {
+  return Engine::Current().app();
+}
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
@@ -18,17 +20,33 @@ std::string Env(const char* name) {
 }
 }  // namespace
 
-RuntimePlatform Application::platform() { return A().platform; }
-const std::string& Application::version() { return A().version; }
-const std::string& Application::identifier() { return A().identifier; }
-const std::string& Application::productName() { return A().product_name; }
+RuntimePlatform Application::platform() {
+  return A().platform;
+}
+const std::string& Application::version() {
+  return A().version;
+}
+const std::string& Application::identifier() {
+  return A().identifier;
+}
+const std::string& Application::productName() {
+  return A().product_name;
+}
 bool Application::isMobilePlatform() {
   return A().platform == RuntimePlatform::Android || A().platform == RuntimePlatform::IPhonePlayer;
 }
-bool Application::isDebugBuild() { return A().is_debug_build; }
-const std::string& Application::persistentDataPath() { return A().persistent_data_path; }
-const std::string& Application::temporaryCachePath() { return A().temporary_cache_path; }
-const std::string& Application::systemLanguage() { return A().system_language; }
+bool Application::isDebugBuild() {
+  return A().is_debug_build;
+}
+const std::string& Application::persistentDataPath() {
+  return A().persistent_data_path;
+}
+const std::string& Application::temporaryCachePath() {
+  return A().temporary_cache_path;
+}
+const std::string& Application::systemLanguage() {
+  return A().system_language;
+}
 NetworkReachability Application::internetReachability() {
   if (A().has_forced_reachability) return A().forced_reachability;
   return ProbeReachability();
@@ -51,20 +69,46 @@ NetworkReachability ProbeReachability() {
   }
   return NetworkReachability::NotReachable;
 }
-void Application::Quit() { A().quit_requested = true; }
-bool Application::isQuitRequested() { return A().quit_requested; }
-bool Application::isFocused() { return A().focused; }
+void Application::Quit() {
+  A().quit_requested = true;
+}
+bool Application::isQuitRequested() {
+  return A().quit_requested;
+}
+bool Application::isFocused() {
+  return A().focused;
+}
 
-ScreenOrientation Screen::orientation() { return A().orientation; }
-bool Screen::autorotateToPortrait() { return A().autorotate_portrait; }
-bool Screen::autorotateToPortraitUpsideDown() { return A().autorotate_portrait_upside_down; }
-bool Screen::autorotateToLandscapeLeft() { return A().autorotate_landscape_left; }
-bool Screen::autorotateToLandscapeRight() { return A().autorotate_landscape_right; }
-int Screen::sleepTimeout() { return A().sleep_timeout; }
-void Screen::SetSleepTimeout(int value) { A().sleep_timeout = value; }
-int Screen::width() { return A().screen_width; }
-int Screen::height() { return A().screen_height; }
-float Screen::dpi() { return A().dpi; }
+ScreenOrientation Screen::orientation() {
+  return A().orientation;
+}
+bool Screen::autorotateToPortrait() {
+  return A().autorotate_portrait;
+}
+bool Screen::autorotateToPortraitUpsideDown() {
+  return A().autorotate_portrait_upside_down;
+}
+bool Screen::autorotateToLandscapeLeft() {
+  return A().autorotate_landscape_left;
+}
+bool Screen::autorotateToLandscapeRight() {
+  return A().autorotate_landscape_right;
+}
+int Screen::sleepTimeout() {
+  return A().sleep_timeout;
+}
+void Screen::SetSleepTimeout(int value) {
+  A().sleep_timeout = value;
+}
+int Screen::width() {
+  return A().screen_width;
+}
+int Screen::height() {
+  return A().screen_height;
+}
+float Screen::dpi() {
+  return A().dpi;
+}
 PixelRect Screen::safeArea() {
   const ApplicationState& a = A();
   if (!a.has_safe_area)
@@ -91,7 +135,8 @@ void Screen::SetSafeAreaInsets(float left, float top, float right, float bottom)
   a.safe_area = {left, bottom, w, h};
 }
 
-UserFolders ResolveUserFolders(const std::string& data_dir_override, const std::string& app_folder) {
+UserFolders ResolveUserFolders(const std::string& data_dir_override,
+                               const std::string& app_folder) {
   if (!data_dir_override.empty()) return {data_dir_override, data_dir_override + "/cache"};
   const std::string home = Env("HOME");
   std::string data = Env("XDG_DATA_HOME");
@@ -120,6 +165,8 @@ bool Input::GetKeyDown(KeyCode key) {
   return std::find(down.begin(), down.end(), key) != down.end();
 }
 
-void Input::PressKey(KeyCode key) { Engine::Current().input().pressed_next.push_back(key); }
+void Input::PressKey(KeyCode key) {
+  Engine::Current().input().pressed_next.push_back(key);
+}
 
 }  // namespace platform

@@ -7,7 +7,8 @@
 namespace platform {
 
 // How an asset type is loaded by resource path; specialise next to the asset type:
-//   template <> struct AssetLoader<Sprite> { static std::shared_ptr<Sprite> Load(std::string_view); };
+//   template <> struct AssetLoader<Sprite> { static std::shared_ptr<Sprite> Load(std::string_view);
+//   };
 template <class T>
 struct AssetLoader;
 

@@ -21,15 +21,15 @@
 namespace platform {
 
 struct EngineOptions {
-  std::string assets_root;      // holds scenes/ and resources/
-  std::string data_dir;         // overrides both user folders when set
+  std::string assets_root;  // holds scenes/ and resources/
+  std::string data_dir;     // overrides both user folders when set
   std::string app_folder = "rollercafe";
-  bool persistent_prefs = true; // false: preferences live in memory only
+  bool persistent_prefs = true;  // false: preferences live in memory only
   uint64_t seed = 0;
-  std::unique_ptr<Clock> clock; // null: a simulated clock at 1/60 s
+  std::unique_ptr<Clock> clock;  // null: a simulated clock at 1/60 s
   bool is_debug_build = false;
-  std::string version;          // empty: the build's version
-  Logger::Sink log_sink;        // attached before the context does anything
+  std::string version;    // empty: the build's version
+  Logger::Sink log_sink;  // attached before the context does anything
 };
 
 // One running engine context: every object, scene, routine and "static" state of the program.
@@ -81,7 +81,7 @@ class Engine {
   // Object bookkeeping used by GameObject, Component and the scene loader.
   GameObject* NewGameObject(std::string name, GameObject* parent, int scene_handle);
   void RegisterComponent(Component* c);
-  void RefreshActive(GameObject* go);   // recompute active-in-hierarchy and run the hooks
+  void RefreshActive(GameObject* go);  // recompute active-in-hierarchy and run the hooks
   void QueueDestroy(Object* obj, float delay);
   void DestroyImmediate(Object* obj);
   size_t objectCount() const { return objects_.size(); }

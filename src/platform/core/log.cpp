@@ -28,10 +28,14 @@ void ToStderr(const LogEntry& entry) {
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Exception: return "exception";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Exception:
+      return "exception";
   }
   return "info";
 }
@@ -64,19 +68,29 @@ void Logger::Write(const LogEntry& entry) {
   writing_ = false;
 }
 
-void Log::Info(std::string_view text) { Write({LogLevel::Info, std::string(text), {}}); }
-void Log::Warning(std::string_view text) { Write({LogLevel::Warning, std::string(text), {}}); }
-void Log::Error(std::string_view text) { Write({LogLevel::Error, std::string(text), {}}); }
+void Log::Info(std::string_view text) {
+  Write({LogLevel::Info, std::string(text), {}});
+}
+void Log::Warning(std::string_view text) {
+  Write({LogLevel::Warning, std::string(text), {}});
+}
+void Log::Error(std::string_view text) {
+  Write({LogLevel::Error, std::string(text), {}});
+}
 void Log::Exception(std::string_view text, std::string_view stack) {
   Write({LogLevel::Exception, std::string(text), std::string(stack)});
 }
-void Log::Write(const LogEntry& entry) { CurrentLogger().Write(entry); }
+void Log::Write(const LogEntry& entry) {
+  CurrentLogger().Write(entry);
+}
 
 LogCapture::LogCapture() {
   sink_id_ = CurrentLogger().AddSink([this](const LogEntry& e) { entries_.push_back(e); });
 }
 
-LogCapture::~LogCapture() { CurrentLogger().RemoveSink(sink_id_); }
+LogCapture::~LogCapture() {
+  CurrentLogger().RemoveSink(sink_id_);
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view part) const {
   for (const LogEntry& e : entries_)
@@ -86,7 +100,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view part) const {
 
 int LogCapture::Count(LogLevel level) const {
   int n = 0;
-  for (const LogEntry& e : entries_) n += e.level == level;
+  for (const LogEntry& e : entries_)
+    n += e.level == level;
   return n;
 }
 

@@ -19,24 +19,29 @@ Affine Affine::FromTRS(Vec3 position, Vec3 e, Vec3 s) {
   Affine a;
   const float sc[3] = {s.x, s.y, s.z};
   for (int row = 0; row < 3; ++row)
-    for (int col = 0; col < 3; ++col) a.m[row][col] = r[row][col] * sc[col];
+    for (int col = 0; col < 3; ++col)
+      a.m[row][col] = r[row][col] * sc[col];
   a.t = position;
   return a;
 }
 
 Vec3 Affine::ApplyLinear(Vec3 v) const {
-  return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+  return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+          m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
           m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
-Vec3 Affine::Apply(Vec3 p) const { return ApplyLinear(p) + t; }
+Vec3 Affine::Apply(Vec3 p) const {
+  return ApplyLinear(p) + t;
+}
 
 Affine operator*(const Affine& a, const Affine& b) {
   Affine r;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) {
       r.m[i][j] = 0;
-      for (int k = 0; k < 3; ++k) r.m[i][j] += a.m[i][k] * b.m[k][j];
+      for (int k = 0; k < 3; ++k)
+        r.m[i][j] += a.m[i][k] * b.m[k][j];
     }
   r.t = a.Apply(b.t);
   return r;

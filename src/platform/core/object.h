@@ -181,7 +181,7 @@ class Component : public Object {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
-  bool live_ = false;  // OnEnable delivered and OnDisable not yet
+  bool live_ = false;    // OnEnable delivered and OnDisable not yet
   bool listed_ = false;  // in the engine's iteration list (not only the added list)
   size_t list_index_ = 0;
   int routine_count_ = 0;
@@ -214,7 +214,9 @@ T* GameObject::GetComponentInChildren(bool include_inactive) const {
 }  // namespace platform
 
 // Names a component type for scene files: RC_COMPONENT(Table).
-#define RC_COMPONENT(Type)                              \
- public:                                                \
-  static constexpr const char* kTypeName = #Type;      \
-  const char* TypeName() const override { return kTypeName; }
+#define RC_COMPONENT(Type)                        \
+ public:                                          \
+  static constexpr const char* kTypeName = #Type; \
+  const char* TypeName() const override {         \
+    return kTypeName;                             \
+  }

@@ -11,7 +11,9 @@ uint64_t SplitMix(uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
   return z ^ (z >> 31);
 }
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 }  // namespace
 
 void RandomSource::Seed(uint64_t seed) {
@@ -41,21 +43,32 @@ float RandomSource::Value() {
   return static_cast<float>(v) / static_cast<float>(1u << 24);
 }
 
-float RandomSource::Range(float min, float max) { return min + (max - min) * Value(); }
+float RandomSource::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 int RandomSource::Range(int min, int max) {
   if (min == max) return min;
   const bool down = min > max;
-  const uint64_t span = down ? static_cast<uint64_t>(int64_t{min} - max) : static_cast<uint64_t>(int64_t{max} - min);
+  const uint64_t span =
+      down ? static_cast<uint64_t>(int64_t{min} - max) : static_cast<uint64_t>(int64_t{max} - min);
   const uint64_t pick = (static_cast<uint64_t>(NextU32()) * span) >> 32;
   // Counting down from min excludes max the same way counting up does.
   return down ? static_cast<int>(int64_t{min} - static_cast<int64_t>(pick))
               : static_cast<int>(int64_t{min} + static_cast<int64_t>(pick));
 }
 
-void Random::InitState(uint64_t seed) { Engine::Current().random().Seed(seed); }
-float Random::value() { return Engine::Current().random().Value(); }
-float Random::Range(float min, float max) { return Engine::Current().random().Range(min, max); }
-int Random::Range(int min, int max) { return Engine::Current().random().Range(min, max); }
+void Random::InitState(uint64_t seed) {
+  Engine::Current().random().Seed(seed);
+}
+float Random::value() {
+  return Engine::Current().random().Value();
+}
+float Random::Range(float min, float max) {
+  return Engine::Current().random().Range(min, max);
+}
+int Random::Range(int min, int max) {
+  return Engine::Current().random().Range(min, max);
+}
 
 }  // namespace platform

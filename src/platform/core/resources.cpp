@@ -71,7 +71,8 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
   if (auto text = LoadText(path)) {
     std::string error;
     result = Template::Parse(*text, std::string(path), &error);
-    if (!result) Log::Error("Resource \"" + std::string(path) + "\" is not a valid template: " + error);
+    if (!result)
+      Log::Error("Resource \"" + std::string(path) + "\" is not a valid template: " + error);
   }
   cache.templates.emplace(std::string(path), result);
   return result;

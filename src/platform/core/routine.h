@@ -54,7 +54,16 @@ struct RoutineFrame;
 // instruction.
 class YieldInstruction {
  public:
-  enum class Kind { NextFrame, Seconds, Realtime, EndOfFrame, FixedUpdate, Routine, Nested, Custom };
+  enum class Kind {
+    NextFrame,
+    Seconds,
+    Realtime,
+    EndOfFrame,
+    FixedUpdate,
+    Routine,
+    Nested,
+    Custom
+  };
 
   YieldInstruction() = default;
   YieldInstruction(std::nullptr_t) {}
@@ -67,9 +76,8 @@ class YieldInstruction {
   YieldInstruction(Routine&& nested);
   YieldInstruction(std::shared_ptr<CustomYieldInstruction> custom)
       : kind_(custom ? Kind::Custom : Kind::NextFrame), custom_(std::move(custom)) {}
-  template <class T,
-            class = std::enable_if_t<std::is_base_of_v<CustomYieldInstruction, T> &&
-                                     !std::is_same_v<T, CustomYieldInstruction>>>
+  template <class T, class = std::enable_if_t<std::is_base_of_v<CustomYieldInstruction, T> &&
+                                              !std::is_same_v<T, CustomYieldInstruction>>>
   YieldInstruction(std::shared_ptr<T> custom)
       : YieldInstruction(std::shared_ptr<CustomYieldInstruction>(std::move(custom))) {}
 

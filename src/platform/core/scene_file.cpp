@@ -59,7 +59,9 @@ struct Template::Doc {
 };
 
 Template::~Template() = default;
-size_t Template::objectCount() const { return doc_->objects.size(); }
+size_t Template::objectCount() const {
+  return doc_->objects.size();
+}
 
 namespace {
 
@@ -73,7 +75,9 @@ bool ReadVec3(const json& j, Vec3& v) {
   return true;
 }
 
-json WriteVec3(Vec3 v) { return json::array({v.x, v.y, v.z}); }
+json WriteVec3(Vec3 v) {
+  return json::array({v.x, v.y, v.z});
+}
 
 bool ParseDoc(const json& root, Template::Doc& doc, std::string& error) {
   if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array()) {
@@ -96,7 +100,8 @@ bool ParseDoc(const json& root, Template::Doc& doc, std::string& error) {
     d.name = o.value("name", std::string("GameObject"));
     d.active = o.value("active", true);
     d.layer = o.value("layer", 0);
-    d.parent = o.contains("parent") && o["parent"].is_number_integer() ? o["parent"].get<int64_t>() : 0;
+    d.parent =
+        o.contains("parent") && o["parent"].is_number_integer() ? o["parent"].get<int64_t>() : 0;
     if (d.parent != 0 && !ids.count(d.parent)) {
       error = "object " + std::to_string(d.id) + " names a parent that does not come before it";
       return false;
@@ -157,7 +162,8 @@ class JsonFieldReader final : public FieldVisitor {
 
  protected:
   void Value(const char* n, bool& v) override {
-    if (auto* j = Find(n, "a boolean", [](const json& x) { return x.is_boolean(); })) v = j->get<bool>();
+    if (auto* j = Find(n, "a boolean", [](const json& x) { return x.is_boolean(); }))
+      v = j->get<bool>();
   }
   void Value(const char* n, int32_t& v) override { Number(n, v); }
   void Value(const char* n, uint32_t& v) override { Number(n, v); }
@@ -188,7 +194,8 @@ class JsonFieldReader final : public FieldVisitor {
          j->size() > 3 ? (*j)[3].get<float>() : 1.f};
   }
   void Enum(const char* n, int& v, std::span<const EnumName> names) override {
-    auto* j = Find(n, "a name or number", [](const json& x) { return x.is_string() || x.is_number_integer(); });
+    auto* j = Find(n, "a name or number",
+                   [](const json& x) { return x.is_string() || x.is_number_integer(); });
     if (!j) return;
     if (j->is_number_integer()) {
       v = j->get<int>();
@@ -203,7 +210,8 @@ class JsonFieldReader final : public FieldVisitor {
     Warn(n, "unknown name \"" + s + "\"");
   }
   void Ref(const char* n, Object*& target, bool (*accept)(Object*)) override {
-    const json* j = Find(n, "a reference", [](const json& x) { return x.is_null() || x.is_object(); });
+    const json* j =
+        Find(n, "a reference", [](const json& x) { return x.is_null() || x.is_object(); });
     if (!j) return;
     if (j->is_null()) {
       target = nullptr;
@@ -277,7 +285,8 @@ class JsonFieldReader final : public FieldVisitor {
     }
   }
   void Warn(const char* name, const std::string& what) {
-    Log::Warning("Scene data: field \"" + std::string(name ? name : "[]") + "\" of " + owner_ + ": " + what);
+    Log::Warning("Scene data: field \"" + std::string(name ? name : "[]") + "\" of " + owner_ +
+                 ": " + what);
   }
 
   std::vector<Level> stack_;
@@ -366,7 +375,8 @@ json DumpJson(GameObject* root, std::vector<Object*>* externals) {
     stack.pop_back();
     order.push_back(g);
     ids[g] = next++;
-    for (auto& c : g->components()) ids[c.get()] = next++;
+    for (auto& c : g->components())
+      ids[c.get()] = next++;
     stack.insert(stack.end(), g->children().rbegin(), g->children().rend());
   }
   json objects = json::array();
@@ -399,7 +409,8 @@ json DumpJson(GameObject* root, std::vector<Object*>* externals) {
 
 }  // namespace
 
-std::shared_ptr<Template> Template::Parse(std::string_view text, std::string source, std::string* error) {
+std::shared_ptr<Template> Template::Parse(std::string_view text, std::string source,
+                                          std::string* error) {
   std::string err;
   json root = json::parse(text, nullptr, false);
   auto t = std::shared_ptr<Template>(new Template());
@@ -444,7 +455,9 @@ std::string WriteRecord(const std::function<void(FieldVisitor&)>& fields) {
   return out.dump(2);
 }
 
-std::string DumpObject(GameObject* root) { return root ? DumpJson(root, nullptr).dump(2) : "{}"; }
+std::string DumpObject(GameObject* root) {
+  return root ? DumpJson(root, nullptr).dump(2) : "{}";
+}
 
 // ---------------------------------------------------------------------------------------------
 // Builder
@@ -469,7 +482,8 @@ struct SceneBuilder::State {
   std::vector<MadeComp> comps;
 };
 
-SceneBuilder::SceneBuilder(std::shared_ptr<const Template> doc, int scene_handle, GameObject* parent)
+SceneBuilder::SceneBuilder(std::shared_ptr<const Template> doc, int scene_handle,
+                           GameObject* parent)
     : state_(std::make_unique<State>()) {
   state_->doc = std::move(doc);
   state_->scene = scene_handle;
@@ -511,8 +525,8 @@ bool SceneBuilder::Step(size_t max_objects) {
     for (const CompDesc& cd : d.components) {
       std::unique_ptr<Component> c = ComponentRegistry::Create(cd.type);
       if (!c) {
-        Log::Error("Scene data: unknown component type \"" + cd.type + "\" on \"" + d.name + "\" in " +
-                   s.doc->source());
+        Log::Error("Scene data: unknown component type \"" + cd.type + "\" on \"" + d.name +
+                   "\" in " + s.doc->source());
         continue;
       }
       c->SetEnabled(cd.enabled);
@@ -559,7 +573,8 @@ GameObject* Instantiate(const std::shared_ptr<const Template>& original, GameObj
   SceneBuilder b(original, holder->scene().handle(), holder);
   GameObject* root = b.Finish();
   if (temp) {
-    for (GameObject* child : std::vector<GameObject*>(temp->children())) child->SetParent(nullptr, false);
+    for (GameObject* child : std::vector<GameObject*>(temp->children()))
+      child->SetParent(nullptr, false);
     e.DestroyImmediate(temp);
   }
   return root;

@@ -61,13 +61,22 @@ class FieldVisitor {
         value.Fields(*this);
         EndObject();
       }
-    } else if constexpr (requires { value.path(); value.SetPath(std::string()); }) {
+    } else if constexpr (requires {
+                           value.path();
+                           value.SetPath(std::string());
+                         }) {
       std::string path = value.path();  // assets are stored by their resource path
       Value(name, path);
       if (reading()) value.SetPath(std::move(path));
-    } else if constexpr (requires { value.Get(); value.Reset(); }) {
+    } else if constexpr (requires {
+                           value.Get();
+                           value.Reset();
+                         }) {
       RefField(name, value);
-    } else if constexpr (requires { value.resize(0); value[0]; }) {
+    } else if constexpr (requires {
+                           value.resize(0);
+                           value[0];
+                         }) {
       ListField(name, value);
     } else {
       static_assert(sizeof(T) == 0, "field type not supported in scene files");
@@ -174,7 +183,8 @@ class SceneBuilder {
 
 // Instantiates a template (activating it at once) under `parent`, or as a root of the active
 // scene. Null when the template is null.
-GameObject* Instantiate(const std::shared_ptr<const Template>& original, GameObject* parent = nullptr);
+GameObject* Instantiate(const std::shared_ptr<const Template>& original,
+                        GameObject* parent = nullptr);
 // Copies a live object and its children through its fields.
 GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
 // Reads a plain record (settings and the like) from a JSON object through its field function.

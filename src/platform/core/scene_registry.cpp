@@ -81,7 +81,8 @@ bool SceneRegistry::SetActive(int handle) {
 }
 
 std::string SceneRegistry::FileFor(std::string_view name) const {
-  if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
+  if (name.empty() || name.find('/') != std::string_view::npos ||
+      name.find("..") != std::string_view::npos)
     return {};
   fs::path p = fs::path(folder_) / (std::string(name) + ".json");
   std::error_code ec;
@@ -270,10 +271,14 @@ void SceneRegistry::Clear() {
 // Scene and SceneManager fronts
 
 namespace {
-SceneRegistry& Reg() { return Engine::Current().scenes(); }
+SceneRegistry& Reg() {
+  return Engine::Current().scenes();
+}
 }  // namespace
 
-bool Scene::IsValid() const { return Engine::CurrentOrNull() && Reg().Find(handle_) != nullptr; }
+bool Scene::IsValid() const {
+  return Engine::CurrentOrNull() && Reg().Find(handle_) != nullptr;
+}
 bool Scene::isLoaded() const {
   const SceneData* s = IsValid() ? Reg().Find(handle_) : nullptr;
   return s && s->loaded;
@@ -287,15 +292,20 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
   return s ? s->roots : std::vector<GameObject*>{};
 }
 
-Scene SceneManager::GetActiveScene() { return Scene(Reg().active()); }
-bool SceneManager::SetActiveScene(Scene scene) { return Reg().SetActive(scene.handle()); }
+Scene SceneManager::GetActiveScene() {
+  return Scene(Reg().active());
+}
+bool SceneManager::SetActiveScene(Scene scene) {
+  return Reg().SetActive(scene.handle());
+}
 Scene SceneManager::GetSceneByName(std::string_view name) {
   SceneData* s = Reg().FindByName(name);
   return s ? Scene(s->handle) : Scene();
 }
 int SceneManager::sceneCount() {
   int n = 0;
-  for (auto& s : Reg().scenes()) n += s->handle != kDontDestroyOnLoadScene && s->loaded;
+  for (auto& s : Reg().scenes())
+    n += s->handle != kDontDestroyOnLoadScene && s->loaded;
   return n;
 }
 Scene SceneManager::GetSceneAt(int index) {
@@ -305,9 +315,14 @@ Scene SceneManager::GetSceneAt(int index) {
   }
   return Scene();
 }
-bool SceneManager::IsSceneInBuild(std::string_view name) { return !Reg().FileFor(name).empty(); }
-std::vector<std::string> SceneManager::ScenesInBuild() { return Reg().AllSceneNames(); }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
+bool SceneManager::IsSceneInBuild(std::string_view name) {
+  return !Reg().FileFor(name).empty();
+}
+std::vector<std::string> SceneManager::ScenesInBuild() {
+  return Reg().AllSceneNames();
+}
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name,
+                                                             LoadSceneMode mode) {
   return Reg().QueueLoad(name, mode);
 }
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
@@ -320,8 +335,14 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(std::string_view 
   SceneData* s = Reg().FindByName(name);
   return s ? Reg().QueueUnload(s->handle) : nullptr;
 }
-Signal<Scene, LoadSceneMode>& SceneManager::sceneLoaded() { return Reg().loaded; }
-Signal<Scene>& SceneManager::sceneUnloaded() { return Reg().unloaded; }
-Signal<Scene, Scene>& SceneManager::activeSceneChanged() { return Reg().active_changed; }
+Signal<Scene, LoadSceneMode>& SceneManager::sceneLoaded() {
+  return Reg().loaded;
+}
+Signal<Scene>& SceneManager::sceneUnloaded() {
+  return Reg().unloaded;
+}
+Signal<Scene, Scene>& SceneManager::activeSceneChanged() {
+  return Reg().active_changed;
+}
 
 }  // namespace platform

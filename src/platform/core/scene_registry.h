@@ -20,8 +20,8 @@ struct SceneData {
   int handle = 0;
   std::string name;
   std::string path;
-  bool loaded = false;     // activated and reported loaded
-  bool activated = false;  // its objects may be active
+  bool loaded = false;       // activated and reported loaded
+  bool activated = false;    // its objects may be active
   bool placeholder = false;  // the untitled scene that holds objects before the first load
   std::vector<GameObject*> roots;
 };

@@ -22,7 +22,8 @@ class Signal {
   void Emit(Args... args) const {
     if (slots_.empty()) return;
     const auto copy = slots_;
-    for (const Slot& s : copy) s.fn(args...);
+    for (const Slot& s : copy)
+      s.fn(args...);
   }
   bool empty() const { return slots_.empty(); }
   void Clear() { slots_.clear(); }

@@ -28,7 +28,8 @@ class StaticStore {
     return *raw;
   }
   void Clear() {
-    while (!items_.empty()) items_.pop_back();
+    while (!items_.empty())
+      items_.pop_back();
     index_.clear();
   }
 
