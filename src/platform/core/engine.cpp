@@ -5,7 +5,6 @@
 #include <stdexcept>
 
 #include "platform/core/scene_file.h"
-#include "platform/input/touches.h"
 
 #ifndef RC_VERSION
 #define RC_VERSION "0.0.0"
@@ -122,7 +121,6 @@ void Engine::RunFrame() {
   // Input of this frame.
   input_.down.swap(input_.pressed_next);
   input_.pressed_next.clear();
-  AdvanceTouches();
 
   scenes_->Step();
   MergeAdded();
