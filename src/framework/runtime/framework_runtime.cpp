@@ -6,6 +6,7 @@
 #include "framework/runtime/next_frame_call.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "platform/core/engine.h"
+#include "platform/input/colliders.h"
 #include "platform/ui/canvas.h"
 
 namespace framework {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/scene_file.h"
+#include "platform/input/touches.h"
 
 #ifndef RC_VERSION
 #define RC_VERSION "0.0.0"
@@ -121,6 +122,7 @@ void Engine::RunFrame() {
   // Input of this frame.
   input_.down.swap(input_.pressed_next);
   input_.pressed_next.clear();
+  AdvanceTouches();
 
   scenes_->Step();
   MergeAdded();
