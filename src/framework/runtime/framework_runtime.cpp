@@ -12,6 +12,7 @@
 namespace framework {
 
 void RegisterFrameworkComponents() {
+  platform::RegisterInputComponents();
   platform::RegisterUiComponents();
 }
 
