@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -21,6 +22,9 @@
 #include "framework/runtime/kry_settings.h"
 #include "game/game_runtime.h"
 #include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
 
 namespace app {
 
@@ -54,8 +58,25 @@ struct RunInputs {
   std::optional<std::string> settings_text;
 };
 
+// Window sizes when the command line gives none.
+constexpr WindowSize kDefaultWindowSize{1280, 720};
+constexpr WindowSize kDefaultHeadlessSize{1920, 1080};
+
+// The screen the game sees: the drawable size, less the simulated notch.
+void ReportScreen(const CommandLine& o, int width, int height) {
+  platform::Screen::SetSize(width, height);
+  if (o.safe_area) {
+    const SafeArea& a = *o.safe_area;
+    platform::Screen::SetSafeAreaInsets(static_cast<float>(a.left), static_cast<float>(a.top),
+                                        static_cast<float>(a.right), static_cast<float>(a.bottom));
+  }
+}
+
+// `setup` runs once the engine exists, before the first scene starts loading, so start-up
+// hooks already see the screen and the renderer.
 std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
-                                             std::unique_ptr<platform::Clock> clock, Trace* trace) {
+                                             std::unique_ptr<platform::Clock> clock, Trace* trace,
+                                             const std::function<void()>& setup = {}) {
   platform::EngineOptions o;
   o.assets_root = in.assets_root;
   o.data_dir = in.options.data_dir;
@@ -72,6 +93,8 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   // First, so the whole start-up is in the trace.
   if (trace) ConnectTrace(*engine, *trace);
 
+  if (setup) setup();
+  platform::RegisterRenderComponents();
   framework::RegisterFrameworkComponents();
   game::RegisterGameComponents();
   framework::InstallFrameworkHooks(*engine);
@@ -120,7 +143,15 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
 
   // Declared before the engine so it outlives it.
   Trace trace(trace_out);
-  auto engine = BootEngine(in, std::make_unique<platform::SimulatedClock>(o.frame_time), &trace);
+  // Nothing is drawn frame by frame; the renderer is there for screenshots.
+  const WindowSize size = o.size.value_or(kDefaultHeadlessSize);
+  std::unique_ptr<platform::Renderer> renderer;
+  auto engine =
+      BootEngine(in, std::make_unique<platform::SimulatedClock>(o.frame_time), &trace, [&] {
+        ReportScreen(o, size.width, size.height);
+        renderer = platform::Renderer::CreateOffscreen(size.width, size.height);
+        platform::Renderer::SetCurrent(renderer.get());
+      });
   // Without a trace the log would go nowhere.
   engine->log().SetEchoToStderr(trace_out == nullptr);
   const ScriptOutcome outcome = RunScript(*engine, trace, script);
@@ -128,6 +159,7 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
   trace.Close();
   const bool trace_failed = trace.failed();
   engine.reset();
+  renderer.reset();
 
   if (!outcome.ok) {
     err << "rollercafe: " << outcome.reason << '\n';
@@ -140,32 +172,44 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
-int RunRealtime(const RunInputs& in, std::ostream& err) {
-  err << "rollercafe: no window yet; running without one (Ctrl+C quits)" << std::endl;
+// Stops the real-time loop on SIGINT and SIGTERM for as long as it lives.
+class StopSignals {
+ public:
+  StopSignals() {
+    g_stop_requested = 0;
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &old_int_);
+    sigaction(SIGTERM, &action, &old_term_);
+    // A parent may have blocked them; a stop must always get through.
+    sigset_t stops;
+    sigemptyset(&stops);
+    sigaddset(&stops, SIGINT);
+    sigaddset(&stops, SIGTERM);
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+  }
+  ~StopSignals() {
+    sigaction(SIGINT, &old_int_, nullptr);
+    sigaction(SIGTERM, &old_term_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
 
-  g_stop_requested = 0;
-  struct sigaction action = {};
-  action.sa_handler = OnStopSignal;
-  sigemptyset(&action.sa_mask);
-  struct sigaction old_int = {}, old_term = {};
-  sigaction(SIGINT, &action, &old_int);
-  sigaction(SIGTERM, &action, &old_term);
-  // A parent may have blocked them; a stop must always get through.
-  sigset_t stops;
-  sigemptyset(&stops);
-  sigaddset(&stops, SIGINT);
-  sigaddset(&stops, SIGTERM);
-  sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+ private:
+  struct sigaction old_int_ = {}, old_term_ = {};
+};
 
-  auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), nullptr);
-  engine->log().SetEchoToStderr(true);
-
+// Frames at the real clock's pace, at most 60 a second (the renderer's vsync may hold each
+// present back further), until the game quits or a stop signal arrives.
+void RunLoop(platform::Engine& engine, platform::Window* window) {
   using Clock = std::chrono::steady_clock;
   const auto frame =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   auto next = Clock::now();
   while (!g_stop_requested && !platform::Application::isQuitRequested()) {
-    engine->RunFrame();
+    if (window) window->PumpEvents();
+    engine.RunFrame();
     next += frame;
     const auto now = Clock::now();
     if (next < now)
@@ -174,12 +218,50 @@ int RunRealtime(const RunInputs& in, std::ostream& err) {
       std::this_thread::sleep_until(next);
   }
   // The framework saves on quit; saving again covers a quit that came before it was up.
-  engine->SendApplicationQuit();
+  engine.SendApplicationQuit();
   platform::PlayerPrefs::Save();
-  engine.reset();
+}
 
-  sigaction(SIGINT, &old_int, nullptr);
-  sigaction(SIGTERM, &old_term, nullptr);
+int RunRealtime(const RunInputs& in, std::ostream& err) {
+  const CommandLine& o = in.options;
+  StopSignals signals;
+  if (!platform::DisplayAvailable()) {
+    err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
+    auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), nullptr);
+    engine->log().SetEchoToStderr(true);
+    RunLoop(*engine, nullptr);
+    return kExitOk;
+  }
+
+  // The window opens first, so it shows while the engine boots.
+  platform::WindowOptions wo;
+  const WindowSize size = o.size.value_or(kDefaultWindowSize);
+  wo.width = size.width;
+  wo.height = size.height;
+  wo.fullscreen = o.fullscreen;
+  std::string why;
+  auto window = platform::Window::Create(wo, &why);
+  if (!window) {
+    err << "rollercafe: cannot open a window: " << why << '\n';
+    return kExitFailure;
+  }
+  std::unique_ptr<platform::Renderer> renderer;
+  auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), nullptr, [&] {
+    renderer = platform::Renderer::CreateForWindow(window->sdl(), /*vsync=*/true);
+    platform::Renderer::SetCurrent(renderer.get());
+    window->ReportSize();
+    ReportScreen(o, window->drawableWidth(), window->drawableHeight());
+  });
+  engine->log().SetEchoToStderr(true);
+  if (!renderer) {
+    err << "rollercafe: cannot draw in the window\n";
+    return kExitFailure;
+  }
+  platform::RenderSystem::Install(*engine);
+  RunLoop(*engine, window.get());
+  engine.reset();
+  renderer.reset();
+  window.reset();
   return kExitOk;
 }
 

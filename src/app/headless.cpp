@@ -6,10 +6,13 @@
 #include <optional>
 #include <span>
 
+#include "app/tap_steps.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
 
 namespace app {
 
@@ -200,6 +203,30 @@ StepResult RunUntil(const json& value, const json& step, ScriptRun& run) {
   return result;
 }
 
+StepResult RunScreenshot(const json& value, const json&, ScriptRun& run) {
+  if (!value.is_string() || value.get<std::string>().empty())
+    return Fail("needs a file name such as \"shot.png\", got " + Compact(value));
+  platform::Renderer* renderer = platform::Renderer::current();
+  if (!renderer) return Fail("has no renderer to draw with");
+  // The state after the last frame, drawn now: headless frames themselves draw nothing.
+  platform::RenderSystem::Render(*renderer);
+  const std::string file = value.get<std::string>();
+  if (!renderer->SavePng(file)) return Fail("cannot write " + file);
+  run.trace().Emit("screenshot",
+                   {{"file", file}, {"width", renderer->width()}, {"height", renderer->height()}});
+  return {};
+}
+
+StepResult RunTap(const json& value, const json&, ScriptRun& run) {
+  std::string why = RunTapStep(value, [&run] { return run.Frame(); });
+  return why.empty() ? StepResult{} : Fail(std::move(why));
+}
+
+StepResult RunTapAt(const json& value, const json& step, ScriptRun& run) {
+  std::string why = RunTapAtStep(value, step, [&run] { return run.Frame(); });
+  return why.empty() ? StepResult{} : Fail(std::move(why));
+}
+
 StepResult RunQuit(const json& value, const json&, ScriptRun& run) {
   if (value != json(true)) return Fail("needs true, got " + Compact(value));
   run.Quit();
@@ -221,6 +248,9 @@ constexpr StepType kStepTypes[] = {
     {"app_focus", {}, RunAppFocus},
     {"set_pref", {}, RunSetPref},
     {"until", {"timeout"}, RunUntil},
+    {"screenshot", {}, RunScreenshot},
+    {"tap", {}, RunTap},
+    {"tap_at", {"space"}, RunTapAt},
     {"quit", {}, RunQuit},
 };
 

@@ -109,10 +109,12 @@ TEST_F(Executable, BadStartsExitWithTwo) {
 }
 
 TEST_F(Executable, TerminateQuitsTheRealTimeLoopAndSaves) {
-  const ExeResult r = Spawn({"--data-dir", Path("data"), "--lang", "Russian"}, {}, true);
+  // Without a display, whatever the machine has.
+  const ExeResult r = Spawn({"--data-dir", Path("data"), "--lang", "Russian"},
+                            {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, true);
   ASSERT_TRUE(r.exited) << "killed by the signal instead of quitting";
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.err.find("rollercafe: no window yet; running without one (Ctrl+C quits)"),
+  EXPECT_NE(r.err.find("rollercafe: no display found; running without a window (Ctrl+C quits)"),
             std::string::npos)
       << r.err;
   platform::PrefsStore store(Path("data") + "/prefs.json");

@@ -190,7 +190,7 @@ TEST_F(Headless, ScriptsThatAreNotUnderstoodExitWithTwo) {
       {"[{\"wait\": 1}", "not valid JSON"},
       {R"({"wait": 1})", "array"},
       {R"([{"wait": 1}, 5])", "step 2 is not an object"},
-      {R"([{"tap": [10, 20]}])", "step 1 is not a known step"},
+      {R"([{"swipe": [10, 20]}])", "step 1 is not a known step"},
       {R"([{}])", "step 1 is not a known step"},
       {R"([{"wait": 1, "frames": 2}])", "names two steps"},
       {R"([{"wait": 1, "timeout": 2}])", "\"timeout\""},

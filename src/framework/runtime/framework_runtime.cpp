@@ -1,11 +1,18 @@
 #include "framework/runtime/framework_runtime.h"
 
+#include "framework/panels/alignment.h"
+#include "framework/panels/pause_button.h"
 #include "framework/panels/pause_manager.h"
+#include "framework/panels/pointer_click_handler.h"
+#include "framework/panels/safe_area_alignment.h"
+#include "framework/panels/safe_area_container.h"
+#include "framework/panels/smart_aspect_ratio.h"
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_file.h"
 #include "platform/input/colliders.h"
 #include "platform/ui/canvas.h"
 
@@ -14,6 +21,14 @@ namespace framework {
 void RegisterFrameworkComponents() {
   platform::RegisterInputComponents();
   platform::RegisterUiComponents();
+  using platform::ComponentRegistry;
+  ComponentRegistry::Register<Alignment>();
+  ComponentRegistry::Register<SafeAreaAlignment>();
+  ComponentRegistry::Register<SafeAreaContainer>();
+  ComponentRegistry::Register<SmartAspectRatio>();
+  ComponentRegistry::Register<PointerClickHandler>();
+  ComponentRegistry::Register<PauseButton>();
+  ComponentRegistry::Register<PauseToggleButton>();
 }
 
 void InstallFrameworkHooks(platform::Engine& engine) {

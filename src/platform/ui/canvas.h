@@ -1,11 +1,22 @@
 #pragma once
 
+#include <span>
+#include <vector>
+
 #include "platform/core/object.h"
+#include "platform/core/scene_file.h"
+#include "platform/ui/event_system.h"  // who sets up a canvas sets up its dispatcher too
+#include "platform/ui/rect_transform.h"
 
 namespace platform {
 
-// A UI root. Drawing and layout arrive with the window layer; the sorting order already decides
-// which canvas is on top.
+class Graphic;
+class Renderer;
+
+// A UI root drawn over the world. Its rectangle is the screen divided by the scale factor of
+// its CanvasScaler; canvases draw in increasing sortingOrder (equal orders: in the order they
+// were enabled), each drawing its graphics in hierarchy order. Every render mode is drawn as a
+// screen overlay. A canvas below another canvas is part of that one's hierarchy.
 class Canvas : public Component {
   RC_COMPONENT(Canvas)
  public:
@@ -13,6 +24,49 @@ class Canvas : public Component {
   RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
   int sortingOrder = 0;
   void Fields(FieldVisitor& f) override;
+
+  // Where the canvases draw among the renderer's overlay passes.
+  static constexpr int kOverlayOrder = 0;
+
+  float scaleFactor() const;
+  bool isRootCanvas() const;
+  // The topmost canvas this one is part of.
+  Canvas* rootCanvas();
+  // The screen in pixels.
+  Rect pixelRect() const;
+  // World matrix (screen pixels) and rectangle of a root canvas; its Transform follows.
+  void ScreenPlacement(Affine& world, Rect& rect) const;
+
+  // The canvas on `go` when no canvas is above it, else null.
+  static Canvas* RootCanvasOn(GameObject* go);
+  // The nearest canvas on `go` or above it.
+  static Canvas* Above(GameObject* go);
+  // Lays out every canvas and lists what it draws; drawing and raycasts do this themselves.
+  static void ForceUpdateCanvases();
+
+  // What one graphic of the canvas draws with, from the last layout.
+  struct Entry {
+    Graphic* graphic;
+    Affine world;
+    Rect rect;
+    float alpha;   // of the canvas groups above it
+    bool raycast;  // no canvas group above it turns raycasts off
+    int clip;      // index into clips(), -1 for none
+  };
+  std::span<const Entry> entries() const { return entries_; }
+  std::span<const Rect> clips() const { return clips_; }  // screen pixels
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend struct CanvasPass;
+  void PlaceTransform(const Affine& world) const;
+  std::vector<Entry> entries_;
+  std::vector<Rect> clips_;
+  uint64_t enabled_seq_ = 0;
 };
 
 class CanvasScaler : public Component {
@@ -23,34 +77,31 @@ class CanvasScaler : public Component {
   ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
   Vec2 referenceResolution{1920, 1080};
+  float matchWidthOrHeight = 0;  // MatchWidthOrHeight: 0 follows the width, 1 the height
+  float scaleFactor = 1;         // ConstantPixelSize
   void Fields(FieldVisitor& f) override;
+
+  // The scale for a screen of that size.
+  float ScaleFor(float screen_width, float screen_height) const;
 };
 
-// Finds what a touch hits on its canvas.
+// Lets touches hit the graphics of its canvas; a canvas without one is only drawn.
 class GraphicRaycaster : public Component {
   RC_COMPONENT(GraphicRaycaster)
 };
 
-// The UI event dispatcher; one per program is enough, the first live one is current.
-class EventSystem : public Component {
-  RC_COMPONENT(EventSystem)
- public:
-  static EventSystem* current();
-  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
-  void SetSelectedGameObject(GameObject* go) { selected_ = go; }
+// Draws every canvas, lowest sortingOrder first, over whatever the renderer already holds.
+void DrawCanvases(Renderer& renderer);
 
- private:
-  Handle<GameObject> selected_;
-};
-
-// Turns touches and mouse buttons into UI pointer events.
-class StandaloneInputModule : public Component {
-  RC_COMPONENT(StandaloneInputModule)
- public:
-  bool forceModuleActive = false;
-  void Fields(FieldVisitor& f) override;
-};
+// The topmost raycast target under a screen point, or false.
+bool RaycastCanvases(Vec2 screen, RaycastResult& hit);
+// Every raycast target under the point, topmost first.
+void RaycastCanvasesAll(Vec2 screen, std::vector<RaycastResult>& hits);
 
 void RegisterUiComponents();
+
+std::span<const EnumName> EnumNames(Canvas::RenderMode);
+std::span<const EnumName> EnumNames(CanvasScaler::ScaleMode);
+std::span<const EnumName> EnumNames(CanvasScaler::ScreenMatchMode);
 
 }  // namespace platform

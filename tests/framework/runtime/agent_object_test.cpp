@@ -4,6 +4,7 @@
 
 #include "framework/runtime/runtime_fixture.h"
 #include "framework/runtime/service_container.h"
+#include "platform/ui/canvas.h"
 
 namespace framework {
 namespace {
@@ -70,6 +71,46 @@ TEST_F(AgentObjectTest, MissingTemplateWarnsWithTypeAndPath) {
                      "to path NoSuchTemplate"),
             2);
   EXPECT_EQ(TestAgent::Instance(), nullptr);
+}
+
+}  // namespace
+}  // namespace framework
+
+namespace framework {
+namespace {
+
+class ServiceContainerTest : public RuntimeTest {};
+
+TEST_F(ServiceContainerTest, CanvasIsAnOverlayUnderThePersistentContainer) {
+  platform::GameObject* canvas = ServiceContainer::canvas();
+  platform::GameObject* container = ServiceContainer::gameObject();
+  EXPECT_EQ(container->name(), "ServiceContainer");
+  EXPECT_EQ(container->scene().handle(), platform::kDontDestroyOnLoadScene);
+  EXPECT_EQ(canvas->name(), "ServiceCanvas");
+  EXPECT_EQ(canvas->parent(), container);
+  auto* c = canvas->GetComponent<platform::Canvas>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->sortingOrder, 32766);
+  EXPECT_EQ(c->renderMode, platform::Canvas::RenderMode::ScreenSpaceOverlay);
+  EXPECT_EQ(canvas->GetComponent<platform::CanvasScaler>()->uiScaleMode,
+            platform::CanvasScaler::ScaleMode::ScaleWithScreenSize);
+  // A dispatcher came with the canvas, and only one.
+  ASSERT_NE(platform::EventSystem::current(), nullptr);
+  ServiceContainer::CheckEventSystem();
+  int dispatchers = 0;
+  for (auto* scene_root : platform::SceneManager::GetActiveScene().GetRootGameObjects())
+    dispatchers += scene_root->GetComponentInChildren<platform::EventSystem>() != nullptr;
+  EXPECT_EQ(dispatchers, 1);
+  EXPECT_EQ(ServiceContainer::canvas(), canvas);  // made once
+}
+
+TEST_F(ServiceContainerTest, ContainerSurvivesASceneChange) {
+  platform::GameObject* container = ServiceContainer::gameObject();
+  platform::Handle<platform::GameObject> handle(container);
+  platform::SceneManager::LoadScene("Empty");
+  engine.RunFrames(2);
+  EXPECT_TRUE(handle.Alive());
+  EXPECT_EQ(ServiceContainer::gameObject(), container);
 }
 
 }  // namespace

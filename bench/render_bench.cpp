@@ -1,0 +1,319 @@
+// Drawing cost: one frame of 300 sprites and 40 world text labels through the engine's path
+// (sorting, transforms, culling, density-matched textures) against a bare SDL loop drawing the
+// same textures at the same places, both on the offscreen software renderer in the same run.
+// "ratio" is our time over the bare loop's, measured frame by frame in alternation so drift
+// hits both alike. "allocs_per_frame" counts our path's heap allocations once warm.
+// BM_StartToFirstFrame times the executable from spawn to exit for a one-frame headless script.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/random.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
+#include "platform/render/texture.h"
+
+extern char** environ;
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+  return CountedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using namespace platform;
+namespace fs = std::filesystem;
+using BenchClock = std::chrono::steady_clock;
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kSprites = 300, kLabels = 40, kArt = 8;
+
+fs::path BuildDir() {
+  // The bench lives in <build>/bench; the program and its assets beside it.
+  std::error_code ec;
+  return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+}
+
+std::string AssetsRoot() {
+  const char* env = std::getenv("ROLLERCAFE_ASSETS");
+  return env && *env ? env : (BuildDir() / "assets").string();
+}
+
+// Round, soft-edged pictures of 128 pixels, one tint each.
+std::vector<uint8_t> Art(int index) {
+  constexpr int n = 128;
+  std::vector<uint8_t> px(n * n * 4);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float d = std::hypot(x - n / 2.f + 0.5f, y - n / 2.f + 0.5f) / (n / 2.f);
+      uint8_t* p = &px[(y * n + x) * 4];
+      p[0] = static_cast<uint8_t>(60 + 25 * index);
+      p[1] = static_cast<uint8_t>(200 - 20 * index);
+      p[2] = static_cast<uint8_t>(90 + 15 * index);
+      p[3] = static_cast<uint8_t>(255 * std::clamp((1.f - d) * 8.f, 0.f, 1.f));
+    }
+  return px;
+}
+
+// A cafe-like scene: the engine, its renderer, and what a bare loop needs to draw the same.
+struct Scene {
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<Renderer> renderer;
+  std::vector<std::shared_ptr<Sprite>> art;
+
+  struct Copy {
+    SDL_Texture* texture;
+    SDL_FRect dst;
+    double angle;
+    SDL_RendererFlip flip;
+    SDL_Color tint;
+  };
+  std::vector<Copy> copies;  // back to front
+
+  Scene() {
+    EngineOptions o;
+    o.assets_root = AssetsRoot();
+    o.persistent_prefs = false;
+    engine = std::make_unique<Engine>(std::move(o));
+    Screen::SetSize(kWidth, kHeight);
+    renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+    Renderer::SetCurrent(renderer.get());
+    auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
+    cam->isMain = true;
+    cam->orthographicSize = kHeight / 200.f;  // 100 pixels a unit
+    cam->transform().SetLocalPosition({0, 0, -10});
+    for (int i = 0; i < kArt; ++i) {
+      const auto px = Art(i);
+      art.push_back(Sprite::FromTexture(renderer->CreateTexture(128, 128, px.data())));
+    }
+    RandomSource& random = engine->random();
+    const float half_w = kWidth / 200.f, half_h = kHeight / 200.f;
+    for (int i = 0; i < kSprites; ++i) {
+      GameObject* go = GameObject::Create("sprite");
+      go->transform().SetLocalPosition(
+          {random.Range(-half_w, half_w), random.Range(-half_h, half_h), random.Range(-5.f, 5.f)});
+      // Most are upright at their own size; some turn, some face the other way.
+      if (i % 10 == 0) go->transform().SetLocalEulerAngles({0, 0, random.Range(-30.f, 30.f)});
+      if (i % 7 == 0) go->transform().SetLocalScale({-1, 1, 1});
+      auto* s = go->AddComponent<SpriteRenderer>();
+      s->sprite = AssetRef<Sprite>(art[i % kArt]);
+      s->sortingOrder = i % 5;
+    }
+    for (int i = 0; i < kLabels; ++i) {
+      GameObject* go = GameObject::Create("label");
+      go->transform().SetLocalPosition(
+          {random.Range(-half_w, half_w), random.Range(-half_h, half_h), -6});
+      auto* t = go->AddComponent<TextMesh>();
+      t->text = "Table " + std::to_string(i + 1) + (i % 3 ? "" : ": cocoa x2");
+      t->fontSize = 4;  // 40 pixels an em
+      t->anchor = TextAnchor::MiddleCenter;
+      t->sortingOrder = 10;
+    }
+    RenderSystem::Install(*engine);
+    engine->RunFrames(3);  // rasterize and cache everything
+    RecordCopies();
+  }
+
+  // What the engine drew, as plain copies: same textures, rectangles, angles and order.
+  void RecordCopies() {
+    std::vector<Drawable*> order;
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+      for (auto& c : root->components())
+        if (auto* d = dynamic_cast<Drawable*>(c.get())) order.push_back(d);
+    std::stable_sort(order.begin(), order.end(), [](Drawable* a, Drawable* b) {
+      if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+      return a->transform().position().z > b->transform().position().z;
+    });
+    const CameraView view = Camera::main()->View(kWidth, kHeight);
+    for (Drawable* d : order) {
+      const Vec3 p = d->transform().position();
+      const Vec2 centre = view.ToPixels(p);
+      Copy c{};
+      c.tint = {255, 255, 255, 255};
+      if (auto* s = dynamic_cast<SpriteRenderer*>(d)) {
+        c.texture = s->sprite->TextureFor(view.ppu)->sdl();
+        c.dst = {centre.x - 64, centre.y - 64, 128, 128};
+        c.angle = -d->transform().localEulerAngles().z;
+        c.flip = d->transform().localScale().x < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+      } else if (auto* t = dynamic_cast<TextMesh*>(d)) {
+        TextStyle style;
+        style.pixel_size = 40;
+        const TextImage image = TextRasterizer::Render(style, t->text);
+        c.texture = image.texture->sdl();
+        c.dst = {centre.x - image.width / 2.f, centre.y - image.height / 2.f,
+                 static_cast<float>(image.width), static_cast<float>(image.height)};
+        c.flip = SDL_FLIP_NONE;
+      }
+      copies.push_back(c);
+    }
+  }
+
+  void OurFrame() {
+    RenderSystem::Render(*renderer);
+    renderer->Present();  // offscreen: flushes the queued drawing
+  }
+
+  void BareFrame() {
+    SDL_Renderer* r = renderer->sdl();
+    SDL_SetRenderDrawColor(r, 51, 77, 115, 255);
+    SDL_RenderClear(r);
+    for (const Copy& c : copies) {
+      SDL_SetTextureColorMod(c.texture, c.tint.r, c.tint.g, c.tint.b);
+      SDL_SetTextureAlphaMod(c.texture, c.tint.a);
+      if (c.angle == 0 && c.flip == SDL_FLIP_NONE)
+        SDL_RenderCopyF(r, c.texture, nullptr, &c.dst);
+      else
+        SDL_RenderCopyExF(r, c.texture, nullptr, &c.dst, c.angle, nullptr, c.flip);
+    }
+    SDL_RenderFlush(r);
+  }
+};
+
+void BM_OurFrame(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < 20; ++i)
+    scene.OurFrame();
+  const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+  for (auto _ : state)
+    scene.OurFrame();
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) /
+      static_cast<double>(state.iterations());
+  state.counters["drawn"] = RenderSystem::drawnLastFrame();
+}
+BENCHMARK(BM_OurFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BareSdlFrame(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < 20; ++i)
+    scene.BareFrame();
+  for (auto _ : state)
+    scene.BareFrame();
+  state.counters["copies"] = static_cast<double>(scene.copies.size());
+}
+BENCHMARK(BM_BareSdlFrame)->Unit(benchmark::kMillisecond);
+
+// Both in alternation; the time shown is one pair of frames.
+void BM_OursOverBare(benchmark::State& state) {
+  Scene scene;
+  for (int i = 0; i < 20; ++i)
+    scene.OurFrame(), scene.BareFrame();
+  BenchClock::duration ours{}, bare{};
+  for (auto _ : state) {
+    const auto t0 = BenchClock::now();
+    scene.OurFrame();
+    const auto t1 = BenchClock::now();
+    scene.BareFrame();
+    const auto t2 = BenchClock::now();
+    ours += t1 - t0;
+    bare += t2 - t1;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+  state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / n;
+  state.counters["ratio"] =
+      std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(bare).count();
+}
+BENCHMARK(BM_OursOverBare)->Unit(benchmark::kMillisecond);
+
+// The whole program for one headless frame: start-up, first frame, quit and exit.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  const fs::path exe = BuildDir() / "src/app/rollercafe";
+  const fs::path dir = fs::temp_directory_path() / ("rc-start-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  const std::string script = (dir / "script.json").string();
+  std::ofstream(script) << R"([{"frames": 1}, {"quit": true}])";
+  const std::string data = (dir / "data").string();
+  std::vector<std::string> args = {exe.string(), "--headless", "--script",
+                                   script,       "--data-dir", data};
+  std::vector<char*> argv;
+  for (auto& a : args)
+    argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
+      state.SkipWithError("cannot start the program");
+      break;
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the program failed");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&files);
+  fs::remove_all(dir);
+}
+BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,184 @@
+// The cost of laying out and drawing a screen of UI, and proof that a UI frame in steady state
+// does not touch the heap: global operator new is replaced by a counting one, and
+// "allocs_per_frame" is the number of allocations over the timed frames divided by their count.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/render/render_system.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+std::atomic<uint64_t> g_allocations{0};
+
+void* CountedAlloc(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+
+void* CountedAlignedAlloc(std::size_t size, std::align_val_t align) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  const auto a = static_cast<std::size_t>(align);
+  if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
+  throw std::bad_alloc();
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  return CountedAlloc(size);
+}
+void* operator new[](std::size_t size) {
+  return CountedAlloc(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+  try {
+    return CountedAlloc(size);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new(std::size_t size, std::align_val_t align) {
+  return CountedAlignedAlloc(size, align);
+}
+void* operator new[](std::size_t size, std::align_val_t align) {
+  return CountedAlignedAlloc(size, align);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+using namespace platform;
+
+constexpr int kWarmUpFrames = 100;
+
+// The built assets beside the program (for the fonts): <build>/bench/ui_bench -> <build>/assets.
+std::string AssetsRoot() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string("assets") : (exe.parent_path().parent_path() / "assets").string();
+}
+
+EngineOptions BenchOptions() {
+  EngineOptions o;
+  o.assets_root = AssetsRoot();
+  o.persistent_prefs = false;  // a simulated clock at 1/60 s, no files
+  return o;
+}
+
+// A scaled 1920x1080 canvas with `count` buttons in a grid, each an image with a label.
+void BuildScreen(int count) {
+  GameObject* go = GameObject::Create("Canvas");
+  go->AddComponent<Canvas>();
+  auto* scaler = go->AddComponent<CanvasScaler>();
+  scaler->uiScaleMode = CanvasScaler::ScaleMode::ScaleWithScreenSize;
+  scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
+  go->AddComponent<GraphicRaycaster>();
+  for (int i = 0; i < count; ++i) {
+    GameObject* b = GameObject::Create("Button", go);
+    RectTransform* rt = RectTransform::Of(b);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition(
+        {static_cast<float>(i % 10) * 190, static_cast<float>(i / 10 % 10) * 100});
+    rt->SetSizeDelta({180, 90});
+    b->AddComponent<Image>()->color = {0.9f, 0.6f, 0.2f, 1};
+    b->AddComponent<Button>();
+    GameObject* l = GameObject::Create("Label", b);
+    RectTransform* lrt = RectTransform::Of(l);
+    lrt->SetAnchorMin({0, 0});
+    lrt->SetAnchorMax({1, 1});
+    lrt->SetSizeDelta({0, 0});
+    auto* text = l->AddComponent<Text>();
+    text->text = "Item " + std::to_string(i);
+    text->alignment = TextAnchor::MiddleCenter;
+    text->raycastTarget = false;
+  }
+}
+
+void Report(benchmark::State& state, uint64_t before, int count) {
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) /
+      static_cast<double>(state.iterations());
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+// Whole frames drawn into an offscreen renderer: layout, the world (nothing) and the canvas.
+void BM_UiFrameDrawn(benchmark::State& state) {
+  Engine engine(BenchOptions());
+  RegisterUiComponents();
+  auto renderer = Renderer::CreateOffscreen(1920, 1080);
+  Renderer::SetCurrent(renderer.get());
+  RenderSystem::Install(engine);
+  const int count = static_cast<int>(state.range(0));
+  BuildScreen(count);
+  engine.RunFrames(kWarmUpFrames);
+  const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+  for (auto _ : state)
+    engine.RunFrame();
+  Report(state, before, count);
+  engine.on_render = nullptr;
+}
+BENCHMARK(BM_UiFrameDrawn)->Arg(0)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The layout pass alone (what every raycast and every drawing starts with).
+void BM_UiLayoutPass(benchmark::State& state) {
+  Engine engine(BenchOptions());
+  RegisterUiComponents();
+  const int count = static_cast<int>(state.range(0));
+  BuildScreen(count);
+  engine.RunFrames(kWarmUpFrames);
+  const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+  for (auto _ : state)
+    Canvas::ForceUpdateCanvases();
+  Report(state, before, count);
+}
+BENCHMARK(BM_UiLayoutPass)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+
+namespace platform {
+
+class Engine;
+class Renderer;
+
+// The drawing of a frame: clear with the main camera's background, the world drawables of
+// each camera (in increasing depth), the debug shapes, then the overlay passes (UI canvases)
+// in increasing order.
+class RenderSystem {
+ public:
+  using OverlayPass = std::function<void(Renderer&)>;
+
+  // Draws the current state into `renderer` (not presented). An offscreen renderer is first
+  // resized to the screen; a window's drawable size is reported to the screen.
+  static void Render(Renderer& renderer);
+  // Makes the engine draw into the current renderer, and present, at the end of each frame.
+  static void Install(Engine& engine);
+
+  // A pass drawn over the world in screen pixels; equal orders draw in the order added.
+  // Returns an id for RemoveOverlayPass. Passes may be added or removed while drawing.
+  static int AddOverlayPass(int order, OverlayPass draw);
+  static void RemoveOverlayPass(int id);
+
+  // What the last Render drew: world drawables over all cameras.
+  static int drawnLastFrame();
+};
+
+// Registers Camera, SpriteRenderer and TextMesh with the scene files.
+void RegisterRenderComponents();
+
+}  // namespace platform

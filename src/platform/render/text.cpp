@@ -1,0 +1,303 @@
+#include "platform/render/text.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/scene_file.h"
+#include "platform/render/renderer.h"
+#include "platform/render/texture.h"
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kDefaultFont = "fonts/NotoSans-Regular";
+constexpr const char* kDefaultBoldFont = "fonts/NotoSans-Bold";
+constexpr int kMaxPixelSize = 1000;
+// The cache is swept once it holds this many entries, of those unused for kStaleFrames.
+constexpr size_t kSweepAbove = 256;
+constexpr int64_t kStaleFrames = 300;
+constexpr size_t kHardCap = 4096;
+
+constexpr EnumName kAlignmentNames[] = {{0, "Left"}, {1, "Center"}, {2, "Right"}};
+constexpr EnumName kAnchorNames[] = {
+    {0, "UpperLeft"},  {1, "UpperCenter"},  {2, "UpperRight"},
+    {3, "MiddleLeft"}, {4, "MiddleCenter"}, {5, "MiddleRight"},
+    {6, "LowerLeft"},  {7, "LowerCenter"},  {8, "LowerRight"},
+};
+constexpr EnumName kFontStyleNames[] = {
+    {0, "Normal"}, {1, "Bold"}, {2, "Italic"}, {3, "BoldAndItalic"}};
+
+// Fonts of one engine context by resource path (failures too, so they log once).
+struct FontCache {
+  std::map<std::string, std::shared_ptr<Font>, std::less<>> by_path;
+};
+
+struct TextCache {
+  struct Entry {
+    std::string text;
+    TextStyle style;
+    TextImage image;
+    int64_t last_used = 0;
+  };
+  std::unordered_multimap<size_t, Entry> entries;
+  int64_t last_sweep = 0;
+  // Sizes alone: layout asks for them often, and several lines cost a rasterization.
+  struct Size {
+    std::string text;
+    TextStyle style;
+    Vec2 size;
+    int64_t last_used = 0;
+  };
+  std::unordered_multimap<size_t, Size> sizes;
+  int64_t last_size_sweep = 0;
+};
+
+bool EnsureTtf() {
+  // Initialised once for the process: fonts may be freed after an engine context has gone.
+  if (TTF_WasInit()) return true;
+  if (TTF_Init() == 0) return true;
+  Log::Error(std::string("Cannot start the font library: ") + TTF_GetError());
+  return false;
+}
+
+size_t Mix(size_t h, size_t v) {
+  return h ^ (v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
+size_t HashOf(const TextStyle& s, std::string_view text) {
+  size_t h = std::hash<std::string_view>()(text);
+  h = Mix(h, std::hash<const void*>()(s.font.get()));
+  h = Mix(h, static_cast<size_t>(s.pixel_size));
+  h = Mix(h, static_cast<size_t>(s.wrap_width));
+  h = Mix(h, static_cast<size_t>(s.alignment) | (s.bold ? 8u : 0u) | (s.italic ? 16u : 0u));
+  return h;
+}
+
+int64_t FrameNow() {
+  return Engine::Current().time().frame_count;
+}
+
+}  // namespace
+
+std::span<const EnumName> EnumNames(TextAlignment) {
+  return kAlignmentNames;
+}
+std::span<const EnumName> EnumNames(TextAnchor) {
+  return kAnchorNames;
+}
+std::span<const EnumName> EnumNames(FontStyle) {
+  return kFontStyleNames;
+}
+
+struct Font::Impl {
+  std::string file;
+  std::string bytes;  // the whole file; every size opens from it
+  struct Open {
+    int pixel_size;
+    int style;
+    TTF_Font* font;
+  };
+  std::vector<Open> open;
+
+  ~Impl() {
+    for (Open& o : open)
+      TTF_CloseFont(o.font);
+  }
+
+  TTF_Font* Get(int pixel_size, int style) {
+    for (const Open& o : open)
+      if (o.pixel_size == pixel_size && o.style == style) return o.font;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixel_size) : nullptr;
+    if (!f) {
+      Log::Error("Cannot open the font " + file + ": " + TTF_GetError());
+      return nullptr;
+    }
+    TTF_SetFontStyle(f, style);
+    open.push_back({pixel_size, style, f});
+    return f;
+  }
+};
+
+Font::Font() : impl_(std::make_unique<Impl>()) {}
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::Load(std::string_view path) {
+  auto& cache = Statics<FontCache>();
+  if (auto it = cache.by_path.find(path); it != cache.by_path.end()) return it->second;
+  std::shared_ptr<Font> font;
+  const std::string file = Resources::Locate(path);
+  std::ifstream in(file, std::ios::binary);
+  if (!file.empty() && in && EnsureTtf()) {
+    std::ostringstream s;
+    s << in.rdbuf();
+    font.reset(new Font());
+    font->path_ = std::string(path);
+    font->impl_->file = file;
+    font->impl_->bytes = s.str();
+  } else {
+    Log::Error("No font \"" + std::string(path) + "\"");
+  }
+  cache.by_path.emplace(std::string(path), font);
+  return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+  return Load(kDefaultFont);
+}
+
+namespace {
+
+// The font, size and library style a text style comes down to.
+struct Resolved {
+  TextStyle style;  // with the font filled in
+  int ttf_style = TTF_STYLE_NORMAL;
+};
+
+Resolved Resolve(const TextStyle& in) {
+  Resolved r{in};
+  if (!r.style.font) r.style.font = Font::Default();
+  r.style.pixel_size = std::clamp(r.style.pixel_size, 1, kMaxPixelSize);
+  if (r.style.bold && r.style.font && r.style.font->path() == kDefaultFont) {
+    // The real bold face looks better than an emboldened regular one.
+    if (auto bold = Font::Load(kDefaultBoldFont)) {
+      r.style.font = std::move(bold);
+      r.style.bold = false;
+    }
+  }
+  if (r.style.bold) r.ttf_style |= TTF_STYLE_BOLD;
+  if (r.style.italic) r.ttf_style |= TTF_STYLE_ITALIC;
+  return r;
+}
+
+int WrappedAlign(TextAlignment a) {
+  switch (a) {
+    case TextAlignment::Center:
+      return TTF_WRAPPED_ALIGN_CENTER;
+    case TextAlignment::Right:
+      return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+      return TTF_WRAPPED_ALIGN_LEFT;
+  }
+}
+
+SDL_Surface* Rasterize(const Resolved& r, TTF_Font* font, std::string_view text) {
+  const std::string s(text);  // the library wants a terminated string
+  const SDL_Color white{255, 255, 255, 255};
+  if (r.style.wrap_width > 0 || text.find('\n') != std::string_view::npos) {
+    TTF_SetFontWrappedAlign(font, WrappedAlign(r.style.alignment));
+    return TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white,
+                                          static_cast<Uint32>(std::max(0, r.style.wrap_width)));
+  }
+  return TTF_RenderUTF8_Blended(font, s.c_str(), white);
+}
+
+template <class Map>
+void Sweep(Map& map, int64_t& last_sweep, int64_t frame) {
+  if (map.size() <= kSweepAbove || frame - last_sweep < 60) return;
+  last_sweep = frame;
+  const int64_t stale = map.size() > kHardCap ? 0 : kStaleFrames;
+  for (auto it = map.begin(); it != map.end();) {
+    if (frame - it->second.last_used > stale)
+      it = map.erase(it);
+    else
+      ++it;
+  }
+}
+
+}  // namespace
+
+TextImage TextRasterizer::Render(const TextStyle& style, std::string_view text) {
+  if (text.empty()) return {};
+  const Resolved r = Resolve(style);
+  if (!r.style.font) return {};
+  auto& cache = Statics<TextCache>();
+  const int64_t frame = FrameNow();
+  Renderer* renderer = Renderer::current();
+  const size_t hash = HashOf(r.style, text);
+
+  TextCache::Entry* entry = nullptr;
+  for (auto [it, end] = cache.entries.equal_range(hash); it != end; ++it) {
+    if (it->second.text == text && it->second.style == r.style) {
+      entry = &it->second;
+      break;
+    }
+  }
+  if (entry) {
+    entry->last_used = frame;
+    const bool usable =
+        !renderer || (entry->image.texture && entry->image.texture->owner() == renderer);
+    if (usable || entry->image.width == 0) return entry->image;
+  } else {
+    Sweep(cache.entries, cache.last_sweep, frame);
+  }
+
+  TTF_Font* font = r.style.font->impl_->Get(r.style.pixel_size, r.ttf_style);
+  SDL_Surface* surface = font ? Rasterize(r, font, text) : nullptr;
+  TextImage image;
+  if (surface) {
+    image.width = surface->w;
+    image.height = surface->h;
+    if (renderer) image.texture = renderer->CreateTextureFromSurface(surface);
+    SDL_FreeSurface(surface);
+  } else if (font) {
+    Log::Error("Cannot render the text \"" + std::string(text) + "\": " + TTF_GetError());
+  }
+  if (entry) {
+    entry->image = image;
+  } else {
+    TextCache::Entry e{std::string(text), r.style, image, frame};
+    cache.entries.emplace(hash, std::move(e));
+  }
+  return image;
+}
+
+Vec2 TextRasterizer::Measure(const TextStyle& style, std::string_view text) {
+  if (text.empty()) return {};
+  const Resolved r = Resolve(style);
+  if (!r.style.font) return {};
+  auto& cache = Statics<TextCache>();
+  const int64_t frame = FrameNow();
+  const size_t hash = HashOf(r.style, text);
+  for (auto [it, end] = cache.sizes.equal_range(hash); it != end; ++it) {
+    if (it->second.text == text && it->second.style == r.style) {
+      it->second.last_used = frame;
+      return it->second.size;
+    }
+  }
+  Sweep(cache.sizes, cache.last_size_sweep, frame);
+
+  Vec2 size;
+  TTF_Font* font = r.style.font->impl_->Get(r.style.pixel_size, r.ttf_style);
+  if (!font) return {};
+  if (r.style.wrap_width > 0 || text.find('\n') != std::string_view::npos) {
+    // Several lines: the library's own layout decides, so ask it.
+    if (SDL_Surface* surface = Rasterize(r, font, text)) {
+      size = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
+      SDL_FreeSurface(surface);
+    }
+  } else {
+    const std::string s(text);
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0)
+      size = {static_cast<float>(w), static_cast<float>(h)};
+  }
+  cache.sizes.emplace(hash, TextCache::Size{std::string(text), r.style, size, frame});
+  return size;
+}
+
+size_t TextRasterizer::cachedCount() {
+  return Statics<TextCache>().entries.size();
+}
+
+}  // namespace platform

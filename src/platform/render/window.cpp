@@ -1,0 +1,153 @@
+#include "platform/render/window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/input/sdl_input.h"
+
+namespace platform {
+
+namespace {
+
+bool EnvSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+bool StartVideo() {
+  // The main loop handles SIGINT and SIGTERM itself.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+}  // namespace
+
+bool DisplayAvailable() {
+  if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY") && !EnvSet("SDL_VIDEODRIVER")) return false;
+  // Left running on success: starting it again for the window would cost as much again.
+  return SDL_WasInit(SDL_INIT_VIDEO) || StartVideo();
+}
+
+std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
+  auto fail = [error](std::string why) {
+    if (error)
+      *error = std::move(why);
+    else
+      Log::Error(why);
+  };
+  std::unique_ptr<Window> w(new Window());
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (!StartVideo()) {
+      fail(std::string("cannot start the video: ") + SDL_GetError());
+      return nullptr;
+    }
+    w->owns_video_ = true;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  auto open = [&](Uint32 extra) {
+    return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            std::max(1, options.width), std::max(1, options.height), flags | extra);
+  };
+  // Made for OpenGL from the start, the renderer need not remake the window (desktops); a
+  // plain window still takes any renderer.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "x11" || driver == "wayland") w->window_ = open(SDL_WINDOW_OPENGL);
+  if (!w->window_) w->window_ = open(0);
+  if (!w->window_) {
+    fail(std::string("cannot open the window: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetWindowMinimumSize(w->window_, 320, 240);
+  return w;
+}
+
+Window::~Window() {
+  if (window_) SDL_DestroyWindow(window_);
+  if (owns_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::drawableWidth() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  return w;
+}
+
+int Window::drawableHeight() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  return h;
+}
+
+void Window::ReportSize() {
+  Engine& engine = Engine::Current();
+  int w = 0, h = 0;
+  SDL_GetWindowSizeInPixels(window_, &w, &h);
+  if (w > 0 && h > 0) Screen::SetSize(w, h);
+  // Pixels per inch of the display the window is on, when the system knows it.
+  float dpi = 0;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0)
+    engine.app().dpi = dpi;
+}
+
+void Window::PumpEvents() {
+  Engine& engine = Engine::Current();
+  if (const int timeout = Screen::sleepTimeout(); timeout != sleep_timeout_) {
+    sleep_timeout_ = timeout;
+    // -1 is "never sleep"; anything else leaves the screen saver to the system.
+    if (timeout == -1)
+      SDL_DisableScreenSaver();
+    else
+      SDL_EnableScreenSaver();
+  }
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    FeedSdlEvent(e);
+    switch (e.type) {
+      case SDL_QUIT:
+        close_requested_ = true;
+        Application::Quit();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        engine.SendApplicationPause(true);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        engine.SendApplicationPause(false);
+        break;
+      case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            ReportSize();
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine.SendApplicationFocus(true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine.SendApplicationFocus(false);
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimized_) engine.SendApplicationPause(true);
+            minimized_ = true;
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+            if (minimized_) engine.SendApplicationPause(false);
+            minimized_ = false;
+            break;
+          default:
+            break;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,166 @@
+#include "platform/ui/image.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include "platform/render/renderer.h"
+
+namespace platform {
+
+namespace {
+
+constexpr EnumName kTypes[] = {{0, "Simple"}, {1, "Filled"}};
+constexpr EnumName kFillMethods[] = {{0, "Horizontal"}, {1, "Vertical"}, {2, "Radial360"}};
+
+constexpr float kPi = std::numbers::pi_v<float>;
+
+Vec2 UvOf(Vec2 p, const Rect& r) {
+  return {r.width != 0 ? (p.x - r.x) / r.width : 0, r.height != 0 ? 1 - (p.y - r.y) / r.height : 0};
+}
+
+// Where a ray from the centre at `angle` leaves the rectangle.
+Vec2 Boundary(const Rect& r, float angle) {
+  const Vec2 c = r.center();
+  const float hw = r.width * 0.5f, hh = r.height * 0.5f;
+  const float dx = std::cos(angle), dy = std::sin(angle);
+  float t = 1e30f;
+  if (std::fabs(dx) > 1e-6f) t = std::min(t, hw / std::fabs(dx));
+  if (std::fabs(dy) > 1e-6f) t = std::min(t, hh / std::fabs(dy));
+  return {c.x + dx * t, c.y + dy * t};
+}
+
+// A pie slice of the rectangle: from the origin's direction through `fill` of a turn.
+void DrawRadial(const UiDrawContext& ctx, const Affine& world, const Rect& r, const Texture* tex,
+                Color color, float fill, int origin, bool clockwise) {
+  static constexpr float kStart[] = {-kPi / 2, 0, kPi / 2, kPi};  // bottom, right, top, left
+  const float start = kStart[std::clamp(origin, 0, 3)];
+  const float sign = clockwise ? -1.f : 1.f;
+  const float sweep = 2 * kPi * fill;
+  // The corners the sweep passes, by how far along the sweep they lie.
+  const float a = std::atan2(r.height, r.width);
+  const float corner_angles[4] = {a, kPi - a, kPi + a, 2 * kPi - a};
+  float along[4] = {};
+  int n_corners = 0;
+  for (float ca : corner_angles) {
+    float s = std::fmod(sign * (ca - start), 2 * kPi);
+    if (s < 0) s += 2 * kPi;
+    if (!(s > 0 && s < sweep)) continue;
+    int i = n_corners++;
+    for (; i > 0 && along[i - 1] > s; --i)
+      along[i] = along[i - 1];
+    along[i] = s;
+  }
+
+  std::array<Vec2, 7> local{};
+  int n = 0;
+  local[n++] = r.center();
+  local[n++] = Boundary(r, start);
+  for (int i = 0; i < n_corners; ++i)
+    local[n++] = Boundary(r, start + sign * along[i]);
+  local[n++] = Boundary(r, start + sign * sweep);
+
+  std::array<Vertex, 7> verts{};
+  for (int i = 0; i < n; ++i)
+    verts[i] = {ctx.ToRenderer(world.Apply({local[i].x, local[i].y, 0})), color, UvOf(local[i], r)};
+  std::array<int, 15> indices{};
+  int k = 0;
+  for (int i = 1; i + 1 < n; ++i) {
+    indices[k++] = 0;
+    indices[k++] = i;
+    indices[k++] = i + 1;
+  }
+  ctx.renderer->DrawGeometry(tex, std::span<const Vertex>(verts.data(), n),
+                             std::span<const int>(indices.data(), k));
+}
+
+}  // namespace
+
+std::span<const EnumName> EnumNames(Image::Type) {
+  return kTypes;
+}
+std::span<const EnumName> EnumNames(Image::FillMethod) {
+  return kFillMethods;
+}
+
+void Image::Fields(FieldVisitor& f) {
+  Graphic::Fields(f);
+  f.Field("sprite", sprite);
+  f.Field("type", type);
+  f.Field("fillMethod", fillMethod);
+  f.Field("fillAmount", fillAmount);
+  f.Field("fillOrigin", fillOrigin);
+  f.Field("fillClockwise", fillClockwise);
+  f.Field("preserveAspect", preserveAspect);
+}
+
+void Image::SetNativeSize() {
+  Sprite* sp = sprite.Get();
+  RectTransform* rt = rectTransform();
+  if (!sp || !rt) return;
+  rt->SetSizeDelta(sp->size() * Sprite::kDefaultPixelsPerUnit);
+}
+
+Rect Image::DrawingRect(const Rect& rect) const {
+  Sprite* sp = preserveAspect ? sprite.Get() : nullptr;
+  if (!sp || rect.width <= 0 || rect.height <= 0) return rect;
+  const Vec2 src = sp->size();
+  if (src.x <= 0 || src.y <= 0) return rect;
+  const float aspect = src.x / src.y;
+  // The pivot stays where it is: the rect's origin is the pivot.
+  const float px = -rect.x / rect.width, py = -rect.y / rect.height;
+  Rect r = rect;
+  if (rect.width / rect.height > aspect) {
+    r.width = rect.height * aspect;
+    r.x += (rect.width - r.width) * px;
+  } else {
+    r.height = rect.width / aspect;
+    r.y += (rect.height - r.height) * py;
+  }
+  return r;
+}
+
+void Image::Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect, float alpha) {
+  const Color col = FinalColor(alpha);
+  if (col.a <= 0) return;
+  const Rect r = DrawingRect(rect);
+  if (r.width <= 0 || r.height <= 0) return;
+  const Texture* tex = nullptr;
+  if (Sprite* sp = sprite.Get()) {
+    // Vector art is rasterized for the density it is shown at.
+    const Vec3 ax = world.ApplyLinear({r.width, 0, 0}), ay = world.ApplyLinear({0, r.height, 0});
+    const float px_w = std::hypot(ax.x * ctx.sx, ax.y * ctx.sy);
+    const float px_h = std::hypot(ay.x * ctx.sx, ay.y * ctx.sy);
+    const Vec2 size = sp->size();
+    const float density = std::max(size.x > 0 ? px_w / size.x : 0, size.y > 0 ? px_h / size.y : 0);
+    tex = sp->TextureFor(density);
+    if (!tex) return;
+  }
+  if (type == Type::Simple) {
+    DrawRectPart(ctx, world, r, r, tex, col);
+    return;
+  }
+  const float fill = std::clamp(fillAmount, 0.f, 1.f);
+  if (fill <= 0) return;
+  Rect part = r;
+  switch (fillMethod) {
+    case FillMethod::Horizontal:
+      part.width = r.width * fill;
+      if (fillOrigin == 1) part.x = r.xMax() - part.width;
+      break;
+    case FillMethod::Vertical:
+      part.height = r.height * fill;
+      if (fillOrigin == 1) part.y = r.yMax() - part.height;
+      break;
+    case FillMethod::Radial360:
+      if (fill < 1) {
+        DrawRadial(ctx, world, r, tex, col, fill, fillOrigin, fillClockwise);
+        return;
+      }
+      break;
+  }
+  DrawRectPart(ctx, world, r, part, tex, col);
+}
+
+}  // namespace platform

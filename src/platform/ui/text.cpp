@@ -1,0 +1,103 @@
+#include "platform/ui/text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/texture.h"
+#include "platform/ui/canvas.h"
+
+namespace platform {
+
+namespace {
+
+constexpr EnumName kWrapModes[] = {{0, "Wrap"}, {1, "Overflow"}};
+
+}  // namespace
+
+std::span<const EnumName> EnumNames(HorizontalWrapMode) {
+  return kWrapModes;
+}
+
+void Text::Fields(FieldVisitor& f) {
+  Graphic::Fields(f);
+  f.Field("text", text);
+  f.Field("font", font);
+  f.Field("fontSize", fontSize);
+  f.Field("fontStyle", fontStyle);
+  f.Field("alignment", alignment);
+  f.Field("horizontalOverflow", horizontalOverflow);
+}
+
+TextStyle Text::StyleFor(float scale, float width) const {
+  TextStyle style;
+  style.font = font.shared();  // null: the default font
+  style.pixel_size = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  style.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
+  style.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
+  // A box with no width yet does not wrap every word onto its own line.
+  const int wrap = static_cast<int>(std::lround(width * scale));
+  if (horizontalOverflow == HorizontalWrapMode::Wrap && wrap > 0) style.wrap_width = wrap;
+  static constexpr TextAlignment kColumn[] = {TextAlignment::Left, TextAlignment::Center,
+                                              TextAlignment::Right};
+  style.alignment = kColumn[static_cast<int>(alignment) % 3];
+  return style;
+}
+
+float Text::CanvasScale() const {
+  Canvas* c = canvas();
+  return c ? c->rootCanvas()->scaleFactor() : 1.f;
+}
+
+float Text::preferredWidth() const {
+  if (text.empty()) return 0;
+  const float scale = CanvasScale();
+  TextStyle style = StyleFor(scale, 0);
+  style.wrap_width = 0;
+  return TextRasterizer::Measure(style, text).x / scale;
+}
+
+float Text::preferredHeight() const {
+  if (text.empty()) return 0;
+  const float scale = CanvasScale();
+  const RectTransform* rt = rectTransform();
+  const TextStyle style = StyleFor(scale, rt ? rt->rect().width : 0);
+  return TextRasterizer::Measure(style, text).y / scale;
+}
+
+void Text::Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect, float alpha) {
+  const Color col = FinalColor(alpha);
+  if (text.empty() || col.a <= 0) return;
+  const float scale = ctx.scale > 0 ? ctx.scale : 1.f;
+  const TextStyle style = StyleFor(scale, rect.width);
+  // Rasterize only when something that shows changed, or the texture is missing or belongs to
+  // a renderer that is gone.
+  const bool stale = !image_.texture || image_.texture->owner() != ctx.renderer;
+  if (!has_image_ || stale || style != image_style_ || text != image_text_) {
+    image_ = TextRasterizer::Render(style, text);
+    image_text_ = text;
+    image_style_ = style;
+    has_image_ = true;
+  }
+  if (!image_.texture || image_.width <= 0 || image_.height <= 0) return;
+
+  const float w = image_.width / scale, h = image_.height / scale;
+  const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
+  Rect part{rect.x, rect.y, w, h};
+  if (column == 1) part.x = rect.x + (rect.width - w) * 0.5f;
+  if (column == 2) part.x = rect.xMax() - w;
+  if (row == 0) part.y = rect.yMax() - h;
+  if (row == 1) part.y = rect.y + (rect.height - h) * 0.5f;
+
+  // Unrotated and unscaled, glyphs land on whole pixels and stay crisp.
+  const float e = 1e-4f;
+  if (std::fabs(world.m[0][1]) < e && std::fabs(world.m[1][0]) < e &&
+      std::fabs(world.m[0][0] - scale) < e * scale &&
+      std::fabs(world.m[1][1] - scale) < e * scale) {
+    const Vec2 tl = ctx.ToRenderer(world.Apply({part.x, part.yMax(), 0}));
+    part.x += (std::round(tl.x) - tl.x) / (scale * ctx.sx);
+    part.y -= (std::round(tl.y) - tl.y) / (scale * ctx.sy);
+  }
+  DrawRectPart(ctx, world, part, part, image_.texture.get(), col);
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "platform/core/asset_ref.h"
+#include "platform/core/scene_file.h"
+#include "platform/render/text.h"
+#include "platform/render/text_mesh.h"
+#include "platform/ui/graphic.h"
+
+namespace platform {
+
+// TextAnchor and FontStyle are shared with world text.
+enum class HorizontalWrapMode { Wrap, Overflow };
+
+// A label: text placed in its rectangle by `alignment`, wrapped at the rectangle's width
+// unless horizontalOverflow is Overflow. It is rasterized at the canvas's scale, once per change
+// of text or style; drawing an unchanged label costs no rasterization.
+class Text : public Graphic {
+  RC_COMPONENT(Text)
+ public:
+  std::string text;
+  AssetRef<Font> font;  // none: the default font
+  int fontSize = 32;    // canvas units
+  FontStyle fontStyle = FontStyle::Normal;
+  TextAnchor alignment = TextAnchor::UpperLeft;
+  HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+
+  Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
+
+  // The size the whole text wants without wrapping, in canvas units.
+  float preferredWidth() const;
+  // The height of the text wrapped at the current width, in canvas units.
+  float preferredHeight() const;
+
+  void Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect, float alpha) override;
+  void Fields(FieldVisitor& f) override;
+
+  // The rasterized text as last drawn (for tests and layout).
+  const TextImage& image() const { return image_; }
+
+ private:
+  TextStyle StyleFor(float scale, float width) const;
+  float CanvasScale() const;
+
+  TextImage image_;
+  std::string image_text_;
+  TextStyle image_style_;
+  bool has_image_ = false;
+};
+
+std::span<const EnumName> EnumNames(HorizontalWrapMode);
+
+}  // namespace platform
