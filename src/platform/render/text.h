@@ -81,8 +81,9 @@ struct TextImage {
 class TextRasterizer {
  public:
   static TextImage Render(const TextStyle& style, std::string_view text);
-  // Measures without keeping a texture (for word wrapping by width): the width of the widest
-  // line by its advances, and the height of all lines. Matches Render's size.
+  // Measures without making a texture (for word wrapping by width and layout): the width of
+  // the widest line by its advances, and the height of all lines. Matches Render's size;
+  // sizes are cached like the images.
   static Vec2 Measure(const TextStyle& style, std::string_view text);
   static size_t cachedCount();
 };

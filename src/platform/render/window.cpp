@@ -29,7 +29,16 @@ bool StartVideo() {
 bool DisplayAvailable() {
   if (!EnvSet("DISPLAY") && !EnvSet("WAYLAND_DISPLAY") && !EnvSet("SDL_VIDEODRIVER")) return false;
   // Left running on success: starting it again for the window would cost as much again.
-  return SDL_WasInit(SDL_INIT_VIDEO) || StartVideo();
+  if (!SDL_WasInit(SDL_INIT_VIDEO) && !StartVideo()) return false;
+  // With a display that does not answer, SDL settles for a driver that shows nothing; that
+  // counts as no display unless it was asked for by name.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  if ((name == "offscreen" || name == "dummy") && !EnvSet("SDL_VIDEODRIVER")) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  return true;
 }
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string* error) {
