@@ -37,50 +37,7 @@
 
 extern char** environ;
 
-namespace {
-
-std::atomic<uint64_t> g_allocations{0};
-
-void* CountedAlloc(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  return CountedAlloc(size);
-}
-void* operator new[](std::size_t size) {
-  return CountedAlloc(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-  try {
-    return CountedAlloc(size);
-  } catch (...) {
-    return nullptr;
-  }
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
+#include "alloc_counter.h"
 
 namespace {
 
@@ -236,12 +193,11 @@ void BM_OurFrame(benchmark::State& state) {
   Scene scene;
   for (int i = 0; i < 20; ++i)
     scene.OurFrame();
-  const uint64_t before = g_allocations.load(std::memory_order_relaxed);
+  const uint64_t before = AllocationCount();
   for (auto _ : state)
     scene.OurFrame();
   state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations.load(std::memory_order_relaxed) - before) /
-      static_cast<double>(state.iterations());
+      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
   state.counters["drawn"] = RenderSystem::drawnLastFrame();
 }
 BENCHMARK(BM_OurFrame)->Unit(benchmark::kMillisecond);
