@@ -97,7 +97,6 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
   using platform::Scene;
   trace.SetEngine(&engine);
 
-
   auto scene_event = [&trace](const char* what, Scene scene) {
     trace.Emit("scene", {{"event", what}, {"name", scene.name()}});
   };

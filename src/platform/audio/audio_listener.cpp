@@ -13,9 +13,17 @@ struct ListenerState {
 };
 }  // namespace
 
-bool AudioListener::pause() { return Statics<ListenerState>().paused; }
-void AudioListener::SetPause(bool paused) { Statics<ListenerState>().paused = paused; }
-float AudioListener::volume() { return Statics<ListenerState>().volume; }
-void AudioListener::SetVolume(float volume) { Statics<ListenerState>().volume = std::clamp(volume, 0.f, 1.f); }
+bool AudioListener::pause() {
+  return Statics<ListenerState>().paused;
+}
+void AudioListener::SetPause(bool paused) {
+  Statics<ListenerState>().paused = paused;
+}
+float AudioListener::volume() {
+  return Statics<ListenerState>().volume;
+}
+void AudioListener::SetVolume(float volume) {
+  Statics<ListenerState>().volume = std::clamp(volume, 0.f, 1.f);
+}
 
 }  // namespace platform

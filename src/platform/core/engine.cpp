@@ -96,7 +96,8 @@ void Engine::Boot(const std::string& first_scene) {
 }
 
 void Engine::RunFrames(int count) {
-  for (int i = 0; i < count; ++i) RunFrame();
+  for (int i = 0; i < count; ++i)
+    RunFrame();
 }
 
 void Engine::RunFor(double seconds) {
@@ -184,7 +185,8 @@ void Engine::RunFrame() {
 void Engine::MergeAdded() {
   if (components_dirty_) {
     std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->list_index_ = i;
+    for (size_t i = 0; i < components_.size(); ++i)
+      components_[i]->list_index_ = i;
     components_dirty_ = false;
   }
   for (Component* c : added_) {
@@ -231,7 +233,9 @@ GameObject* Engine::NewGameObject(std::string name, GameObject* parent, int scen
   return go;
 }
 
-void Engine::RegisterComponent(Component* c) { added_.push_back(c); }
+void Engine::RegisterComponent(Component* c) {
+  added_.push_back(c);
+}
 
 void Engine::RefreshActive(GameObject* go) {
   bool want = go->active_self_;
@@ -266,7 +270,8 @@ void Engine::Activate(GameObject* go) {
       Guard(c, "OnEnable", [c] { c->OnEnable(); });
     }
   }
-  for (size_t i = 0; i < go->children_.size(); ++i) RefreshActive(go->children_[i]);
+  for (size_t i = 0; i < go->children_.size(); ++i)
+    RefreshActive(go->children_[i]);
 }
 
 void Engine::Deactivate(GameObject* go) {
@@ -279,7 +284,8 @@ void Engine::Deactivate(GameObject* go) {
       Guard(c, "OnDisable", [c] { c->OnDisable(); });
     }
   }
-  for (size_t i = 0; i < go->children_.size(); ++i) RefreshActive(go->children_[i]);
+  for (size_t i = 0; i < go->children_.size(); ++i)
+    RefreshActive(go->children_[i]);
 }
 
 void Engine::QueueDestroy(Object* obj, float delay) {
@@ -307,7 +313,8 @@ void Engine::FlushDestroyed() {
   while (!destroy_queue_.empty()) {
     std::vector<Handle<Object>> batch;
     batch.swap(destroy_queue_);
-    for (auto& h : batch) DestroyImmediate(h.Get());  // a handle dies with an earlier parent
+    for (auto& h : batch)
+      DestroyImmediate(h.Get());  // a handle dies with an earlier parent
   }
 }
 
@@ -344,8 +351,10 @@ void Engine::DestroyNow(GameObject* go) {
     go->active_self_ = false;
     Deactivate(go);
   }
-  while (!go->children_.empty()) DestroyNow(go->children_.back());
-  while (!go->components_.empty()) DestroyNow(go->components_.back().get());
+  while (!go->children_.empty())
+    DestroyNow(go->children_.back());
+  while (!go->components_.empty())
+    DestroyNow(go->components_.back().get());
   if (go->parent_) {
     std::erase(go->parent_->children_, go);
     go->parent_ = nullptr;
@@ -412,7 +421,8 @@ void Object::DontDestroyOnLoad(GameObject* obj) {
   if (!obj) return;
   GameObject* root = obj->root();
   if (root != obj) {
-    Log::Warning("DontDestroyOnLoad only works for root objects; \"" + obj->name() + "\" has a parent");
+    Log::Warning("DontDestroyOnLoad only works for root objects; \"" + obj->name() +
+                 "\" has a parent");
     return;
   }
   Engine& e = Engine::Current();
@@ -432,7 +442,9 @@ void Object::DontDestroyOnLoad(GameObject* obj) {
 // ---------------------------------------------------------------------------------------------
 // GameObject
 
-GameObject::GameObject(std::string name) { name_ = std::move(name); }
+GameObject::GameObject(std::string name) {
+  name_ = std::move(name);
+}
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
   Engine& e = Engine::Current();
@@ -454,7 +466,9 @@ GameObject* GameObject::Find(std::string_view name) {
   return nullptr;
 }
 
-bool GameObject::activeInHierarchy() const { return active_in_hierarchy_; }
+bool GameObject::activeInHierarchy() const {
+  return active_in_hierarchy_;
+}
 
 void GameObject::SetActive(bool active) {
   if (active_self_ == active) return;
@@ -464,11 +478,14 @@ void GameObject::SetActive(bool active) {
 
 GameObject* GameObject::root() {
   GameObject* g = this;
-  while (g->parent_) g = g->parent_;
+  while (g->parent_)
+    g = g->parent_;
   return g;
 }
 
-Scene GameObject::scene() const { return Scene(scene_handle_); }
+Scene GameObject::scene() const {
+  return Scene(scene_handle_);
+}
 
 void GameObject::SetParent(GameObject* parent, bool world_position_stays) {
   if (parent == parent_ || parent == this) return;
@@ -499,7 +516,8 @@ void GameObject::SetParent(GameObject* parent, bool world_position_stays) {
     transform_.SetEulerAngles(world_euler);
     const Vec3 ps = parent ? parent->transform_.lossyScale() : Vec3{1, 1, 1};
     auto div = [](float a, float b) { return b == 0 ? a : a / b; };
-    transform_.SetLocalScale({div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)});
+    transform_.SetLocalScale(
+        {div(world_scale.x, ps.x), div(world_scale.y, ps.y), div(world_scale.z, ps.z)});
   }
   e.RefreshActive(this);
 }
@@ -552,9 +570,13 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+  return owner_->transform();
+}
 
-bool Component::isActiveAndEnabled() const { return live_; }
+bool Component::isActiveAndEnabled() const {
+  return live_;
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -601,7 +623,8 @@ Affine Transform::LocalMatrix() const {
 
 Affine Transform::LocalToWorld() const {
   Affine m = LocalMatrix();
-  for (Transform* p = parent(); p; p = p->parent()) m = p->LocalMatrix() * m;
+  for (Transform* p = parent(); p; p = p->parent())
+    m = p->LocalMatrix() * m;
   return m;
 }
 
@@ -617,7 +640,8 @@ void Transform::SetPosition(Vec3 world) {
 
 Vec3 Transform::eulerAngles() const {
   Vec3 e = local_euler_;
-  for (Transform* p = parent(); p; p = p->parent()) e += p->local_euler_;
+  for (Transform* p = parent(); p; p = p->parent())
+    e += p->local_euler_;
   return e;
 }
 
