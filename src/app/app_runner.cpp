@@ -22,6 +22,7 @@
 #include "framework/runtime/kry_settings.h"
 #include "game/game_runtime.h"
 #include "platform/core/engine.h"
+#include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
@@ -95,6 +96,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
 
   if (setup) setup();
   platform::RegisterRenderComponents();
+  platform::RegisterMotionComponents();
   framework::RegisterFrameworkComponents();
   game::RegisterGameComponents();
   framework::InstallFrameworkHooks(*engine);

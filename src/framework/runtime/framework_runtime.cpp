@@ -7,6 +7,7 @@
 #include "framework/panels/safe_area_alignment.h"
 #include "framework/panels/safe_area_container.h"
 #include "framework/panels/smart_aspect_ratio.h"
+#include "framework/panels/tween_pause.h"
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
@@ -42,6 +43,7 @@ void InstallFrameworkHooks(platform::Engine& engine) {
   // starts listening to the application.
   engine.AddAfterSceneLoadHook([] { SceneLoaderBase::StaticAwake(); });
   engine.AddAfterSceneLoadHook([] { PauseManager::StaticAwake(); });
+  engine.AddAfterSceneLoadHook([] { TweenPause::StaticAwake(); });
 }
 
 }  // namespace framework

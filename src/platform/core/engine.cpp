@@ -6,6 +6,7 @@
 
 #include "platform/core/scene_file.h"
 #include "platform/input/touches.h"
+#include "platform/motion/tween_core.h"
 
 #ifndef RC_VERSION
 #define RC_VERSION "0.0.0"
@@ -154,6 +155,7 @@ void Engine::RunFrame() {
       if (c && c->live_ && c->started_) Guard(c, "Update", [c] { c->Update(); });
     }
   }
+  TweenManager::FrameUpdate();
   routines_->Run(RoutineScheduler::Phase::Update);
   {
     const size_t n = components_.size();
