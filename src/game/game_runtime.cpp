@@ -1,6 +1,7 @@
 #include "game/game_runtime.h"
 
 #include "game/frame/demo_screen.h"
+#include "game/frame/demo_walker.h"
 #include "game/frame/placeholder_screen.h"
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/transform_pulsation_effect.h"
@@ -12,6 +13,7 @@ namespace game {
 void RegisterGameComponents() {
   platform::ComponentRegistry::Register<PlaceholderScreen>();
   platform::ComponentRegistry::Register<DemoScreen>();
+  platform::ComponentRegistry::Register<DemoWalker>();
   platform::ComponentRegistry::Register<TextMeshController>();
   platform::ComponentRegistry::Register<TransformPulsationEffect>();
 }
