@@ -35,6 +35,21 @@ bool TrackEntry::IsEmptyAnimation() const {
 
 AnimationState::AnimationState(std::shared_ptr<const SkeletonData> data) : data_(std::move(data)) {
   empty_.name = "<empty>";
+  // A track usually holds a current entry, the one it mixes from and one queued: made now, so
+  // switching animations later never touches the heap.
+  constexpr int kPooledEntries = 4;
+  owned_.reserve(kPooledEntries * 2);
+  free_.reserve(kPooledEntries * 2);
+  ended_.reserve(kPooledEntries * 2);
+  events_.reserve(kPooledEntries * 4);
+  for (int i = 0; i < kPooledEntries; ++i)
+    free_.push_back(owned_.emplace_back(std::make_unique<TrackEntry>()).get());
+  // Poses for mixing two deep on two tracks, sized for this skeleton.
+  for (size_t i = 0; i < 4; ++i) {
+    Pose& pose = PoseAt(i);
+    pose.bones.reserve(data_->bones().size());
+    pose.slots.reserve(data_->slots().size());
+  }
 }
 
 AnimationState::~AnimationState() = default;

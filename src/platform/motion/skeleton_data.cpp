@@ -166,9 +166,11 @@ std::shared_ptr<SkeletonData> SkeletonData::Load(std::string_view path) {
   const std::string key(path);
   if (auto it = cache.loaded.find(key); it != cache.loaded.end()) return it->second;
   std::shared_ptr<SkeletonData> data;
-  if (auto text = Resources::LoadText(path))
+  if (auto text = Resources::LoadText(path)) {
     data = Parse(*text, path);
-  else
+    if (data)
+      for (const auto& skin : data->skins_) skin->LoadArt();
+  } else
     Log::Error("Skeleton \"" + key + "\" not found");
   cache.loaded[key] = data;  // a failure is remembered too, so it is logged once
   return data;

@@ -53,6 +53,12 @@ class Skin {
   void AddAll(const Skin& other);
   // Grows with each change, so skeletons know to look their attachments up again.
   int version() const { return version_; }
+  // Loads every attachment's art now, so showing one later (a blink) never loads mid-frame.
+  void LoadArt() const {
+    for (const auto& entries : slots_)
+      for (const Entry& e : entries)
+        if (e.attachment) e.attachment->sprite.Get();
+  }
 
  private:
   struct Entry {
