@@ -18,9 +18,13 @@ struct MovementState {
   float customer_movespeed_opt = 20.f / 50.f;
   float waiter_movespeed_opt = 20.f / 200.f;
 };
-MovementState& S() { return platform::Statics<MovementState>(); }
+MovementState& S() {
+  return platform::Statics<MovementState>();
+}
 
-float PlanarDistance(Vec3 a, Vec3 b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float PlanarDistance(Vec3 a, Vec3 b) {
+  return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 platform::Tween PathMovement(platform::GameObject* who, const std::vector<Vec3>& path,
                              float seconds_per_unit, platform::PathMode mode) {
@@ -28,17 +32,28 @@ platform::Tween PathMovement(platform::GameObject* who, const std::vector<Vec3>&
   // Timed on the straight segments while the body follows the curve, so it runs a little
   // faster than nominal on bends.
   const float duration = MovementController::PathLength(path) * seconds_per_unit;
-  return platform::DoPath(who->transform(), path, duration, platform::PathType::CatmullRom, mode, 10)
+  return platform::DoPath(who->transform(), path, duration, platform::PathType::CatmullRom, mode,
+                          10)
       .SetEase(platform::Ease::Linear);
 }
 
 }  // namespace
 
-float MovementController::waiter_movespeed() { return S().waiter_movespeed; }
-float MovementController::customer_movespeed() { return S().customer_movespeed; }
-float MovementController::movespeed_time_multiplier() { return S().movespeed_time_multiplier; }
-float MovementController::customer_movespeed_opt() { return S().customer_movespeed_opt; }
-float MovementController::waiter_movespeed_opt() { return S().waiter_movespeed_opt; }
+float MovementController::waiter_movespeed() {
+  return S().waiter_movespeed;
+}
+float MovementController::customer_movespeed() {
+  return S().customer_movespeed;
+}
+float MovementController::movespeed_time_multiplier() {
+  return S().movespeed_time_multiplier;
+}
+float MovementController::customer_movespeed_opt() {
+  return S().customer_movespeed_opt;
+}
+float MovementController::waiter_movespeed_opt() {
+  return S().waiter_movespeed_opt;
+}
 
 void MovementController::SetWaiterMovespeed(int movespeed) {
   auto& s = S();
@@ -48,7 +63,8 @@ void MovementController::SetWaiterMovespeed(int movespeed) {
 
 float MovementController::PathLength(const std::vector<Vec3>& path) {
   float length = 0;
-  for (size_t i = 1; i < path.size(); ++i) length += PlanarDistance(path[i - 1], path[i]);
+  for (size_t i = 1; i < path.size(); ++i)
+    length += PlanarDistance(path[i - 1], path[i]);
   return length;
 }
 

@@ -11,7 +11,9 @@ namespace {
 struct QueueState {
   std::vector<platform::Tween> TweenQueue;
 };
-std::vector<platform::Tween>& Queue() { return platform::Statics<QueueState>().TweenQueue; }
+std::vector<platform::Tween>& Queue() {
+  return platform::Statics<QueueState>().TweenQueue;
+}
 }  // namespace
 
 platform::Tween QVirtual::AddToQueue(platform::Tween tween) {
@@ -30,11 +32,12 @@ platform::Tween QVirtual::DelayedCall(float delay, std::function<void()> callbac
 platform::Tween QVirtual::DoPath(platform::Transform& target, std::vector<platform::Vec3> path,
                                  float duration, platform::PathType pathType,
                                  platform::PathMode pathMode, int resolution) {
-  return AddToQueue(platform::DoPath(target, std::move(path), duration, pathType, pathMode, resolution));
+  return AddToQueue(
+      platform::DoPath(target, std::move(path), duration, pathType, pathMode, resolution));
 }
 
-platform::Tween QVirtual::DoMove(platform::Transform& target, platform::Vec3 endValue, float duration,
-                                 bool snapping) {
+platform::Tween QVirtual::DoMove(platform::Transform& target, platform::Vec3 endValue,
+                                 float duration, bool snapping) {
   return AddToQueue(platform::DoMove(target, endValue, duration, snapping));
 }
 

@@ -19,11 +19,12 @@ class QVirtual {
   static platform::Tween DelayedCall(float delay, std::function<void()> callback,
                                      bool ignoreTimeScale = true);
   static platform::Tween DoPath(platform::Transform& target, std::vector<platform::Vec3> path,
-                                float duration, platform::PathType pathType = platform::PathType::Linear,
+                                float duration,
+                                platform::PathType pathType = platform::PathType::Linear,
                                 platform::PathMode pathMode = platform::PathMode::Full3D,
                                 int resolution = 10);
-  static platform::Tween DoMove(platform::Transform& target, platform::Vec3 endValue, float duration,
-                                bool snapping = false);
+  static platform::Tween DoMove(platform::Transform& target, platform::Vec3 endValue,
+                                float duration, bool snapping = false);
   static platform::Tween DoLocalMoveX(platform::Transform& target, float endValue, float duration,
                                       bool snapping = false);
   static platform::Tween AddToQueue(platform::Tween tween);

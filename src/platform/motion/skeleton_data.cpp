@@ -169,7 +169,8 @@ std::shared_ptr<SkeletonData> SkeletonData::Load(std::string_view path) {
   if (auto text = Resources::LoadText(path)) {
     data = Parse(*text, path);
     if (data)
-      for (const auto& skin : data->skins_) skin->LoadArt();
+      for (const auto& skin : data->skins_)
+        skin->LoadArt();
   } else
     Log::Error("Skeleton \"" + key + "\" not found");
   cache.loaded[key] = data;  // a failure is remembered too, so it is logged once
