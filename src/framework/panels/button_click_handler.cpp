@@ -1,13 +1,17 @@
 #include "framework/panels/button_click_handler.h"
 
 #include "framework/panels/rect_transform_utils.h"
+#include "platform/motion/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/rect_transform.h"
 
 namespace framework {
 
-void UseUnscaledAnimatorTime(platform::GameObject*) {
-  // Nothing to switch until the motion layer's animator exists.
+void UseUnscaledAnimatorTime(platform::GameObject* go) {
+  // Buttons animate while the game is paused (the pause panel's own buttons, for one).
+  if (!go) return;
+  if (auto* animator = go->GetComponent<platform::Animator>())
+    animator->updateMode = platform::Animator::UpdateMode::UnscaledTime;
 }
 
 void ButtonClickHandler::Fields(platform::FieldVisitor& f) {

@@ -12,7 +12,7 @@ class RectTransform;
 namespace framework {
 
 // Lets the animator on a control's object run on real time, so the control still animates
-// while the game is paused. The motion layer has no animator yet; this is where it plugs in.
+// while the game is paused.
 void UseUnscaledAnimatorTime(platform::GameObject* go);
 
 // The base of components that give a UI button its action: OnButtonClick runs on every click.

@@ -10,6 +10,7 @@
 #include "framework/panels/rect_transform_utils.h"
 #include "framework/panels/toggle_button.h"
 #include "platform/core/application.h"
+#include "platform/motion/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -189,6 +190,24 @@ TEST_F(UiAdaptersTest, PointerClickHandlerWithoutAControlTakesEveryClick) {
   go->AddComponent<PointerClickHandler>()->OnClick([&](platform::PointerEventData*) { ++clicks; });
   Tap({960, 540});
   EXPECT_EQ(clicks, 1);
+}
+
+}  // namespace
+}  // namespace framework
+
+namespace framework {
+namespace {
+
+TEST_F(UiAdaptersTest, ButtonAnimatorRunsOnRealTimeSoItMovesWhilePaused) {
+  GameObject* go = GameObject::Create("Animated", canvas);
+  go->SetActive(false);
+  RectTransform::Of(go);
+  go->AddComponent<platform::Image>();
+  go->AddComponent<platform::Button>();
+  auto* animator = go->AddComponent<platform::Animator>();
+  go->AddComponent<PauseButton>();
+  go->SetActive(true);
+  EXPECT_EQ(animator->updateMode, platform::Animator::UpdateMode::UnscaledTime);
 }
 
 }  // namespace
