@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/runtime/safe_event.h"
+
 namespace framework {
 
 // What the rest of the framework may ask of the advertising layer. While a full-screen ad is
@@ -8,6 +10,8 @@ class AdsInterop {
  public:
   static bool IsFullScreenVisible();
   static void SetFullScreenVisible(bool visible);
+  // Raised when the full-screen visibility changes.
+  static SafeEvent<void(bool)>& OnFullScreenVisible();
 };
 
 }  // namespace framework

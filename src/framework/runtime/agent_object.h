@@ -58,6 +58,8 @@ class AgentObject : public platform::Component {
   }
 
  protected:
+  // For agents of which several may exist while only the newest counts (null: none).
+  static void RegisterInstance(T* agent) { Slot().agent = agent; }
   // Runs for the registered instance only, after it has registered.
   virtual void OnAgentAwake() {}
   virtual void OnAgentDestroy() {}

@@ -1,13 +1,17 @@
 #include "framework/runtime/framework_runtime.h"
 
 #include "framework/panels/alignment.h"
+#include "framework/panels/dialogue_panel.h"
+#include "framework/panels/ordered_object.h"
 #include "framework/panels/pause_button.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/panels/pointer_click_handler.h"
+#include "framework/panels/quit_menu.h"
 #include "framework/panels/safe_area_alignment.h"
 #include "framework/panels/safe_area_container.h"
 #include "framework/panels/smart_aspect_ratio.h"
 #include "framework/panels/tween_pause.h"
+#include "framework/panels/warning_panel.h"
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
@@ -30,6 +34,14 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<PointerClickHandler>();
   ComponentRegistry::Register<PauseButton>();
   ComponentRegistry::Register<PauseToggleButton>();
+  ComponentRegistry::Register<DialoguePanel>();
+  ComponentRegistry::Register<PausePanel>();
+  ComponentRegistry::Register<SettingsPanel>();
+  ComponentRegistry::Register<OrderedObject>();
+  ComponentRegistry::Register<CanvasBlocker>();
+  ComponentRegistry::Register<QuitMenu>();
+  ComponentRegistry::Register<WarningPanel>();
+  ComponentRegistry::Register<ServiceMessage>();
 }
 
 void InstallFrameworkHooks(platform::Engine& engine) {
