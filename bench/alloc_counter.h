@@ -3,6 +3,8 @@
 // Counts heap allocations by replacing the global operator new, so a benchmark can show that a
 // frame in steady state does not touch the heap. Include it in exactly one file of a program.
 
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -81,4 +83,10 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
 // Allocations since the program started.
 inline uint64_t AllocationCount() {
   return g_allocations.load(std::memory_order_relaxed);
+}
+
+// Reports the allocations made since `before` per timed iteration as "allocs_per_frame".
+inline void ReportAllocsPerFrame(benchmark::State& state, uint64_t before) {
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
 }

@@ -52,9 +52,7 @@ void TimeFrames(benchmark::State& state, Engine& engine) {
   const uint64_t before = AllocationCount();
   for (auto _ : state)
     engine.RunFrame();
-  const uint64_t allocations = AllocationCount() - before;
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(state.iterations());
+  ReportAllocsPerFrame(state, before);
 }
 
 void BM_FrameWithComponents(benchmark::State& state) {
@@ -112,8 +110,7 @@ void BM_NextFrameCallOneAction(benchmark::State& state) {
     framework::NextFrameCall::Add(&CountCall);
     engine.RunFrame();
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+  ReportAllocsPerFrame(state, before);
   benchmark::DoNotOptimize(g_calls);
 }
 BENCHMARK(BM_NextFrameCallOneAction)->Unit(benchmark::kNanosecond);

@@ -196,8 +196,7 @@ void BM_OurFrame(benchmark::State& state) {
   const uint64_t before = AllocationCount();
   for (auto _ : state)
     scene.OurFrame();
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+  ReportAllocsPerFrame(state, before);
   state.counters["drawn"] = RenderSystem::drawnLastFrame();
 }
 BENCHMARK(BM_OurFrame)->Unit(benchmark::kMillisecond);

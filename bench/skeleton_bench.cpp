@@ -84,8 +84,7 @@ void BM_SkeletonFrame(benchmark::State& state) {
   const uint64_t before = AllocationCount();
   for (auto _ : state)
     scene.Frame();
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+  ReportAllocsPerFrame(state, before);
   state.counters["drawn"] = RenderSystem::drawnLastFrame();
 }
 BENCHMARK(BM_SkeletonFrame)->Unit(benchmark::kMillisecond);

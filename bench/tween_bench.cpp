@@ -35,8 +35,7 @@ void BM_FrameWithTweens(benchmark::State& state) {
   const uint64_t before = AllocationCount();
   for (auto _ : state)
     engine.RunFrame();
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+  ReportAllocsPerFrame(state, before);
   state.SetItemsProcessed(state.iterations() * count);
 }
 BENCHMARK(BM_FrameWithTweens)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -73,8 +73,7 @@ void BuildScreen(int count) {
 }
 
 void Report(benchmark::State& state, uint64_t before, int count) {
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+  ReportAllocsPerFrame(state, before);
   state.SetItemsProcessed(state.iterations() * count);
 }
 
