@@ -21,6 +21,8 @@
 #include "framework/runtime/framework_runtime.h"
 #include "framework/runtime/kry_settings.h"
 #include "game/game_runtime.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
@@ -97,12 +99,15 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   if (setup) setup();
   platform::RegisterRenderComponents();
   platform::RegisterMotionComponents();
+  platform::RegisterAudioComponents();
   framework::RegisterFrameworkComponents();
   game::RegisterGameComponents();
   framework::InstallFrameworkHooks(*engine);
   game::InstallGameHooks(*engine);
   if (in.settings_text)
     framework::KRYSettings::UseSettingsText(*in.settings_text, in.options.settings_path);
+  if (!in.options.first_scene.empty())
+    framework::KRYSettings::OverrideFirstScene(in.options.first_scene);
   if (!in.options.lang.empty()) {
     platform::PlayerPrefs::SetInt(
         "CurrentLanguage", static_cast<int32_t>(framework::LanguageFromName(in.options.lang)));
@@ -116,7 +121,7 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
   const CommandLine& o = in.options;
   Script script;
   if (o.script_path.empty()) {
-    script.steps = nlohmann::ordered_json::array({{{"wait", 1.0}}});
+    script.steps = nlohmann::ordered_json::array({{{"wait", 2.0}}});
   } else {
     const auto text = ReadFile(o.script_path);
     if (!text) {
@@ -251,6 +256,8 @@ int RunRealtime(const RunInputs& in, std::ostream& err) {
   auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), nullptr, [&] {
     renderer = platform::Renderer::CreateForWindow(window->sdl(), /*vsync=*/true);
     platform::Renderer::SetCurrent(renderer.get());
+    // The sound card where there is one; otherwise the simulated device, with one warning.
+    platform::AudioSystem::Open(platform::AudioBackend::OpenAL);
     window->ReportSize();
     ReportScreen(o, window->drawableWidth(), window->drawableHeight());
   });

@@ -80,13 +80,15 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     const bool takes_value = flag == "--script" || flag == "--trace" || flag == "--seed" ||
                              flag == "--data-dir" || flag == "--frame-time" ||
                              flag == "--settings" || flag == "--lang" || flag == "--size" ||
-                             flag == "--safe-area";
+                             flag == "--safe-area" || flag == "--first-scene";
     if (!takes_value) return fail("unknown option " + std::string(args[i]));
     if (!take_value()) return fail(name + " needs a value");
     const std::string text(value);
 
-    if (flag == "--script" || flag == "--trace" || flag == "--data-dir" || flag == "--settings") {
+    if (flag == "--script" || flag == "--trace" || flag == "--data-dir" || flag == "--settings" ||
+        flag == "--first-scene") {
       if (text.empty()) return fail(name + " needs a value");
+      if (flag == "--first-scene") o.first_scene = text;
       if (flag == "--script") o.script_path = text;
       if (flag == "--trace") o.trace_path = text;
       if (flag == "--data-dir") o.data_dir = text;
@@ -138,6 +140,7 @@ std::string Usage() {
          "  --data-dir DIR        keep preferences and caches in DIR\n"
          "  --seed N              seed of the random source\n"
          "  --settings FILE       project settings from FILE instead of the built-in ones\n"
+         "  --first-scene NAME    start at scene NAME instead of the settings' first scene\n"
          "  --headless            no window, no sound, fixed frame time, as fast as possible\n"
          "  --script FILE         (headless) the JSON array of steps to run\n"
          "  --trace FILE          (headless) write events as JSON Lines; \"-\" for stdout\n"

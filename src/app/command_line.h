@@ -29,7 +29,8 @@ struct CommandLine {
   std::string data_dir;
   double frame_time = 1.0 / 60.0;
   std::string settings_path;
-  std::string lang;  // a member name of framework::Language, checked while parsing
+  std::string lang;         // a member name of framework::Language, checked while parsing
+  std::string first_scene;  // empty: the settings' first scene
   // For the window layer.
   bool fullscreen = false;
   std::optional<WindowSize> size;

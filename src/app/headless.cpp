@@ -7,6 +7,7 @@
 #include <span>
 
 #include "app/tap_steps.h"
+#include "framework/scenes/scene_loader_base.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
@@ -227,6 +228,14 @@ StepResult RunTapAt(const json& value, const json& step, ScriptRun& run) {
   return why.empty() ? StepResult{} : Fail(std::move(why));
 }
 
+// As a button would: the loader refuses (and logs) a switch while another one runs.
+StepResult RunSwitchScene(const json& value, const json&, ScriptRun&) {
+  if (!value.is_string() || value.get<std::string>().empty())
+    return Fail("needs a scene name, got " + Compact(value));
+  framework::SceneLoaderBase::SwitchToScene(value.get<std::string>());
+  return {};
+}
+
 StepResult RunQuit(const json& value, const json&, ScriptRun& run) {
   if (value != json(true)) return Fail("needs true, got " + Compact(value));
   run.Quit();
@@ -251,6 +260,7 @@ constexpr StepType kStepTypes[] = {
     {"screenshot", {}, RunScreenshot},
     {"tap", {}, RunTap},
     {"tap_at", {"space"}, RunTapAt},
+    {"switch_scene", {}, RunSwitchScene},
     {"quit", {}, RunQuit},
 };
 

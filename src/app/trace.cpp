@@ -7,6 +7,8 @@
 #include <string>
 
 #include "framework/panels/pause_manager.h"
+#include "framework/scenes/scene_loader_base.h"
+#include "game/frame/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -104,8 +106,19 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
       [scene_event](Scene scene, platform::LoadSceneMode) { scene_event("loaded", scene); });
   platform::SceneManager::sceneUnloaded().Connect(
       [scene_event](Scene scene) { scene_event("unloaded", scene); });
-  platform::SceneManager::activeSceneChanged().Connect(
-      [scene_event](Scene, Scene next) { scene_event("activated", next); });
+  // The game's scene-loaded event carries both ends of the change in the game's scene list.
+  game::SceneLoader::SubscribeOnSceneLoaded([&trace](game::Scenes from, game::Scenes to) {
+    trace.Emit("scene", {{"event", "activated"},
+                         {"name", platform::SceneManager::GetActiveScene().name()},
+                         {"from", game::SceneName(from)},
+                         {"to", game::SceneName(to)}});
+  });
+  framework::SceneLoaderBase::SetTransitionObserver(
+      [&trace](std::string_view event, const std::string& target, float value) {
+        Trace::Event fields = {{"event", event}, {"target", target}};
+        if (event == "progress") fields["value"] = FloatValue(value);
+        trace.Emit("transition", std::move(fields));
+      });
 
   engine.prefs().SetWriteObserver(
       [&trace](const std::string& key, const platform::PrefsStore::Value& value) {

@@ -25,10 +25,13 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-  const ParsedCommandLine p =
-      Parse({"--headless", "--script", "s.json", "--trace=-", "--seed", "18446744073709551615",
-             "--data-dir", "/tmp/d", "--frame-time", "0.02", "--settings", "x.json", "--lang",
-             "Russian", "--fullscreen", "--size", "1280x720", "--safe-area=10,20,30,0"});
+  const ParsedCommandLine p = Parse({"--headless",    "--script",   "s.json",
+                                     "--trace=-",     "--seed",     "18446744073709551615",
+                                     "--data-dir",    "/tmp/d",     "--frame-time",
+                                     "0.02",          "--settings", "x.json",
+                                     "--lang",        "Russian",    "--fullscreen",
+                                     "--size",        "1280x720",   "--safe-area=10,20,30,0",
+                                     "--first-scene", "Map"});
   ASSERT_TRUE(p.ok()) << p.error;
   const CommandLine& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -39,6 +42,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_DOUBLE_EQ(o.frame_time, 0.02);
   EXPECT_EQ(o.settings_path, "x.json");
   EXPECT_EQ(o.lang, "Russian");
+  EXPECT_EQ(o.first_scene, "Map");
   EXPECT_TRUE(o.fullscreen);
   ASSERT_TRUE(o.size.has_value());
   EXPECT_EQ(o.size->width, 1280);
@@ -88,6 +92,7 @@ TEST(CommandLine, BadInputExitsWithTwoAndSaysWhy) {
       {{"--lang", "None"}, "--lang"},
       {{"--headless=yes"}, "--headless takes no value"},
       {{"--data-dir="}, "--data-dir needs a value"},
+      {{"--first-scene="}, "--first-scene needs a value"},
       {{"--script", "s.json"}, "--script needs --headless"},
       {{"--trace", "t.jsonl"}, "--trace needs --headless"},
       {{"--settings", "/nonexistent/settings.json"}, "/nonexistent/settings.json"},

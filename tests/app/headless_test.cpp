@@ -158,7 +158,7 @@ TEST_F(Headless, DamagedStoreIsReportedInTheTraceAndKeptAside) {
 TEST_F(Headless, SettingsFileReplacesTheBuiltInOnes) {
   const std::string settings =
       Write("settings.json", R"({"first_scene_name": "InitScene", "scene_loader_debug": false})");
-  const RunResult r = RunScript(R"([{"frames": 10}])", {"--settings", settings});
+  const RunResult r = RunScript(R"([{"wait": 1.5}])", {"--settings", settings});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string text = ReadText(Path("trace.jsonl"));
   const std::vector<Event> events = ParseTrace(text);
@@ -210,7 +210,7 @@ TEST_F(Headless, StepsThatCannotBeCarriedOutExitWithThree) {
       {R"([{"until": {"type": "scene", "name": "Nowhere"}, "timeout": 0.5}])",
        "step 1 (until) no event matching"},
       // Events from before the step began do not count.
-      {std::string(R"([{"wait": 0.5}, )") +
+      {std::string(R"([{"wait": 1.5}, )") +
            R"({"until": {"type": "scene", "name": "StartMenu"}, "timeout": 0.5}])",
        "step 2 (until)"},
       {R"([{"until": {"type": "scene"}, "timeout": -1}])", "\"timeout\""},

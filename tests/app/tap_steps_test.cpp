@@ -206,7 +206,7 @@ class TapScripts : public AppTest {};
 
 TEST_F(TapScripts, DemoControlsAnswerTapsAndBadTargetsEndTheRun) {
   const RunResult r = RunScript(R"([
-    {"until": {"type": "scene", "event": "activated", "name": "StartMenu"}},
+    {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}},
     {"tap": "Canvas/SafeArea/ColourButton"},
     {"tap": "Canvas/SafeArea/SteamToggle"},
     {"tap": "Guest"},

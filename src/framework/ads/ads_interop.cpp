@@ -6,24 +6,23 @@ namespace framework {
 
 namespace {
 struct AdsInteropState {
-  bool full_screen_visible = false;
-  SafeEvent<void(bool)> on_full_screen_visible;
+  bool fullscreenAdVisibleField = false;
+  SafeEvent<void(bool)> on_visibility_changed;
 };
 AdsInteropState& S() {
   return platform::Statics<AdsInteropState>();
 }
 }  // namespace
 
-bool AdsInterop::IsFullScreenVisible() {
-  return S().full_screen_visible;
+bool AdsInterop::isFullscreenAdVisible() {
+  return S().fullscreenAdVisibleField;
 }
-void AdsInterop::SetFullScreenVisible(bool visible) {
-  if (S().full_screen_visible == visible) return;
-  S().full_screen_visible = visible;
-  S().on_full_screen_visible.Invoke(visible);
+void AdsInterop::SetFullscreenAdVisible(bool visible) {
+  S().fullscreenAdVisibleField = visible;
+  S().on_visibility_changed.Invoke(visible);
 }
-SafeEvent<void(bool)>& AdsInterop::OnFullScreenVisible() {
-  return S().on_full_screen_visible;
+SafeEvent<void(bool)>& AdsInterop::OnFullscreenAdVisibilityChanged() {
+  return S().on_visibility_changed;
 }
 
 }  // namespace framework

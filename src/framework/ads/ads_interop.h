@@ -8,10 +8,11 @@ namespace framework {
 // on screen the ad owns the pause, so application events must not touch it.
 class AdsInterop {
  public:
-  static bool IsFullScreenVisible();
-  static void SetFullScreenVisible(bool visible);
-  // Raised when the full-screen visibility changes.
-  static SafeEvent<void(bool)>& OnFullScreenVisible();
+  static bool isFullscreenAdVisible();
+  // Always raises OnFullscreenAdVisibilityChanged, even without a change: a transition waiting
+  // for an ad to close listens for the "not visible" report that follows every show request.
+  static void SetFullscreenAdVisible(bool visible);
+  static SafeEvent<void(bool)>& OnFullscreenAdVisibilityChanged();
 };
 
 }  // namespace framework

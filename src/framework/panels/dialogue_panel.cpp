@@ -170,7 +170,7 @@ void PausePanel::OnDisable() {
 }
 
 void PausePanel::OnPause(bool pause) {
-  if (!AdsInterop::IsFullScreenVisible()) ShowPannel(pause, true);
+  if (!AdsInterop::isFullscreenAdVisible()) ShowPannel(pause, true);
 }
 
 void PausePanel::OnKey(platform::KeyCode key) {

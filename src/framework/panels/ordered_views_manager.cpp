@@ -43,7 +43,7 @@ OrderedViewsState& S() {
   auto& s = platform::Statics<OrderedViewsState>();
   if (!s.set_up) {
     s.set_up = true;
-    AdsInterop::OnFullScreenVisible().Add(&OnAdVisible);
+    AdsInterop::OnFullscreenAdVisibilityChanged().Add(&OnAdVisible);
   }
   return s;
 }

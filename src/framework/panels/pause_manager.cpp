@@ -82,7 +82,7 @@ void PauseManager::StaticAwake() {
 }
 
 void PauseManager::OnApplicationPause(bool appPause) {
-  if (!S().allowAppPause || AdsInterop::IsFullScreenVisible()) return;
+  if (!S().allowAppPause || AdsInterop::isFullscreenAdVisible()) return;
   KRYDebugExtensions::Log(KRYDebug::SceneLoader, std::string("Application pause changed to ") +
                                                      (appPause ? "true" : "false"));
   ApplyPauseState(appPause);

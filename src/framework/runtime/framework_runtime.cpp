@@ -15,7 +15,10 @@
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
+#include "framework/scenes/loading_widgets.h"
 #include "framework/scenes/scene_loader_base.h"
+#include "framework/scenes/service_fade.h"
+#include "framework/scenes/splash_movie.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
 #include "platform/input/colliders.h"
@@ -42,6 +45,10 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<QuitMenu>();
   ComponentRegistry::Register<WarningPanel>();
   ComponentRegistry::Register<ServiceMessage>();
+  ComponentRegistry::Register<LoadingIndicator>();
+  ComponentRegistry::Register<LoadingPercent>();
+  ComponentRegistry::Register<LoadingProgressRect>();
+  ComponentRegistry::Register<ServiceFade>();
 }
 
 void InstallFrameworkHooks(platform::Engine& engine) {
@@ -50,6 +57,7 @@ void InstallFrameworkHooks(platform::Engine& engine) {
     DebugMenu::RegisterFrameworkEntries();
     // Made on the main thread before any service thread can queue work.
     NextFrameCall::CheckAgent();
+    SplashMovie::Play();
   });
   // The order matters: the loader starts the move to the first scene, then the pause manager
   // starts listening to the application.

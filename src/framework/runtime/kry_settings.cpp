@@ -17,6 +17,7 @@ struct SettingsState {
   ProjectSettingsContainer record;
   bool unlocked_progress = false;
   bool has_text = false;
+  std::optional<std::string> first_scene_override;
   std::string text;
   std::string source;
 };
@@ -101,7 +102,14 @@ void KRYSettings::Init() {
       platform::Log::Warning("Settings \"" + source + "\" are unreadable (" + error +
                              "); defaults apply");
   }
+  if (s.first_scene_override) s.record.first_scene_name = *s.first_scene_override;
   AwakeStatic::SetEnabled(s.record.static_awake_initialization);
+}
+
+void KRYSettings::OverrideFirstScene(std::string scene_name) {
+  auto& s = S();
+  s.first_scene_override = std::move(scene_name);
+  if (s.loaded) s.record.first_scene_name = *s.first_scene_override;
 }
 
 const KRYSettingsData& KRYSettings::settings() {

@@ -71,6 +71,8 @@ class KRYSettings {
 
   // Reads the record from this JSON text instead of the resource (the --settings option).
   static void UseSettingsText(std::string json_text, std::string source);
+  // Keeps first_scene_name at this value whatever the record says (the --first-scene option).
+  static void OverrideFirstScene(std::string scene_name);
 };
 
 // Fixed constants and small derivations.

@@ -94,6 +94,11 @@ bool Screen::autorotateToLandscapeLeft() {
 bool Screen::autorotateToLandscapeRight() {
   return A().autorotate_landscape_right;
 }
+bool Handheld::PlayFullScreenMovie(const std::string&, std::string* why_not) {
+  if (why_not) *why_not = "no movie player on this platform";
+  return false;
+}
+
 int Screen::sleepTimeout() {
   return A().sleep_timeout;
 }

@@ -71,6 +71,13 @@ class Application {
   static bool isFocused();
 };
 
+// Full-screen movie playback. The desktop build has no movie decoder, so playing answers false
+// with the reason; a phone build fills this in.
+class Handheld {
+ public:
+  static bool PlayFullScreenMovie(const std::string& path, std::string* why_not = nullptr);
+};
+
 class Screen {
  public:
   static ScreenOrientation orientation();

@@ -32,6 +32,7 @@ Engine::Engine(EngineOptions options)
   // Attached before anything can log, so a warning about the stored preferences is seen too.
   if (options.log_sink) log_.AddSink(std::move(options.log_sink));
   assets_.root = options.assets_root;
+  assets_.scenes_root = options.scenes_root;
   app_.version = options.version.empty() ? RC_VERSION : options.version;
   app_.is_debug_build = options.is_debug_build;
   app_.system_language = LocaleFromEnvironment();

@@ -22,6 +22,8 @@ namespace platform {
 
 struct EngineOptions {
   std::string assets_root;  // holds scenes/ and resources/
+  std::string scenes_root;  // optional: another scenes folder (tests pair their scenes with
+                            // the game's resources)
   std::string data_dir;     // overrides both user folders when set
   std::string app_folder = "rollercafe";
   bool persistent_prefs = true;  // false: preferences live in memory only

@@ -1,5 +1,6 @@
 #include "platform/core/resources.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -45,6 +46,19 @@ std::string Resources::Locate(std::string_view path) {
     if (best.empty() || full < best) best = full;
   }
   return best;
+}
+
+std::vector<std::string> Resources::ListFiles(std::string_view folder) {
+  std::vector<std::string> out;
+  if (!folder.empty() && !SafeRelative(folder)) return out;
+  const fs::path root = Engine::Current().assets().resources();
+  std::error_code ec;
+  fs::recursive_directory_iterator it(root / std::string(folder), ec), end;
+  for (; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec))
+      out.push_back(it->path().lexically_relative(root).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
 }
 
 std::optional<std::string> Resources::LoadText(std::string_view path) {

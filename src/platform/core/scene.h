@@ -15,7 +15,7 @@ class GameObject;
 enum class LoadSceneMode { Single, Additive };
 
 // A value that names a loaded (or loading) scene by handle; it stays safe to hold after the
-// scene is gone, when IsValid() turns false.
+// scene is gone, when IsValid() turns false (its name stays known).
 class Scene {
  public:
   Scene() = default;
@@ -58,6 +58,8 @@ class SceneManager {
                                                         LoadSceneMode mode = LoadSceneMode::Single);
   // Finishes during the next frame.
   static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  // A new empty scene next to the loaded ones; it does not become the active scene.
+  static Scene CreateScene(std::string_view name);
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene scene);
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(std::string_view name);
 

@@ -132,6 +132,16 @@ std::shared_ptr<AsyncOperation> SceneRegistry::QueueUnload(int handle) {
   return op;
 }
 
+int SceneRegistry::CreateEmpty(std::string_view name) {
+  auto data = std::make_unique<SceneData>();
+  data->handle = next_handle_++;
+  data->name = std::string(name);
+  data->loaded = data->activated = true;
+  const int handle = data->handle;
+  scenes_.push_back(std::move(data));
+  return handle;
+}
+
 void SceneRegistry::Step() {
   if (queue_.empty()) return;
   Job& job = *queue_.front();
@@ -247,6 +257,7 @@ void SceneRegistry::Unload(SceneData* scene) {
   }
   // The untitled start-up scene was never loaded from a file, so its end is not news.
   if (!scene->placeholder) unloaded.Emit(Scene(handle));
+  gone_names_[handle] = scene->name;
   std::erase_if(scenes_, [handle](auto& s) { return s->handle == handle; });
   if (active_moved) active_changed.Emit(Scene(handle), Scene(active_));
 }
@@ -284,8 +295,9 @@ bool Scene::isLoaded() const {
   return s && s->loaded;
 }
 std::string Scene::name() const {
-  const SceneData* s = IsValid() ? Reg().Find(handle_) : nullptr;
-  return s ? s->name : std::string();
+  if (!Engine::CurrentOrNull()) return {};
+  if (const SceneData* s = Reg().Find(handle_)) return s->name;
+  return Reg().GoneName(handle_);
 }
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
   const SceneData* s = IsValid() ? Reg().Find(handle_) : nullptr;
@@ -324,6 +336,9 @@ std::vector<std::string> SceneManager::ScenesInBuild() {
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name,
                                                              LoadSceneMode mode) {
   return Reg().QueueLoad(name, mode);
+}
+Scene SceneManager::CreateScene(std::string_view name) {
+  return Scene(Reg().CreateEmpty(name));
 }
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   Reg().QueueLoad(name, mode, true);

@@ -3,6 +3,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -44,6 +45,13 @@ class SceneRegistry {
   std::shared_ptr<AsyncOperation> QueueLoad(std::string_view name, LoadSceneMode mode,
                                             bool immediate = false);
   std::shared_ptr<AsyncOperation> QueueUnload(int handle);
+  // The name an unloaded scene had, so a change notification can still say where it came from.
+  std::string GoneName(int handle) const {
+    auto it = gone_names_.find(handle);
+    return it == gone_names_.end() ? std::string() : it->second;
+  }
+  // A new, empty, loaded scene (not made active).
+  int CreateEmpty(std::string_view name);
   // One frame's share of the queued work.
   void Step();
   bool busy() const { return !queue_.empty(); }
@@ -64,6 +72,7 @@ class SceneRegistry {
 
   std::string folder_;
   std::vector<std::unique_ptr<SceneData>> scenes_;  // the persistent scene first
+  std::unordered_map<int, std::string> gone_names_;
   std::deque<std::unique_ptr<Job>> queue_;
   int active_ = 0;
   int next_handle_ = 2;

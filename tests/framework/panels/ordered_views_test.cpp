@@ -95,12 +95,12 @@ TEST_F(OrderedViewsTest, FullScreenAdHidesEverything) {
   View a, b;
   OVM::AddView(&a, 1);
   OVM::AddView(&b, 1);
-  AdsInterop::SetFullScreenVisible(true);
+  AdsInterop::SetFullscreenAdVisible(true);
   EXPECT_FALSE(OVM::global_visible());
   EXPECT_FALSE(a.visible);
   EXPECT_FALSE(b.visible);
   EXPECT_FALSE(OVM::IsVisibilityAny());
-  AdsInterop::SetFullScreenVisible(false);
+  AdsInterop::SetFullscreenAdVisible(false);
   EXPECT_TRUE(a.visible);
   EXPECT_TRUE(b.visible);
 }

@@ -105,12 +105,12 @@ TEST_F(PauseManagerTest, ApplicationBackgroundPausesAndForegroundResumes) {
 }
 
 TEST_F(PauseManagerTest, FullScreenAdOwnsThePause) {
-  AdsInterop::SetFullScreenVisible(true);
+  AdsInterop::SetFullscreenAdVisible(true);
   engine.SendApplicationPause(true);
   ExpectRunning();
   EXPECT_TRUE(events.empty());
 
-  AdsInterop::SetFullScreenVisible(false);
+  AdsInterop::SetFullscreenAdVisible(false);
   engine.SendApplicationPause(true);
   ExpectPaused();
 }

@@ -1,0 +1,72 @@
+#include "framework/scenes/loading_widgets.h"
+
+#include <cstdio>
+
+#include "framework/scenes/scene_loader_base.h"
+#include "platform/ui/rect_transform.h"
+
+namespace framework {
+
+namespace {
+// "45.6 %": one decimal, a space before the sign.
+std::string Percent(float p) {
+  char buf[32];
+  std::snprintf(buf, sizeof(buf), "%.1f %%", static_cast<double>(p) * 100.0);
+  return buf;
+}
+}  // namespace
+
+void LoadingIndicator::Fields(platform::FieldVisitor& f) {
+  f.Field("indicator", indicator);
+}
+
+void LoadingIndicator::OnEnable() {
+  if (indicator) indicator->fillAmount = 0;
+  SceneLoaderBase::SubscribeOnLoadProgressChange(
+      SceneLoaderBase::ProgressListener::Bind(this, &LoadingIndicator::OnProgress));
+}
+
+void LoadingIndicator::OnDisable() {
+  SceneLoaderBase::UnsubscribeOnLoadProgressChange(
+      SceneLoaderBase::ProgressListener::Bind(this, &LoadingIndicator::OnProgress));
+}
+
+void LoadingIndicator::OnProgress(float p) {
+  if (indicator) indicator->fillAmount = p;
+}
+
+void LoadingPercent::Fields(platform::FieldVisitor& f) {
+  f.Field("percent_field", percent_field);
+}
+
+void LoadingPercent::OnEnable() {
+  if (percent_field) percent_field->text.clear();
+  SceneLoaderBase::SubscribeOnLoadProgressChange(
+      SceneLoaderBase::ProgressListener::Bind(this, &LoadingPercent::OnProgress));
+}
+
+void LoadingPercent::OnDisable() {
+  SceneLoaderBase::UnsubscribeOnLoadProgressChange(
+      SceneLoaderBase::ProgressListener::Bind(this, &LoadingPercent::OnProgress));
+}
+
+void LoadingPercent::OnProgress(float p) {
+  if (percent_field) percent_field->text = Percent(p);
+}
+
+void LoadingProgressRect::OnEnable() {
+  if (auto* box = gameObject()->GetComponent<platform::RectTransform>()) box->SetAnchorMax({0, 1});
+  SceneLoaderBase::SubscribeOnLoadProgressChange(
+      SceneLoaderBase::ProgressListener::Bind(this, &LoadingProgressRect::OnProgress));
+}
+
+void LoadingProgressRect::OnDisable() {
+  SceneLoaderBase::UnsubscribeOnLoadProgressChange(
+      SceneLoaderBase::ProgressListener::Bind(this, &LoadingProgressRect::OnProgress));
+}
+
+void LoadingProgressRect::OnProgress(float p) {
+  if (auto* box = gameObject()->GetComponent<platform::RectTransform>()) box->SetAnchorMax({p, 1});
+}
+
+}  // namespace framework

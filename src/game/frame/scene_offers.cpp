@@ -1,0 +1,31 @@
+#include "game/frame/scene_offers.h"
+
+#include "framework/scenes/scene_loader_base.h"
+#include "game/frame/scenes.h"
+
+namespace game {
+
+InterstitialAdsOffer::InterstitialAdsOffer()
+    : not_allowed_interstitial{SceneName(Scenes::None), SceneName(Scenes::HomeADSBox)} {}
+
+RateMeOffer::RateMeOffer() {
+  // The dialogue may follow a replay of the same screen.
+  allowOnSameScene = true;
+}
+
+std::string RateMeOffer::OfferScene() {
+  return SceneName(Scenes::RateMeScene);
+}
+
+bool RateMeOffer::CanBeShown(const std::string& current_scene) {
+  return rate_me_after_end.contains(current_scene);
+}
+
+void RegisterGameOffers() {
+  using framework::SceneLoaderBase;
+  SceneLoaderBase::RegisterOfferType<SleeplessSceneOffer>();
+  SceneLoaderBase::RegisterOfferType<InterstitialAdsOffer>();
+  SceneLoaderBase::RegisterOfferType<RateMeOffer>();
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/audio/audio_device.h"
+
+namespace platform {
+
+// OpenAL Soft on a real sound device (or its "wave" writer, which records the mix to a file).
+// Clips are uploaded to buffers on first play and kept until the device closes.
+class OpenALAudioDevice final : public AudioDevice {
+ public:
+  // Null when no device can be opened; `error` says why.
+  static std::unique_ptr<OpenALAudioDevice> Open(const std::string& device_name,
+                                                 std::string* error);
+  ~OpenALAudioDevice() override;
+
+  AudioBackend backend() const override { return AudioBackend::OpenAL; }
+  const std::string& deviceName() const { return device_name_; }
+
+  int CreateVoice() override;
+  void ReleaseVoice(int voice) override;
+  int voiceCount() const override { return in_use_; }
+  void SetClip(int voice, std::shared_ptr<const AudioClip> clip) override;
+  void Play(int voice) override;
+  void Pause(int voice) override;
+  void Stop(int voice) override;
+  VoiceState State(int voice) override;
+  double Position(int voice) override;
+  void SetPosition(int voice, double samples) override;
+  void SetGain(int voice, float gain) override;
+  void SetPitch(int voice, float pitch) override;
+  void SetLoop(int voice, bool loop) override;
+  void SetIgnoreListenerPause(int voice, bool ignore) override;
+  void SetScaledTime(int voice, bool scaled) override;
+  void SyncTimeScale(int voice) override;
+  void SetListenerPause(bool paused) override;
+  void SetListenerGain(float gain) override;
+  float Audible(int voice) override;
+
+ private:
+  struct Voice {
+    uint32_t source = 0;
+    std::shared_ptr<const AudioClip> clip;
+    double pending_position = 0;  // where a stopped voice will start
+    float gain = 1, pitch = 1, time_scale = 1;
+    bool loop = false, ignore_listener_pause = false, scaled_time = false, in_use = false;
+    VoiceState state = VoiceState::Stopped;
+  };
+  struct Buffer {
+    std::weak_ptr<const AudioClip> clip;
+    uint32_t id = 0;
+  };
+  OpenALAudioDevice() = default;
+  Voice* Get(int voice);
+  // Whether the voice should be sounding right now, given pause, listener and time scale.
+  bool Sounding(const Voice& v) const;
+  // Makes OpenAL's source state match what the voice should be doing.
+  void Apply(Voice& v);
+  void ApplyPitch(Voice& v);
+  uint32_t BufferFor(const std::shared_ptr<const AudioClip>& clip);
+
+  void* device_ = nullptr;   // ALCdevice
+  void* context_ = nullptr;  // ALCcontext
+  std::string device_name_;
+  std::vector<Voice> voices_;
+  std::vector<int> free_;
+  std::unordered_map<uint64_t, Buffer> buffers_;  // by clip serial
+  int in_use_ = 0;
+  bool listener_paused_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,177 @@
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/scene_file.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/engine_test_support.h"
+#include "platform/core/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes a tone with libsndfile: `format` is SF_FORMAT_WAV | SF_FORMAT_PCM_16 or
+// SF_FORMAT_OGG | SF_FORMAT_VORBIS.
+void WriteTone(const fs::path& file, int format, int channels, int rate, int frames) {
+  fs::create_directories(file.parent_path());
+  SF_INFO info{};
+  info.channels = channels;
+  info.samplerate = rate;
+  info.format = format;
+  SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+  std::vector<float> pcm(static_cast<size_t>(frames) * channels);
+  for (size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = 0.25f * static_cast<float>(std::sin(i * 0.05));
+  sf_writef_float(sf, pcm.data(), frames);
+  sf_close(sf);
+}
+
+// A resources folder of its own for each test.
+class AudioClipTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "audio_clip_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    sounds_ = root_ / "resources" / "sounds";
+    engine_ = std::make_unique<Engine>(test::FixtureOptions(1.0 / 60.0, root_.string()));
+  }
+  void TearDown() override {
+    engine_.reset();
+    fs::remove_all(root_);
+  }
+  fs::path root_, sounds_;
+  std::unique_ptr<Engine> engine_;
+};
+
+TEST_F(AudioClipTest, DecodesWavAndOggWithTheirShape) {
+  struct Case {
+    const char* file;
+    int format, channels, rate, frames;
+  };
+  const Case cases[] = {
+      {"mono.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 4000},
+      {"stereo.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2, 44100, 22050},
+      {"mono.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 11025},
+      {"stereo.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 48000, 12000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteTone(sounds_ / c.file, c.format, c.channels, c.rate, c.frames);
+    auto clip = AudioClip::FromFile((sounds_ / c.file).string());
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->name(), fs::path(c.file).stem().string());
+    EXPECT_EQ(clip->channels(), c.channels);
+    EXPECT_EQ(clip->frequency(), c.rate);
+    EXPECT_EQ(clip->samples(), c.frames);
+    EXPECT_FLOAT_EQ(clip->length(), static_cast<float>(c.frames) / c.rate);
+    ASSERT_EQ(clip->data().size(), static_cast<size_t>(c.frames) * c.channels);
+    int peak = 0;
+    for (int16_t v : clip->data())
+      peak = std::max(peak, std::abs(static_cast<int>(v)));
+    EXPECT_NEAR(peak, 0.25 * 32767, 0.03 * 32767);  // decoded at its level, not scaled
+  }
+}
+
+TEST_F(AudioClipTest, LoadFindsTheSoundByPathOggFirstAndCachesIt) {
+  WriteTone(sounds_ / "Button - Click.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 800);
+  WriteTone(sounds_ / "Button - Click.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 2205);
+  std::ofstream(sounds_ / "Notes.txt") << "not a sound";
+  auto clip = AudioClip::Load("sounds/Button - Click");
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->frequency(), 22050);
+  EXPECT_EQ(clip->name(), "Button - Click");
+  EXPECT_EQ(clip->path(), "sounds/Button - Click");
+  EXPECT_EQ(AudioClip::Load("sounds/Button - Click"), clip);
+  EXPECT_EQ(AssetRef<AudioClip>("sounds/Button - Click").Get(), clip.get());
+}
+
+TEST_F(AudioClipTest, LoadAllListsAFoldersClipsByPath) {
+  const fs::path voices = sounds_ / "voices" / "English";
+  WriteTone(voices / "Tap.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 2205);
+  WriteTone(voices / "Hello.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 800);
+  WriteTone(voices / "Hello.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 2205);
+  WriteTone(voices / "more" / "Bye.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 800);
+  std::ofstream(voices / "README.txt") << "text";
+  WriteTone(sounds_ / "voices" / "Russian" / "Hello.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1,
+            22050, 2205);
+
+  std::vector<std::string> paths;
+  for (const auto& clip : AudioClip::LoadAll("sounds/voices/English"))
+    paths.push_back(clip->path());
+  EXPECT_EQ(paths,
+            (std::vector<std::string>{"sounds/voices/English/Hello", "sounds/voices/English/Tap",
+                                      "sounds/voices/English/more/Bye"}));
+  EXPECT_EQ(AudioClip::LoadAll("sounds/voices/English")[0],
+            AudioClip::Load("sounds/voices/English/Hello"));
+  EXPECT_TRUE(AudioClip::LoadAll("sounds/none").empty());
+  EXPECT_TRUE(AudioClip::LoadAll("../resources").empty());
+}
+
+TEST_F(AudioClipTest, BadFilesGiveNullWithAnErrorAndMissingOnesNullQuietly) {
+  fs::create_directories(sounds_);
+  std::ofstream(sounds_ / "Broken.ogg") << "OggS but not really a stream";
+  std::ofstream(sounds_ / "Empty.wav");
+  WriteTone(sounds_ / "Quad.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 4, 8000, 100);
+  LogCapture log;
+  for (const char* path : {"sounds/Broken", "sounds/Empty", "sounds/Quad"}) {
+    SCOPED_TRACE(path);
+    log.Clear();
+    EXPECT_EQ(AudioClip::Load(path), nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+    EXPECT_EQ(AudioClip::Load(path), nullptr);  // remembered: not decoded or logged again
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+  }
+  log.Clear();
+  for (const char* path : {"sounds/Nothing", "", "/etc/passwd", "../resources/sounds/Quad"})
+    EXPECT_EQ(AudioClip::Load(path), nullptr) << path;
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(AudioClip::FromFile((root_ / "missing.wav").string()), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(AudioClipTest, ASourceFromASceneFilePlaysItsClipOnAwakeAndCopiesWithIt) {
+  WriteTone(sounds_ / "Tone.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 1, 8000, 8000);
+  RegisterAudioComponents();
+  std::string error;
+  auto doc = Template::Parse(R"({"objects": [{"id": 1, "name": "Jukebox",
+      "components": [{"type": "AudioSource", "id": 2, "fields": {
+        "clip": "sounds/Tone", "volume": 0.5, "pitch": 2, "loop": true,
+        "ignoreListenerPause": true}}]}]})",
+                             "test", &error);
+  ASSERT_TRUE(doc) << error;
+  auto* s = Instantiate(doc)->GetComponent<AudioSource>();
+  ASSERT_NE(s, nullptr);
+  ASSERT_NE(s->clip(), nullptr);
+  EXPECT_EQ(s->clip()->name(), "Tone");
+  EXPECT_EQ(s->volume(), 0.5f);
+  EXPECT_TRUE(s->loop());
+  EXPECT_TRUE(s->ignoreListenerPause());
+  EXPECT_TRUE(s->isPlaying());  // playOnAwake by default
+  engine_->RunFrames(60);       // one second at pitch 2: twice round the loop
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(s->timeSamples(), 0);
+
+  s->SetMute(true);
+  auto* copy = Instantiate(s->gameObject())->GetComponent<AudioSource>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->clip(), s->clip());
+  EXPECT_TRUE(copy->mute());
+  EXPECT_EQ(copy->pitch(), 2.f);
+  engine_->RunFrames(15);
+  EXPECT_EQ(copy->timeSamples(), 4000);  // its own voice, started when it was made
+  EXPECT_EQ(s->timeSamples(), 4000);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+
+namespace platform::test {
+
+// A sine tone of `seconds` at `frequency` samples a second, at a gentle level.
+inline std::shared_ptr<AudioClip> Tone(double seconds, int frequency = 8000, int channels = 1,
+                                       std::string name = "tone") {
+  const int frames = static_cast<int>(std::lround(seconds * frequency));
+  std::vector<int16_t> pcm(static_cast<size_t>(frames) * channels);
+  for (int i = 0; i < frames; ++i)
+    for (int c = 0; c < channels; ++c)
+      pcm[static_cast<size_t>(i) * channels + c] =
+          static_cast<int16_t>(8000 * std::sin(2 * std::numbers::pi * 440.0 * i / frequency));
+  return AudioClip::Create(std::move(name), channels, frequency, std::move(pcm));
+}
+
+// A source on a new object, holding `clip`.
+inline AudioSource* MakeSource(std::shared_ptr<AudioClip> clip, const std::string& name = "src") {
+  auto* source = GameObject::Create(name)->AddComponent<AudioSource>();
+  source->SetClip(std::move(clip));
+  return source;
+}
+
+}  // namespace platform::test
