@@ -1,0 +1,159 @@
+#include "framework/localization/localization_text.h"
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <exception>
+
+#include "framework/localization/csv_reader.h"
+#include "framework/runtime/kry_debug.h"
+
+namespace framework {
+
+namespace {
+
+void ParseError(std::string_view message) {
+  KRYDebugExtensions::Error(KRYDebug::Localization, "LocalizationText: " + std::string(message));
+}
+
+std::string StringMember(const nlohmann::json& entry, const char* name) {
+  const auto it = entry.find(name);
+  return it != entry.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// {"data": [{"key": "...", "text": "..."}, ...]}. A missing "data" is a table without
+// entries; a missing or non-text "key" or "text" reads as empty.
+bool ParseJson(std::string_view content, std::shared_ptr<LocalizationText>& result) {
+  nlohmann::json root;
+  try {
+    root = nlohmann::json::parse(content.begin(), content.end());
+  } catch (const nlohmann::json::exception& e) {
+    ParseError(std::string("the JSON text is not valid: ") + e.what());
+    return false;
+  }
+  if (!root.is_object()) {
+    ParseError("the JSON text is not an object");
+    return false;
+  }
+  auto table = std::make_shared<LocalizationText>();
+  const auto data = root.find("data");
+  if (data != root.end() && data->is_array()) {
+    table->data.reserve(data->size());
+    size_t skipped = 0;
+    for (const nlohmann::json& entry : *data) {
+      if (!entry.is_object()) {
+        ++skipped;
+        continue;
+      }
+      table->data.push_back({StringMember(entry, "key"), StringMember(entry, "text")});
+    }
+    if (skipped > 0)
+      KRYDebugExtensions::Warning(KRYDebug::Localization,
+                                  "LocalizationText: " + std::to_string(skipped) +
+                                      " entries of \"data\" are not objects and were skipped");
+  }
+  result = std::move(table);
+  return true;
+}
+
+// <LocalizationText><data><String key="..." text="..."/>...</data></LocalizationText>. Only
+// the first "data" counts; other elements are ignored, and so is a missing "data".
+bool ParseXml(std::string_view content, std::shared_ptr<LocalizationText>& result) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed = doc.load_buffer(content.data(), content.size());
+  if (!parsed) {
+    ParseError(std::string("the XML text is not valid: ") + parsed.description() + " at offset " +
+               std::to_string(parsed.offset));
+    return false;
+  }
+  const pugi::xml_node root = doc.document_element();
+  if (!root) {
+    ParseError("the XML text has no root element");
+    return false;
+  }
+  if (std::string_view(root.name()) != "LocalizationText") {
+    ParseError("the XML root element is '" + std::string(root.name()) +
+               "', not 'LocalizationText'");
+    return false;
+  }
+  auto table = std::make_shared<LocalizationText>();
+  for (const pugi::xml_node entry : root.child("data").children("String"))
+    table->data.push_back({entry.attribute("key").value(), entry.attribute("text").value()});
+  result = std::move(table);
+  return true;
+}
+
+bool ParseCsv(std::string_view content, std::string_view lang_key,
+              std::shared_ptr<LocalizationText>& result) {
+  const std::vector<CSVRow> rows = CSVReader::Read(content);
+  if (rows.empty()) {
+    ParseError("the CSV text has no rows");
+    return false;
+  }
+  if (!rows[0].contains(lang_key)) {
+    ParseError("the CSV text has no column '" + std::string(lang_key) + "'");
+    return false;
+  }
+  if (!rows[0].contains("Keys")) {
+    ParseError("the CSV text has no column 'Keys'");
+    return false;
+  }
+  auto table = std::make_shared<LocalizationText>();
+  table->data.reserve(rows.size());
+  size_t skipped = 0;
+  for (const CSVRow& row : rows) {
+    const auto key = row.find("Keys");
+    const auto text = row.find(lang_key);
+    // A short line has no cell for the column: the lookup's default serves better than "".
+    if (key == row.end() || text == row.end()) {
+      ++skipped;
+      continue;
+    }
+    table->data.push_back({std::string(CSVReader::Trim(CSVReader::ToString(key->second))),
+                           std::string(CSVReader::Trim(CSVReader::ToString(text->second)))});
+  }
+  if (skipped > 0)
+    KRYDebugExtensions::Warning(KRYDebug::Localization,
+                                "LocalizationText: " + std::to_string(skipped) +
+                                    " CSV rows without a key or text cell were skipped");
+  result = std::move(table);
+  return true;
+}
+
+}  // namespace
+
+std::string LocalizationText::Item(std::string_view key, std::string_view defVal) const {
+  for (const LocalTextData& entry : data)
+    if (entry.key == key) return entry.text;
+  if (!defVal.empty()) return std::string(defVal);
+  KRYDebugExtensions::Error(KRYDebug::Localization,
+                            "Text with key '" + std::string(key) + "'  does not exist .");
+  return std::string(empty);
+}
+
+bool LocalizationText::TryParse(std::string_view content, TextFormat format,
+                                std::shared_ptr<LocalizationText>& result,
+                                std::string_view lang_key) {
+  result.reset();
+  try {
+    switch (format) {
+      case TextFormat::JsonSingleRoot:
+      case TextFormat::JsonSeveralRoot:
+        return ParseJson(content, result);
+      case TextFormat::XmlSingleRoot:
+      case TextFormat::XmlSeveralRoot:
+        return ParseXml(content, result);
+      case TextFormat::Obsolete:
+        return ParseCsv(content, lang_key, result);
+      case TextFormat::none:
+        return false;
+    }
+    ParseError("unknown text format " + std::to_string(static_cast<int>(format)));
+  } catch (const std::exception& e) {
+    result.reset();
+    ParseError(std::string("could not read the text: ") + e.what());
+  }
+  return false;
+}
+
+}  // namespace framework

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "framework/localization/language.h"
+#include "framework/localization/text_format.h"
+
+namespace framework {
+
+struct LocalTextData {
+  std::string key;
+  std::string text;
+};
+
+// One language's text table, in file order.
+class LocalizationText {
+ public:
+  static constexpr std::string_view empty = "####";
+
+  std::vector<LocalTextData> data;
+  Language loaded_lang = Language::None;
+
+  // The text of the first entry with exactly this key. A missing key gives defVal, or, when
+  // defVal is empty, "####" and an error on the Localization channel.
+  std::string Item(std::string_view key, std::string_view defVal = {}) const;
+  std::string operator[](std::string_view key) const { return Item(key); }
+
+  // Reads a table: JSON for the Json formats, XML for the Xml formats, the old CSV layout for
+  // Obsolete with lang_key naming the text column. Never throws; on false `result` is null
+  // and the reason is logged on the Localization channel.
+  static bool TryParse(std::string_view content, TextFormat format,
+                       std::shared_ptr<LocalizationText>& result, std::string_view lang_key = {});
+};
+
+}  // namespace framework
