@@ -17,12 +17,14 @@
 #include "app/command_line.h"
 #include "app/headless.h"
 #include "app/trace.h"
+#include "framework/localization/init_localization.h"
 #include "framework/localization/language.h"
 #include "framework/runtime/framework_runtime.h"
 #include "framework/runtime/kry_settings.h"
 #include "game/game_runtime.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
@@ -103,9 +105,12 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   framework::RegisterFrameworkComponents();
   game::RegisterGameComponents();
   framework::InstallFrameworkHooks(*engine);
+  framework::InstallLocalizationHooks(*engine);
   game::InstallGameHooks(*engine);
   if (in.settings_text)
     framework::KRYSettings::UseSettingsText(*in.settings_text, in.options.settings_path);
+  if (in.options.offline)
+    platform::Application::ForceInternetReachability(platform::NetworkReachability::NotReachable);
   if (!in.options.first_scene.empty())
     framework::KRYSettings::OverrideFirstScene(in.options.first_scene);
   if (!in.options.lang.empty()) {

@@ -68,9 +68,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     const std::string name(flag);
 
     if (is_switch("--headless") || is_switch("--fullscreen") || is_switch("--help") ||
-        is_switch("-h") || is_switch("--version")) {
+        is_switch("-h") || is_switch("--version") || is_switch("--offline")) {
       if (inline_value) return fail(name + " takes no value");
       if (flag == "--headless") o.headless = true;
+      if (flag == "--offline") o.offline = true;
       if (flag == "--fullscreen") o.fullscreen = true;
       if (flag == "--help" || flag == "-h") o.help = true;
       if (flag == "--version") o.version = true;
@@ -141,6 +142,7 @@ std::string Usage() {
          "  --seed N              seed of the random source\n"
          "  --settings FILE       project settings from FILE instead of the built-in ones\n"
          "  --first-scene NAME    start at scene NAME instead of the settings' first scene\n"
+         "  --offline             behave as if no network were reachable\n"
          "  --headless            no window, no sound, fixed frame time, as fast as possible\n"
          "  --script FILE         (headless) the JSON array of steps to run\n"
          "  --trace FILE          (headless) write events as JSON Lines; \"-\" for stdout\n"

@@ -23,6 +23,7 @@ struct SafeArea {
 
 struct CommandLine {
   bool headless = false;
+  bool offline = false;     // behave as if no network were reachable
   std::string script_path;  // empty: no script
   std::string trace_path;   // empty: no trace; "-": standard output
   uint64_t seed = 0;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/scene_loader.h"
@@ -113,6 +114,13 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
                          {"from", game::SceneName(from)},
                          {"to", game::SceneName(to)}});
   });
+  framework::AudioControllerBase::SetSoundObserver(
+      [&trace](std::string_view event, const std::string& name, const std::string& group,
+               float volume) {
+        trace.Emit(
+            "sound",
+            {{"event", event}, {"name", name}, {"group", group}, {"volume", FloatValue(volume)}});
+      });
   framework::SceneLoaderBase::SetTransitionObserver(
       [&trace](std::string_view event, const std::string& target, float value) {
         Trace::Event fields = {{"event", event}, {"target", target}};

@@ -31,7 +31,7 @@ TEST(CommandLine, ReadsEveryOption) {
                                      "0.02",          "--settings", "x.json",
                                      "--lang",        "Russian",    "--fullscreen",
                                      "--size",        "1280x720",   "--safe-area=10,20,30,0",
-                                     "--first-scene", "Map"});
+                                     "--first-scene", "Map",        "--offline"});
   ASSERT_TRUE(p.ok()) << p.error;
   const CommandLine& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -43,6 +43,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.settings_path, "x.json");
   EXPECT_EQ(o.lang, "Russian");
   EXPECT_EQ(o.first_scene, "Map");
+  EXPECT_TRUE(o.offline);
   EXPECT_TRUE(o.fullscreen);
   ASSERT_TRUE(o.size.has_value());
   EXPECT_EQ(o.size->width, 1280);
@@ -91,6 +92,7 @@ TEST(CommandLine, BadInputExitsWithTwoAndSaysWhy) {
       {{"--lang", "Klingon"}, "Klingon"},
       {{"--lang", "None"}, "--lang"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--offline=1"}, "--offline takes no value"},
       {{"--data-dir="}, "--data-dir needs a value"},
       {{"--first-scene="}, "--first-scene needs a value"},
       {{"--script", "s.json"}, "--script needs --headless"},

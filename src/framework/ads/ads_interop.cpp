@@ -8,6 +8,8 @@ namespace {
 struct AdsInteropState {
   bool fullscreenAdVisibleField = false;
   SafeEvent<void(bool)> on_visibility_changed;
+  bool muteSoundsField = false;
+  SafeEvent<void(bool)> on_mute_sounds_changed;
 };
 AdsInteropState& S() {
   return platform::Statics<AdsInteropState>();
@@ -23,6 +25,18 @@ void AdsInterop::SetFullscreenAdVisible(bool visible) {
 }
 SafeEvent<void(bool)>& AdsInterop::OnFullscreenAdVisibilityChanged() {
   return S().on_visibility_changed;
+}
+
+bool AdsInterop::muteSounds() {
+  return S().muteSoundsField;
+}
+void AdsInterop::SetMuteSounds(bool mute) {
+  if (S().muteSoundsField == mute) return;
+  S().muteSoundsField = mute;
+  S().on_mute_sounds_changed.Invoke(mute);
+}
+SafeEvent<void(bool)>& AdsInterop::OnMuteSoundsChanged() {
+  return S().on_mute_sounds_changed;
 }
 
 }  // namespace framework

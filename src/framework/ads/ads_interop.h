@@ -13,6 +13,12 @@ class AdsInterop {
   // for an ad to close listens for the "not visible" report that follows every show request.
   static void SetFullscreenAdVisible(bool visible);
   static SafeEvent<void(bool)>& OnFullscreenAdVisibilityChanged();
+
+  // Advertisements play without sound (the audio layer follows the master volume).
+  static bool muteSounds();
+  // Only a change is taken, then raised.
+  static void SetMuteSounds(bool mute);
+  static SafeEvent<void(bool)>& OnMuteSoundsChanged();
 };
 
 }  // namespace framework

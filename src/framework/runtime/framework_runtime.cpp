@@ -1,5 +1,10 @@
 #include "framework/runtime/framework_runtime.h"
 
+#include "framework/ads/ads_interop.h"
+#include "framework/audio/audio_controller_base.h"
+#include "framework/audio/audio_framework.h"
+#include "framework/localization/localization_components.h"
+#include "framework/net/network_reachability.h"
 #include "framework/panels/alignment.h"
 #include "framework/panels/dialogue_panel.h"
 #include "framework/panels/ordered_object.h"
@@ -49,6 +54,9 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<LoadingPercent>();
   ComponentRegistry::Register<LoadingProgressRect>();
   ComponentRegistry::Register<ServiceFade>();
+  ComponentRegistry::Register<NoInternetPlug>();
+  RegisterLocalizationComponents();
+  RegisterAudioFrameworkComponents();
 }
 
 void InstallFrameworkHooks(platform::Engine& engine) {
@@ -64,6 +72,12 @@ void InstallFrameworkHooks(platform::Engine& engine) {
   engine.AddAfterSceneLoadHook([] { SceneLoaderBase::StaticAwake(); });
   engine.AddAfterSceneLoadHook([] { PauseManager::StaticAwake(); });
   engine.AddAfterSceneLoadHook([] { TweenPause::StaticAwake(); });
+  // Sounds start listening to the loader before the first transition covers the screen.
+  engine.AddAfterSceneLoadHook([] {
+    AudioControllerBase::SetMuteSoundsReceiver([](bool mute) { AdsInterop::SetMuteSounds(mute); });
+    AudioControllerBase::Init();
+    AudioControllerBase::AddMuteMusicToHiddenMenu();
+  });
 }
 
 }  // namespace framework

@@ -1,6 +1,7 @@
 #include "platform/core/application.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -47,24 +48,69 @@ const std::string& Application::temporaryCachePath() {
 const std::string& Application::systemLanguage() {
   return A().system_language;
 }
+SystemLanguage Application::systemLanguageId() {
+  return SystemLanguageFromLocale(A().system_language);
+}
 NetworkReachability Application::internetReachability() {
   if (A().has_forced_reachability) return A().forced_reachability;
   return ProbeReachability();
 }
+void Application::ForceInternetReachability(NetworkReachability state) {
+  A().has_forced_reachability = true;
+  A().forced_reachability = state;
+}
+void Application::ClearForcedInternetReachability() {
+  A().has_forced_reachability = false;
+}
 
 NetworkReachability ProbeReachability() {
+  return ProbeReachability("/proc/net", "/sys/class/net");
+}
+
+namespace {
+// An interface whose link is known to be down cannot carry the route. "unknown" is what
+// tunnels and some drivers report while working, so only a definite "down" state counts.
+bool InterfaceUp(const std::string& sys_class_net, const std::string& iface) {
+  std::ifstream state(sys_class_net + "/" + iface + "/operstate");
+  std::string s;
+  if (!(state >> s)) return true;  // no sysfs entry: trust the route's own up flag
+  return s != "down" && s != "lowerlayerdown" && s != "notpresent" && s != "dormant";
+}
+}  // namespace
+
+NetworkReachability ProbeReachability(const std::string& proc_net,
+                                      const std::string& sys_class_net) {
   // A default route on an interface that is up means a network is there; nothing is sent.
   // A desktop has no carrier data, so any route counts as a local network.
-  std::ifstream routes("/proc/net/route");
+  constexpr unsigned long kUp = 0x1;
+  {
+    std::ifstream routes(proc_net + "/route");
+    std::string line;
+    std::getline(routes, line);  // header
+    while (std::getline(routes, line)) {
+      std::istringstream fields(line);
+      std::string iface, destination, gateway, flags, refcnt, use, metric, mask;
+      if (!(fields >> iface >> destination >> gateway >> flags >> refcnt >> use >> metric >> mask))
+        continue;
+      const unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
+      if (destination == "00000000" && mask == "00000000" && (f & kUp) && iface != "lo" &&
+          InterfaceUp(sys_class_net, iface))
+        return NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
+  }
+  // IPv6-only networks: a default route (::/0) that is up and not the reject route.
+  std::ifstream routes6(proc_net + "/ipv6_route");
   std::string line;
-  std::getline(routes, line);  // header
-  while (std::getline(routes, line)) {
+  while (std::getline(routes6, line)) {
     std::istringstream fields(line);
-    std::string iface, destination, gateway, flags;
-    if (!(fields >> iface >> destination >> gateway >> flags)) continue;
+    std::string dest, dest_len, src, src_len, next_hop, metric, refcnt, use, flags, iface;
+    if (!(fields >> dest >> dest_len >> src >> src_len >> next_hop >> metric >> refcnt >> use >>
+          flags >> iface))
+      continue;
     const unsigned long f = std::strtoul(flags.c_str(), nullptr, 16);
-    constexpr unsigned long kUp = 0x1;
-    if (destination == "00000000" && (f & kUp) && iface != "lo")
+    constexpr unsigned long kReject = 0x200;
+    if (dest == std::string(32, '0') && dest_len == "00" && (f & kUp) && !(f & kReject) &&
+        iface != "lo" && InterfaceUp(sys_class_net, iface))
       return NetworkReachability::ReachableViaLocalAreaNetwork;
   }
   return NetworkReachability::NotReachable;
@@ -160,6 +206,63 @@ std::string LocaleFromEnvironment() {
     if (!v.empty()) return v;
   }
   return {};
+}
+
+SystemLanguage SystemLanguageFromLocale(std::string_view locale) {
+  // language[_territory][.codeset][@modifier]
+  const size_t end = locale.find_first_of("_.@-");
+  std::string code(locale.substr(0, end));
+  for (char& c : code)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  std::string territory;
+  if (end != std::string_view::npos && (locale[end] == '_' || locale[end] == '-')) {
+    const std::string_view rest = locale.substr(end + 1);
+    territory = std::string(rest.substr(0, rest.find_first_of(".@")));
+    for (char& c : territory)
+      c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  }
+  const std::string_view modifier = locale.find('@') == std::string_view::npos
+                                        ? std::string_view{}
+                                        : locale.substr(locale.find('@') + 1);
+  if (code == "zh") {
+    // Traditional script in Taiwan, Hong Kong and Macau, or when the locale says so.
+    if (territory == "TW" || territory == "HK" || territory == "MO" || territory == "HANT" ||
+        modifier == "Hant")
+      return SystemLanguage::ChineseTraditional;
+    return SystemLanguage::ChineseSimplified;
+  }
+  struct Code {
+    const char* code;
+    SystemLanguage lang;
+  };
+  static constexpr Code kCodes[] = {
+      {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+      {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+      {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+      {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+      {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
+      {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+      {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+      {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
+      {"he", SystemLanguage::Hebrew},        {"iw", SystemLanguage::Hebrew},
+      {"hu", SystemLanguage::Hungarian},     {"is", SystemLanguage::Icelandic},
+      {"id", SystemLanguage::Indonesian},    {"in", SystemLanguage::Indonesian},
+      {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+      {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+      {"lt", SystemLanguage::Lithuanian},    {"no", SystemLanguage::Norwegian},
+      {"nb", SystemLanguage::Norwegian},     {"nn", SystemLanguage::Norwegian},
+      {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+      {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},
+      {"sh", SystemLanguage::SerboCroatian}, {"sr", SystemLanguage::SerboCroatian},
+      {"hr", SystemLanguage::SerboCroatian}, {"bs", SystemLanguage::SerboCroatian},
+      {"sk", SystemLanguage::Slovak},        {"sl", SystemLanguage::Slovenian},
+      {"es", SystemLanguage::Spanish},       {"sv", SystemLanguage::Swedish},
+      {"th", SystemLanguage::Thai},          {"tr", SystemLanguage::Turkish},
+      {"uk", SystemLanguage::Ukrainian},     {"vi", SystemLanguage::Vietnamese},
+  };
+  for (const Code& c : kCodes)
+    if (code == c.code) return c.lang;
+  return SystemLanguage::Unknown;
 }
 
 // ---------------------------------------------------------------------------------------------

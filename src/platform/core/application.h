@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -10,6 +11,53 @@ enum class NetworkReachability {
   NotReachable = 0,
   ReachableViaCarrierDataNetwork = 1,
   ReachableViaLocalAreaNetwork = 2,
+};
+
+// The platform's numbering of system languages: 1 to 39 as the framework's languages.
+enum class SystemLanguage : int {
+  Afrikaans = 0,
+  Arabic = 1,
+  Basque = 2,
+  Belarusian = 3,
+  Bulgarian = 4,
+  Catalan = 5,
+  Chinese = 6,
+  Czech = 7,
+  Danish = 8,
+  Dutch = 9,
+  English = 10,
+  Estonian = 11,
+  Faroese = 12,
+  Finnish = 13,
+  French = 14,
+  German = 15,
+  Greek = 16,
+  Hebrew = 17,
+  Hungarian = 18,
+  Icelandic = 19,
+  Indonesian = 20,
+  Italian = 21,
+  Japanese = 22,
+  Korean = 23,
+  Latvian = 24,
+  Lithuanian = 25,
+  Norwegian = 26,
+  Polish = 27,
+  Portuguese = 28,
+  Romanian = 29,
+  Russian = 30,
+  SerboCroatian = 31,
+  Slovak = 32,
+  Slovenian = 33,
+  Spanish = 34,
+  Swedish = 35,
+  Thai = 36,
+  Turkish = 37,
+  Ukrainian = 38,
+  Vietnamese = 39,
+  ChineseSimplified = 40,
+  ChineseTraditional = 41,
+  Unknown = 42,
 };
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
@@ -64,7 +112,13 @@ class Application {
   static const std::string& temporaryCachePath();
   // The locale from LC_ALL, LC_MESSAGES or LANG, as the process was started with.
   static const std::string& systemLanguage();
+  // The device language from systemLanguage(); Unknown when it names none.
+  static SystemLanguage systemLanguageId();
+  // The forced state when one is set, else a probe of the routing table.
   static NetworkReachability internetReachability();
+  // Pins internetReachability() to `state` (tests, the --offline flag).
+  static void ForceInternetReachability(NetworkReachability state);
+  static void ClearForcedInternetReachability();
   // Asks the main loop to end after the current frame; components get OnApplicationQuit.
   static void Quit();
   static bool isQuitRequested();
@@ -103,9 +157,16 @@ struct UserFolders {
   std::string cache;
 };
 UserFolders ResolveUserFolders(const std::string& data_dir_override, const std::string& app_folder);
-// Whether a network is there, from the routing table (no traffic is sent).
+// Whether a network is there, from the routing table (no traffic is sent): a default route,
+// IPv4 or IPv6, on an interface other than loopback whose link is not down.
 NetworkReachability ProbeReachability();
+// The same from other folders standing for /proc/net and /sys/class/net.
+NetworkReachability ProbeReachability(const std::string& proc_net,
+                                      const std::string& sys_class_net);
 // The locale from the environment (LC_ALL, then LC_MESSAGES, then LANG); empty if none is set.
 std::string LocaleFromEnvironment();
+// A POSIX locale name ("ru_RU.UTF-8", "zh_TW", "pt") as a system language; "C", "POSIX" and
+// anything unknown give Unknown.
+SystemLanguage SystemLanguageFromLocale(std::string_view locale);
 
 }  // namespace platform

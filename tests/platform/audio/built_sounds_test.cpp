@@ -20,9 +20,10 @@ int Peak(const AudioClip& clip) {
 TEST(BuiltSounds, EverySoundDecodesAudiblyWithoutClipping) {
   Engine engine(test::FixtureOptions(1.0 / 60.0, RC_ASSETS_DIR));
   for (const char* path :
-       {"sounds/Button - Click", "sounds/Coin", "sounds/Pop", "sounds/Whoosh", "sounds/Win",
-        "sounds/Music - Menu", "sounds/voices/English/Hello", "sounds/voices/English/Tap",
-        "sounds/voices/Russian/Hello", "sounds/voices/Russian/Tap"}) {
+       {"Sounds/NonLanguage/Button - Click", "Sounds/NonLanguage/Coin", "Sounds/NonLanguage/Pop",
+        "Sounds/NonLanguage/Whoosh", "Sounds/NonLanguage/Win", "Sounds/NonLanguage/Music - Menu",
+        "Sounds/MultiLanguage/English/Hello", "Sounds/MultiLanguage/English/Tap",
+        "Sounds/MultiLanguage/Russian/Hello", "Sounds/MultiLanguage/Russian/Tap"}) {
     SCOPED_TRACE(path);
     auto clip = AudioClip::Load(path);
     ASSERT_NE(clip, nullptr);
@@ -30,13 +31,13 @@ TEST(BuiltSounds, EverySoundDecodesAudiblyWithoutClipping) {
     EXPECT_LT(Peak(*clip), 32000);      // headroom: nothing hits full scale
     EXPECT_LT(clip->length(), 20.f);
   }
-  auto click = AudioClip::Load("sounds/Button - Click");
+  auto click = AudioClip::Load("Sounds/NonLanguage/Button - Click");
   EXPECT_LT(click->length(), 0.25f);  // a click must not lag behind the tap
 }
 
 TEST(BuiltSounds, TheMenuMusicLoopsWithoutASeam) {
   Engine engine(test::FixtureOptions(1.0 / 60.0, RC_ASSETS_DIR));
-  auto music = AudioClip::Load("sounds/Music - Menu");
+  auto music = AudioClip::Load("Sounds/NonLanguage/Music - Menu");
   ASSERT_NE(music, nullptr);
   EXPECT_GE(music->length(), 8.f);
   EXPECT_LE(music->length(), 16.f);
@@ -56,7 +57,7 @@ TEST(BuiltSounds, EachLanguageHasItsVoiceLines) {
   for (const char* language : {"English", "Russian"}) {
     SCOPED_TRACE(language);
     std::vector<std::string> names;
-    for (const auto& clip : AudioClip::LoadAll(std::string("sounds/voices/") + language))
+    for (const auto& clip : AudioClip::LoadAll(std::string("Sounds/MultiLanguage/") + language))
       names.push_back(clip->name());
     EXPECT_EQ(names, (std::vector<std::string>{"Hello", "Tap"}));
   }

@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/net/https_test_server.h"
+#include "support/https_test_server.h"
 
 namespace platform {
 namespace {
@@ -47,7 +47,7 @@ class ScopedCaEnv {
 
 class WebRequestTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { server_ = new test::HttpsTestServer(); }
+  static void SetUpTestSuite() { server_ = new rc_test::HttpsTestServer(); }
   static void TearDownTestSuite() {
     delete server_;
     server_ = nullptr;
@@ -62,10 +62,10 @@ class WebRequestTest : public ::testing::Test {
     return request;
   }
 
-  static test::HttpsTestServer* server_;
+  static rc_test::HttpsTestServer* server_;
 };
 
-test::HttpsTestServer* WebRequestTest::server_ = nullptr;
+rc_test::HttpsTestServer* WebRequestTest::server_ = nullptr;
 
 TEST_F(WebRequestTest, RoutesEndWithTheirResult) {
   struct Case {

@@ -12,20 +12,22 @@
 
 extern char** environ;
 
-namespace platform::test {
+namespace rc_test {
 
-// The HTTPS server of tests/support/https_server.py, run as a child process for a test
-// suite. `skip_reason` is set instead when python3 or openssl is missing.
+// A test HTTPS server script (by default tests/support/https_server.py) run as a child process
+// for a test suite: `python3 SCRIPT CERT_DIR [ARG]`. `skip_reason` is set instead when python3
+// or openssl is missing.
 class HttpsTestServer {
  public:
-  HttpsTestServer() {
+  explicit HttpsTestServer(std::string script = std::string(RC_FIXTURES_DIR) +
+                                                "/../support/https_server.py",
+                           std::string arg = {}) {
     char dir_template[] = "/tmp/rc-https-XXXXXX";
     if (!mkdtemp(dir_template)) {
       skip_reason = "no temporary folder";
       return;
     }
     dir_ = dir_template;
-    const std::string script = std::string(RC_FIXTURES_DIR) + "/../support/https_server.py";
     int out[2], in[2];
     if (pipe(out) != 0 || pipe(in) != 0) {
       skip_reason = "no pipe";
@@ -37,8 +39,8 @@ class HttpsTestServer {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    char* argv[] = {const_cast<char*>("python3"), const_cast<char*>(script.c_str()),
-                    const_cast<char*>(dir_.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>("python3"), script.data(), dir_.data(),
+                    arg.empty() ? nullptr : arg.data(), nullptr};
     const int spawned = posix_spawnp(&pid_, "python3", &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
@@ -104,4 +106,4 @@ class HttpsTestServer {
   int stdin_ = -1;
 };
 
-}  // namespace platform::test
+}  // namespace rc_test

@@ -1,0 +1,208 @@
+#include "framework/localization/loadable_lang_text.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "framework/localization/localization_manager.h"
+#include "framework/runtime/kry_debug.h"
+#include "framework/runtime/utils.h"
+#include "platform/core/application.h"
+#include "platform/core/resources.h"
+#include "platform/core/time.h"
+#include "platform/net/web_request.h"
+
+namespace framework {
+
+namespace fs = std::filesystem;
+using platform::Routine;
+
+namespace {
+
+std::string FormatName(TextFormat format) {
+  for (const auto& n : EnumNames(format))
+    if (n.value == static_cast<int>(format)) return std::string(n.name);
+  return std::to_string(static_cast<int>(format));
+}
+
+bool IsSafeFileChar(unsigned char c) {
+  return std::isalnum(c) || c == '.' || c == '-' || c == '_';
+}
+
+// The whole file, or an exception naming why it could not be read.
+std::string ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw std::runtime_error(path + " is a folder");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error(path + ": " + std::strerror(errno));
+  std::ostringstream out;
+  out << in.rdbuf();
+  if (in.bad()) throw std::runtime_error(path + ": read failed");
+  return out.str();
+}
+
+// Writes beside the target and renames, so a crash never leaves half a table as the cache.
+void WriteWholeFile(const std::string& path, const std::string& content) {
+  const std::string temp = path + ".part";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw std::runtime_error(temp + ": " + std::strerror(errno));
+    out.write(content.data(), static_cast<std::streamsize>(content.size()));
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      fs::remove(temp, ignored);
+      throw std::runtime_error(temp + ": write failed");
+    }
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(temp, ignored);
+    throw fs::filesystem_error("rename", temp, path, ec);
+  }
+}
+
+}  // namespace
+
+LoadableLangText::LoadableLangText(const PathInfo& path, TextFormat format_, LoadResult onDone_,
+                                   Language targetLang_)
+    : LoadableObject(path.PathResource(targetLang_)), targetLang(targetLang_) {
+  if (format_ == TextFormat::none || format_ == TextFormat::Obsolete) {
+    KRYDebugExtensions::Error(
+        KRYDebug::Localization,
+        "LoadableLangText are not supported text format " + FormatName(format_));
+    return;
+  }
+  format = format_;
+  onDone = std::move(onDone_);
+}
+
+float LoadableLangText::progress() const {
+  return static_cast<float>(std::fmod(platform::Time::realtimeSinceStartupAsDouble(), 1.0));
+}
+
+Routine LoadableLangText::GetInstruction() {
+  return IsValidURL() ? LoadRemote() : LoadLocal();
+}
+
+void LoadableLangText::Report(bool successfully) {
+  if (onDone) onDone(successfully ? result : nullptr, successfully, targetLang);
+}
+
+Routine LoadableLangText::LoadLocal() {
+  bool parsed = false;
+  try {
+    const std::optional<std::string> text = platform::Resources::LoadText(identifier_);
+    parsed = text && LocalizationText::TryParse(*text, format, result, LanguageName(targetLang));
+  } catch (const std::exception& e) {
+    Utils::LogException(e, "LoadableLangText: could not read resources " + identifier_ + "\n");
+    parsed = false;
+  }
+  if (!parsed) result = nullptr;
+  Report(parsed);
+  co_return;
+}
+
+std::string LoadableLangText::CacheFileName(std::string_view identifier, std::string_view version) {
+  // The last segment of the address's path; query and fragment are no part of it.
+  std::string_view path = identifier;
+  if (const size_t scheme = path.find("://"); scheme != std::string_view::npos) {
+    path = path.substr(scheme + 3);
+    const size_t slash = path.find('/');
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash);
+  }
+  path = path.substr(0, path.find_first_of("?#"));
+  const size_t last = path.rfind('/');
+  const std::string_view segment = last == std::string_view::npos ? path : path.substr(last + 1);
+  if (segment.empty() || segment == "." || segment == "..") return {};
+  // Only a plain file name may reach the file system: anything else becomes "_".
+  std::string name;
+  for (const char c : std::string(segment) + std::string(version) + ".t")
+    name += IsSafeFileChar(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+std::string LoadableLangText::CachePath() const {
+  const std::string& base = platform::Application::temporaryCachePath();
+  const std::string name = CacheFileName(identifier_, platform::Application::version());
+  if (base.empty() || name.empty()) {
+    KRYDebugExtensions::Error(
+        KRYDebug::Localization,
+        "LoadableLangText: no cache file for " + platform::WebRequest::RedactedUrl(identifier_));
+    return {};
+  }
+  const std::string folder = base + cacheFolder;
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder)) {
+    Utils::LogException(
+        fs::filesystem_error("create_directories", folder,
+                             ec ? ec : std::make_error_code(std::errc::not_a_directory)),
+        "LoadableLangText");
+    return {};
+  }
+  return folder + name;
+}
+
+Routine LoadableLangText::LoadRemote() {
+  // Refused formats have nothing to parse and nobody to tell.
+  if (format == TextFormat::none) co_return;
+  const std::string cache_path = CachePath();
+  if (!cache_path.empty()) {
+    std::error_code ec;
+    if (fs::exists(cache_path, ec) || fs::is_symlink(cache_path, ec)) {
+      std::string content;
+      try {
+        content = ReadWholeFile(cache_path);
+      } catch (const std::exception& e) {
+        Utils::LogException(e, "LoadableLangText: Read cache error:");
+        content.clear();
+      }
+      if (!content.empty() &&
+          LocalizationText::TryParse(content, format, result, LanguageName(targetLang))) {
+        Report(true);
+        co_return;
+      }
+      std::error_code remove_ec;
+      fs::remove(cache_path, remove_ec);
+      if (remove_ec)
+        Utils::LogException(fs::filesystem_error("remove", cache_path, remove_ec),
+                            "LoadableLangText: Delete cache error:");
+    }
+  }
+
+  auto request =
+      platform::WebRequest::Get(identifier_ + LocalizationManager::FileExtension(format));
+  request->Send();
+  while (!request->isDone())
+    co_yield platform::NextFrame{};
+  bool parsed = false;
+  if (request->result() == platform::WebRequestResult::Success && !request->text().empty())
+    parsed = LocalizationText::TryParse(request->text(), format, result, LanguageName(targetLang));
+  else
+    KRYDebugExtensions::Warning(
+        KRYDebug::Localization,
+        "LoadableLangText: download of " + platform::WebRequest::RedactedUrl(request->url()) +
+            " failed: " + platform::WebRequestResultName(request->result()) +
+            (request->error().empty() ? std::string() : " (" + request->error() + ")"));
+  if (!parsed) result = nullptr;
+  Report(parsed);
+  co_yield platform::NextFrame{};
+  if (parsed && !cache_path.empty()) {
+    try {
+      WriteWholeFile(cache_path, request->text());
+    } catch (const std::exception& e) {
+      Utils::LogException(e, "LoadableLangText: Write cache error:");
+    }
+  }
+  request.reset();
+}
+
+}  // namespace framework
