@@ -126,7 +126,7 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
   const CommandLine& o = in.options;
   Script script;
   if (o.script_path.empty()) {
-    script.steps = nlohmann::ordered_json::array({{{"wait", 2.0}}});
+    script.steps = nlohmann::ordered_json::array({{{"wait", 3.0}}});
   } else {
     const auto text = ReadFile(o.script_path);
     if (!text) {

@@ -1,5 +1,6 @@
 #include "framework/localization/loadable_lang_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -85,6 +86,9 @@ LoadableLangText::LoadableLangText(const PathInfo& path, TextFormat format_, Loa
 }
 
 float LoadableLangText::progress() const {
+  if (downloading_ && content_length > 0)
+    return static_cast<float>(std::min<double>(
+        1.0, static_cast<double>(downloading_->downloadedBytes()) / content_length));
   return static_cast<float>(std::fmod(platform::Time::realtimeSinceStartupAsDouble(), 1.0));
 }
 
@@ -181,8 +185,18 @@ Routine LoadableLangText::LoadRemote() {
   auto request =
       platform::WebRequest::Get(identifier_ + LocalizationManager::FileExtension(format));
   request->Send();
-  while (!request->isDone())
+  // Forgotten before the request goes, even when the routine is ended early.
+  struct Forget {
+    const platform::WebRequest*& request;
+    ~Forget() { request = nullptr; }
+  } forget{downloading_};
+  downloading_ = request.get();
+  while (!request->isDone()) {
+    if (request->contentLength() > 0) content_length = request->contentLength();
     co_yield platform::NextFrame{};
+  }
+  downloading_ = nullptr;
+  content_length = 0;  // the download message goes with the download
   bool parsed = false;
   if (request->result() == platform::WebRequestResult::Success && !request->text().empty())
     parsed = LocalizationText::TryParse(request->text(), format, result, LanguageName(targetLang));

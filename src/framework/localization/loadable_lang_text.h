@@ -10,6 +10,7 @@
 #include "framework/localization/text_format.h"
 #include "framework/scenes/loadable.h"
 #include "framework/scenes/path_info.h"
+#include "platform/net/web_request.h"
 
 namespace framework {
 
@@ -27,7 +28,9 @@ class LoadableLangText : public LoadableObject {
   LoadableLangText(const PathInfo& path, TextFormat format, LoadResult onDone,
                    Language targetLang = Language::None);
 
-  // Loops over [0, 1) with the application time: there is no real progress to report.
+  // While a download with a known size runs, the share received (and content_length is its
+  // size, so the fade screen shows byte counts); otherwise it loops over [0, 1) with the
+  // application time, showing only activity.
   float progress() const override;
   platform::Routine GetInstruction() override;
 
@@ -47,6 +50,8 @@ class LoadableLangText : public LoadableObject {
   platform::Routine LoadLocal();
   platform::Routine LoadRemote();
   void Report(bool successfully);
+
+  const platform::WebRequest* downloading_ = nullptr;
 };
 
 }  // namespace framework

@@ -1,5 +1,7 @@
 #include "game/frame/demo_screen.h"
 
+#include "framework/audio/audio_controller_base.h"
+#include "framework/localization/localization_manager.h"
 #include "framework/panels/get_screen.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
@@ -23,6 +25,17 @@ void DemoScreen::Fields(platform::FieldVisitor& f) {
   f.Field("steam", steam);
   f.Field("guestColors", guestColors);
   f.Field("greetings", greetings);
+  f.Field("greetingKeys", greetingKeys);
+  f.Field("clicksKey", clicksKey);
+  f.Field("music", music);
+  f.Field("voice", voice);
+}
+
+std::string DemoScreen::Greeting(int index) const {
+  if (greetings.empty()) return {};
+  const size_t i = static_cast<size_t>(index) % greetings.size();
+  if (i >= greetingKeys.size()) return greetings[i];
+  return framework::LocalizationManager::GetString(greetingKeys[i], greetings[i]);
 }
 
 void DemoScreen::Start() {
@@ -38,7 +51,9 @@ void DemoScreen::Start() {
     });
     if (steam) steam->SetActive(toggle->isOn());
   }
-  if (bubble && !greetings.empty()) bubble->text = greetings.front();
+  if (bubble && !greetings.empty()) bubble->text = Greeting(0);
+  if (!music.empty()) framework::AudioControllerBase::PlayMusic(music);
+  if (!voice.empty()) framework::AudioControllerBase::PlayVoice(voice);
 }
 
 void DemoScreen::OnDestroy() {
@@ -65,7 +80,13 @@ void DemoScreen::OnButtonClicked() {
   ++clicks_;
   if (guest && !guestColors.empty())
     guest->color = guestColors[static_cast<size_t>(clicks_) % guestColors.size()];
-  if (buttonLabel) buttonLabel->text = "Clicks: " + std::to_string(clicks_);
+  if (buttonLabel) {
+    std::string text = framework::LocalizationManager::GetString(clicksKey, "Clicks: {0}");
+    if (auto at = text.find("{0}"); at != std::string::npos)
+      text.replace(at, 3, std::to_string(clicks_));
+    buttonLabel->text = text;
+  }
+  framework::AudioControllerBase::Play({"Coin"}).Start();
   platform::Log::Info("Demo button clicked");
 }
 
@@ -76,8 +97,8 @@ void DemoScreen::OnToggleChanged(bool on) {
 
 void DemoScreen::OnGuestTapped() {
   ++guest_taps_;
-  if (bubble && !greetings.empty())
-    bubble->text = greetings[static_cast<size_t>(guest_taps_) % greetings.size()];
+  if (bubble) bubble->text = Greeting(guest_taps_);
+  framework::AudioControllerBase::Play({"Pop"}).Start();
   platform::Log::Info("Demo guest tapped");
 }
 

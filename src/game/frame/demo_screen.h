@@ -34,7 +34,13 @@ class DemoScreen : public platform::Component {
                                               {0.62f, 0.92f, 0.8f, 1},
                                               {0.66f, 0.85f, 1, 1},
                                               {1, 0.93f, 0.55f, 1}};
+  // Shown when no text table has the key.
   std::vector<std::string> greetings = {"Hello!", "Yummy!", "Thank you!"};
+  std::vector<std::string> greetingKeys = {"greeting_hello", "greeting_yummy",
+                                           "greeting_thank_you"};
+  std::string clicksKey = "menu_clicks";  // "{0}" stands for the count
+  std::string music = "Music - Menu";
+  std::string voice = "Hello";  // the guest's welcome, in the player's language
 
   void Fields(platform::FieldVisitor& f) override;
 
@@ -47,6 +53,7 @@ class DemoScreen : public platform::Component {
   void OnButtonClicked();
   void OnToggleChanged(bool on);
   void OnGuestTapped();
+  std::string Greeting(int index) const;
 
   int clicks_ = 0;
   int guest_taps_ = 0;

@@ -196,6 +196,9 @@ void SceneRegistry::Step() {
       if (all) {
         job.op->progress = 0.9f;
         job.stage = Job::Stage::Wait;
+        // As a frame of its own: whoever watches the load sees it at 0.9 before the scene
+        // becomes active (the sound gate opens past half).
+        if (!job.immediate) return;
       }
       break;
     }

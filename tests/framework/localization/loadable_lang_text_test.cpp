@@ -91,6 +91,30 @@ TEST_F(RemoteTextTest, DownloadsThenKeepsTheTableInTheCache) {
                                                           "Textrussian.json"));
 }
 
+// The fade screen's byte counts come from the running download; they go with it.
+TEST_F(RemoteTextTest, ARunningDownloadReportsItsSizeAndShare) {
+  auto loadable = std::make_shared<LoadableLangText>(
+      PathInfo(server_->Root("slow"), ""), TextFormat::JsonSingleRoot, nullptr, Language::English);
+  loadable->LoadAsync();
+  ASSERT_TRUE(RunUntilReal([&] { return loadable->content_length > 0 || loadable->isDone(); }));
+  const auto size = static_cast<int64_t>(fs::file_size(std::string(RC_FIXTURES_DIR) +
+                                                       "/../../assets/resources/LanguageText/"
+                                                       "Textenglish.json"));
+  EXPECT_EQ(loadable->content_length, size);
+  float last = 0;
+  ASSERT_TRUE(RunUntilReal([&] {
+    if (loadable->content_length > 0) {
+      EXPECT_GE(loadable->progress(), last);  // a share of the body, never going back
+      last = loadable->progress();
+      EXPECT_FALSE(loadable->GetProgressBytesString().value_or("").empty());
+    }
+    return loadable->isDone();
+  }));
+  EXPECT_GT(last, 0.f);
+  EXPECT_EQ(loadable->content_length, 0);
+  EXPECT_EQ(loadable->GetProgressBytesString().value_or(""), "");
+}
+
 TEST_F(RemoteTextTest, ACachedTableIsUsedWithoutDownloadUntilTheVersionChanges) {
   // Nothing listens on port 1: any download would fail.
   const std::string root = "https://127.0.0.1:1/t/ok/Text";
