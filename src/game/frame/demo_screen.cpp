@@ -1,8 +1,8 @@
 #include "game/frame/demo_screen.h"
 
-#include "framework/audio/audio_controller_base.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/panels/get_screen.h"
+#include "game/audio/audio_controller.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/input/colliders.h"
@@ -52,8 +52,8 @@ void DemoScreen::Start() {
     if (steam) steam->SetActive(toggle->isOn());
   }
   if (bubble && !greetings.empty()) bubble->text = Greeting(0);
-  if (!music.empty()) framework::AudioControllerBase::PlayMusic(music);
-  if (!voice.empty()) framework::AudioControllerBase::PlayVoice(voice);
+  if (!music.empty()) AudioController::PlayMusic(music);
+  if (!voice.empty()) AudioController::PlayVoice(voice);
 }
 
 void DemoScreen::OnDestroy() {
@@ -86,7 +86,7 @@ void DemoScreen::OnButtonClicked() {
       text.replace(at, 3, std::to_string(clicks_));
     buttonLabel->text = text;
   }
-  framework::AudioControllerBase::Play({"Coin"}).Start();
+  AudioController::PlaySound("Coin");
   platform::Log::Info("Demo button clicked");
 }
 
@@ -98,7 +98,7 @@ void DemoScreen::OnToggleChanged(bool on) {
 void DemoScreen::OnGuestTapped() {
   ++guest_taps_;
   if (bubble) bubble->text = Greeting(guest_taps_);
-  framework::AudioControllerBase::Play({"Pop"}).Start();
+  AudioController::PlaySound("Pop");
   platform::Log::Info("Demo guest tapped");
 }
 
