@@ -175,6 +175,25 @@ static platform::YieldInstruction AnimationWait(float duration, double start) {
   return platform::WaitForSecondsRealtime{left};
 }
 
+platform::Routine TransitionHandler::LoadTargetScene(
+    std::shared_ptr<platform::AsyncOperation>& operation, double start, float (*progress)(float)) {
+  Info("Load target scene: " + target_scene);
+  operation = StartTargetLoad();
+  if (!operation) co_return;  // the no-connection panel is up; the screen stays covered
+  operation->allowSceneActivation = allow_done_transition;
+  if (auto wait = AnimationWait(animation_duration, start);
+      wait.kind() != platform::YieldInstruction::Kind::NextFrame)
+    co_yield wait;
+  while (!operation->isDone) {
+    SceneLoaderBase::ChangeLoadProgress(progress(operation->progress));
+    co_yield platform::NextFrame{};
+  }
+  SceneLoaderBase::ChangeLoadProgress(1.f);
+  while (!allow_done_transition || !SceneLoaderBase::IsSceneActive(target_scene))
+    co_yield platform::NextFrame{};
+  Complete();
+}
+
 // --- main --------------------------------------------------------------------------------------
 
 void TransitionHandlerMain::PrepareTransition() {
@@ -201,22 +220,7 @@ platform::Routine TransitionHandlerMain::LoadAction() {
   SceneLoaderBase::ChangeLoadProgress(0.01f);
   const double start = RealTime();
   if (handle_loadables) co_yield ResourcesStep();
-
-  Info("Load target scene: " + target_scene);
-  operation = StartTargetLoad();
-  if (!operation) co_return;  // the no-connection panel is up; the screen stays covered
-  operation->allowSceneActivation = allow_done_transition;
-  if (auto wait = AnimationWait(animation_duration, start);
-      wait.kind() != platform::YieldInstruction::Kind::NextFrame)
-    co_yield wait;
-  while (!operation->isDone) {
-    SceneLoaderBase::ChangeLoadProgress(std::min(operation->progress + 0.05f, 1.f));
-    co_yield platform::NextFrame{};
-  }
-  SceneLoaderBase::ChangeLoadProgress(1.f);
-  while (!allow_done_transition || !SceneLoaderBase::IsSceneActive(target_scene))
-    co_yield platform::NextFrame{};
-  Complete();
+  co_yield LoadTargetScene(operation, start, [](float p) { return std::min(p + 0.05f, 1.f); });
 }
 
 TransitionHandler* TransitionHandlerMain::AllowSceneActivation(bool allow) {
@@ -268,22 +272,8 @@ platform::Routine TransitionViaEmpty::LoadAction() {
   ServiceFade::SetAlpha(1);
   const double start = RealTime();
   if (handle_loadables) co_yield ResourcesStep();
-
-  Info("Load target scene: " + target_scene);
-  operation = StartTargetLoad();
-  if (!operation) co_return;
-  operation->allowSceneActivation = allow_done_transition;
-  if (auto wait = AnimationWait(animation_duration, start);
-      wait.kind() != platform::YieldInstruction::Kind::NextFrame)
-    co_yield wait;
-  while (!operation->isDone) {
-    SceneLoaderBase::ChangeLoadProgress(std::min(0.6f + operation->progress * 0.5f, 1.f));
-    co_yield platform::NextFrame{};
-  }
-  SceneLoaderBase::ChangeLoadProgress(1.f);
-  while (!allow_done_transition || !SceneLoaderBase::IsSceneActive(target_scene))
-    co_yield platform::NextFrame{};
-  Complete();
+  co_yield LoadTargetScene(operation, start,
+                           [](float p) { return std::min(0.6f + p * 0.5f, 1.f); });
 }
 
 TransitionHandler* TransitionViaEmpty::AllowSceneActivation(bool allow) {
@@ -325,7 +315,10 @@ void SimulationTransitionHandler::ScreenGotObscured() {
 
 platform::Routine SimulationTransitionHandler::LoadAction() {
   auto self = shared_from_this();
-  const double start = RealTime();
+  co_yield FinishSimulated(RealTime());
+}
+
+platform::Routine SimulationTransitionHandler::FinishSimulated(double start) {
   if (handle_loadables && SceneLoaderBase::IsResourcesAreWaiting()) {
     if (visible_loading_ui) ServiceFade::ShowLoadingUI();
     co_yield SceneLoaderBase::LoadResourcesAction();
@@ -426,18 +419,8 @@ platform::Routine SimulationTransitionOffersHandler::LoadAction() {
       co_yield platform::NextFrame{};
     target_scene = transition_name;
   }
-  if (handle_loadables && SceneLoaderBase::IsResourcesAreWaiting()) {
-    if (visible_loading_ui) ServiceFade::ShowLoadingUI();
-    co_yield SceneLoaderBase::LoadResourcesAction();
-  }
-  if (auto wait = AnimationWait(animation_duration, start);
-      wait.kind() != platform::YieldInstruction::Kind::NextFrame)
-    co_yield wait;
-  while (!allow_done_transition)
-    co_yield platform::NextFrame{};
   // The analytics screen event for transition_name goes here once analytics exist.
-  Complete();
-  CallScreenChanged();
+  co_yield FinishSimulated(start);
 }
 
 }  // namespace framework

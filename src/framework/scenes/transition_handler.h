@@ -77,6 +77,10 @@ class TransitionHandler : public std::enable_shared_from_this<TransitionHandler>
   // Starts loading the target (or the first scene when the target is not in the application);
   // null after showing the no-connection panel.
   std::shared_ptr<platform::AsyncOperation> StartTargetLoad();
+  // Loads the target into `operation`, reports its progress through `progress`, waits for the
+  // permission and the scene to be active, then completes. `start` began the load phase.
+  platform::Routine LoadTargetScene(std::shared_ptr<platform::AsyncOperation>& operation,
+                                    double start, float (*progress)(float));
 
  private:
   void ContinueLoadAfterAdsOfferDone(bool visible);
@@ -130,6 +134,9 @@ class SimulationTransitionHandler : public TransitionHandler {
 
  protected:
   void CallScreenChanged();
+  // Waiting loadables, what is left of the minimum time since `start`, the permission; then
+  // completes and runs the caller's action.
+  platform::Routine FinishSimulated(double start);
 
  private:
   void ScreenGotObscured();
