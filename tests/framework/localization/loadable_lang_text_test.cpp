@@ -93,6 +93,7 @@ TEST_F(RemoteTextTest, DownloadsThenKeepsTheTableInTheCache) {
 
 // The fade screen's byte counts come from the running download; they go with it.
 TEST_F(RemoteTextTest, ARunningDownloadReportsItsSizeAndShare) {
+  platform::WebRequest::DefaultOptions().timeout = 20;  // the slow route takes about a second
   auto loadable = std::make_shared<LoadableLangText>(
       PathInfo(server_->Root("slow"), ""), TextFormat::JsonSingleRoot, nullptr, Language::English);
   loadable->LoadAsync();

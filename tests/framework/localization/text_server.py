@@ -11,7 +11,7 @@ routes under /t/ that serve the text tables of the folder TABLES:
   /t/error/NAME         500 with a well-formed table as its body
   /t/truncated/NAME     the first half of the file, announced at its full length
   /t/hang/NAME          never answers
-  /t/slow/NAME          the file in small pieces over about two seconds, announced at its length
+  /t/slow/NAME          the file in small pieces over about a second, announced at its length
 """
 
 import os
@@ -50,7 +50,7 @@ class TextHandler(https_server.Handler):
             self.send_header("Content-Type", "application/json")
             self.send_header("Content-Length", str(len(body)))
             self.end_headers()
-            step = max(1, len(body) // 40)
+            step = max(1, len(body) // 20)
             for at in range(0, len(body), step):
                 self.wfile.write(body[at:at + step])
                 self.wfile.flush()
