@@ -51,7 +51,7 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
 }
 
 OpenALAudioDevice::~OpenALAudioDevice() {
-  for (Voice& v : voices_)
+  for (Voice& v : voices_.all())
     if (v.in_use) {
       alSourceStop(v.source);
       alDeleteSources(1, &v.source);
@@ -70,18 +70,8 @@ int OpenALAudioDevice::CreateVoice() {
   if (alGetError() != AL_NO_ERROR) return -1;
   alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(source, AL_POSITION, 0.f, 0.f, 0.f);
-  int id;
-  if (!free_.empty()) {
-    id = free_.back();
-    free_.pop_back();
-  } else {
-    id = static_cast<int>(voices_.size());
-    voices_.emplace_back();
-  }
-  voices_[id] = Voice{};
-  voices_[id].source = source;
-  voices_[id].in_use = true;
-  ++in_use_;
+  const int id = voices_.Acquire();
+  voices_.Get(id)->source = source;
   return id;
 }
 
@@ -90,15 +80,11 @@ void OpenALAudioDevice::ReleaseVoice(int voice) {
   if (!v) return;
   alSourceStop(v->source);
   alDeleteSources(1, &v->source);
-  *v = Voice{};
-  free_.push_back(voice);
-  --in_use_;
+  voices_.Release(voice);
 }
 
 OpenALAudioDevice::Voice* OpenALAudioDevice::Get(int voice) {
-  if (voice < 0 || voice >= static_cast<int>(voices_.size()) || !voices_[voice].in_use)
-    return nullptr;
-  return &voices_[voice];
+  return voices_.Get(voice);
 }
 
 uint32_t OpenALAudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -273,10 +259,10 @@ void OpenALAudioDevice::SyncTimeScale(int voice) {
 void OpenALAudioDevice::SetListenerPause(bool paused) {
   if (paused == listener_paused_) return;
   // Voices that end while the listener is paused are noticed before the change.
-  for (size_t i = 0; i < voices_.size(); ++i)
-    if (voices_[i].in_use) State(static_cast<int>(i));
+  for (size_t i = 0; i < voices_.all().size(); ++i)
+    if (voices_.all()[i].in_use) State(static_cast<int>(i));
   listener_paused_ = paused;
-  for (Voice& v : voices_)
+  for (Voice& v : voices_.all())
     if (v.in_use && v.state == VoiceState::Playing) Apply(v);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/voice_slots.h"
 
 namespace platform {
 
@@ -24,7 +25,7 @@ class OpenALAudioDevice final : public AudioDevice {
 
   int CreateVoice() override;
   void ReleaseVoice(int voice) override;
-  int voiceCount() const override { return in_use_; }
+  int voiceCount() const override { return voices_.inUse(); }
   void SetClip(int voice, std::shared_ptr<const AudioClip> clip) override;
   void Play(int voice) override;
   void Pause(int voice) override;
@@ -67,10 +68,8 @@ class OpenALAudioDevice final : public AudioDevice {
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext
   std::string device_name_;
-  std::vector<Voice> voices_;
-  std::vector<int> free_;
+  VoiceSlots<Voice> voices_;
   std::unordered_map<uint64_t, Buffer> buffers_;  // by clip serial
-  int in_use_ = 0;
   bool listener_paused_ = false;
 };
 

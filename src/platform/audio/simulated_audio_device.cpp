@@ -9,32 +9,15 @@
 namespace platform {
 
 int SimulatedAudioDevice::CreateVoice() {
-  int id;
-  if (!free_.empty()) {
-    id = free_.back();
-    free_.pop_back();
-  } else {
-    id = static_cast<int>(voices_.size());
-    voices_.emplace_back();
-  }
-  voices_[id] = Voice{};
-  voices_[id].in_use = true;
-  ++in_use_;
-  return id;
+  return voices_.Acquire();
 }
 
 void SimulatedAudioDevice::ReleaseVoice(int voice) {
-  Voice* v = Get(voice);
-  if (!v) return;
-  *v = Voice{};
-  free_.push_back(voice);
-  --in_use_;
+  voices_.Release(voice);
 }
 
 SimulatedAudioDevice::Voice* SimulatedAudioDevice::Get(int voice) {
-  if (voice < 0 || voice >= static_cast<int>(voices_.size()) || !voices_[voice].in_use)
-    return nullptr;
-  return &voices_[voice];
+  return voices_.Get(voice);
 }
 
 double SimulatedAudioDevice::Now(const Voice& v) {
@@ -135,7 +118,7 @@ void SimulatedAudioDevice::SetScaledTime(int voice, bool scaled) {
 
 void SimulatedAudioDevice::SetListenerPause(bool paused) {
   if (paused == listener_paused_) return;
-  for (size_t i = 0; i < voices_.size(); ++i)
+  for (size_t i = 0; i < voices_.all().size(); ++i)
     Settle(static_cast<int>(i));
   listener_paused_ = paused;
 }

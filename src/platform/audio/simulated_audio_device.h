@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/audio/audio_device.h"
+#include "platform/audio/voice_slots.h"
 
 namespace platform {
 
@@ -15,7 +16,7 @@ class SimulatedAudioDevice final : public AudioDevice {
   AudioBackend backend() const override { return AudioBackend::Simulated; }
   int CreateVoice() override;
   void ReleaseVoice(int voice) override;
-  int voiceCount() const override { return in_use_; }
+  int voiceCount() const override { return voices_.inUse(); }
   void SetClip(int voice, std::shared_ptr<const AudioClip> clip) override;
   void Play(int voice) override;
   void Pause(int voice) override;
@@ -47,9 +48,7 @@ class SimulatedAudioDevice final : public AudioDevice {
   bool Advancing(const Voice& v) const;
   static double Now(const Voice& v);
 
-  std::vector<Voice> voices_;
-  std::vector<int> free_;
-  int in_use_ = 0;
+  VoiceSlots<Voice> voices_;
   bool listener_paused_ = false;
   float listener_gain_ = 1;
 };
