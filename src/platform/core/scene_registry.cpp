@@ -260,7 +260,9 @@ void SceneRegistry::Unload(SceneData* scene) {
   }
   // The untitled start-up scene was never loaded from a file, so its end is not news.
   if (!scene->placeholder) unloaded.Emit(Scene(handle));
+  // Handles only grow, so the smallest is the oldest; a few recent names are all anyone asks for.
   gone_names_[handle] = scene->name;
+  if (gone_names_.size() > 16) gone_names_.erase(gone_names_.begin());
   std::erase_if(scenes_, [handle](auto& s) { return s->handle == handle; });
   if (active_moved) active_changed.Emit(Scene(handle), Scene(active_));
 }

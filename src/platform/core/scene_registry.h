@@ -3,7 +3,7 @@
 #include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -72,7 +72,7 @@ class SceneRegistry {
 
   std::string folder_;
   std::vector<std::unique_ptr<SceneData>> scenes_;  // the persistent scene first
-  std::unordered_map<int, std::string> gone_names_;
+  std::map<int, std::string> gone_names_;
   std::deque<std::unique_ptr<Job>> queue_;
   int active_ = 0;
   int next_handle_ = 2;

@@ -216,7 +216,7 @@ TEST_F(RemoteTextTest, TheStoreFallsBackToTheMainLanguageOnline) {
 
 TEST_F(RemoteTextTest, RefusedFormatsReportToNobody) {
   for (TextFormat format : {TextFormat::none, TextFormat::Obsolete}) {
-    for (const std::string root : {std::string("LanguageText/Text"), server_->Root("ok")}) {
+    for (const std::string& root : {std::string("LanguageText/Text"), server_->Root("ok")}) {
       SCOPED_TRACE(root);
       Outcome out;
       auto loadable = Load(root, Language::English, out, format);

@@ -83,7 +83,9 @@ TEST_F(StoreTest, LookupsOfMissingKeys) {
                                   : LocalizationManager::GetString(c.key);
     EXPECT_EQ(got, c.expected);
     EXPECT_EQ(log.Count(LogLevel::Error), c.logs ? 1 : 0);
-    if (c.logs) EXPECT_EQ(Count("Text with key 'nope'  does not exist ."), 1);
+    if (c.logs) {
+      EXPECT_EQ(Count("Text with key 'nope'  does not exist ."), 1);
+    }
   }
 }
 
@@ -98,10 +100,11 @@ TEST_P(EarlyLookupTest, LookupsBeforeTheFirstTableGiveTheirDefault) {
   EXPECT_EQ(LocalizationManager::GetString("menu_play", "Play"), "Play");
   EXPECT_EQ(LocalizationManager::GetString("menu_play", ""), "");
   EXPECT_EQ(log.Count(LogLevel::Error), GetParam().logs ? 2 : 0);
-  if (GetParam().logs)
+  if (GetParam().logs) {
     EXPECT_TRUE(
         log.Contains(LogLevel::Error, "You try to get the string [menu_play] early. " +
                                           std::string(LocalizationManager::earlyTryMessage)));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, EarlyLookupTest,
