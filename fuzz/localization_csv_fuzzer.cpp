@@ -3,7 +3,6 @@
 // expressions that define them (checked on short texts, where the regex engine is quick).
 #include <cstddef>
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "framework/localization/csv_reader.h"
 #include "framework/localization/localization_text.h"
 #include "support/fuzz_check.h"
+#include "support/regex_split.h"
 #include "support/table_checks.h"
 
 using framework::CSVReader;
@@ -18,20 +18,6 @@ using framework::LocalizationText;
 using framework::TextFormat;
 
 namespace {
-
-std::vector<std::string> RegexSplit(const std::string& text, const std::regex& re) {
-  std::vector<std::string> pieces;
-  auto start = text.cbegin(), from = text.cbegin();
-  std::smatch m;
-  while (std::regex_search(from, text.cend(), m, re,
-                           from == text.cbegin() ? std::regex_constants::match_default
-                                                 : std::regex_constants::match_prev_avail)) {
-    pieces.emplace_back(start, m[0].first);
-    start = from = m[0].second;
-  }
-  pieces.emplace_back(start, text.cend());
-  return pieces;
-}
 
 bool Same(const std::vector<std::string_view>& a, const std::vector<std::string>& b) {
   if (a.size() != b.size()) return false;
@@ -60,10 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (size <= 256) {
     const auto lines = CSVReader::SplitLines(content);
-    FUZZ_CHECK(Same(lines, RegexSplit(std::string(content), line_re)));
+    FUZZ_CHECK(Same(lines, rc_test::RegexSplit(std::string(content), line_re)));
     for (std::string_view line : lines)
       if (line.size() <= 64)
-        FUZZ_CHECK(Same(CSVReader::SplitCells(line), RegexSplit(std::string(line), cell_re)));
+        FUZZ_CHECK(
+            Same(CSVReader::SplitCells(line), rc_test::RegexSplit(std::string(line), cell_re)));
   }
   return 0;
 }

@@ -1,12 +1,12 @@
 #include "framework/localization/lang_button.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "framework/localization/lang_toggle.h"
 #include "framework/localization/languages.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/runtime/kry_debug.h"
+#include "framework/runtime/utils.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/toggle.h"
@@ -22,17 +22,8 @@ std::string_view SpriteName(const platform::AssetRef<platform::Sprite>& sprite) 
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
-bool SameLetters(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  });
-}
-
 Language LanguageNamedLike(std::string_view name) {
-  for (const platform::EnumName& n : EnumNames(Language::None))
-    if (SameLetters(n.name, name)) return static_cast<Language>(n.value);
-  return Language::None;
+  return Utils::ToEnum(name, Language::None);
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ class Utils {
   static platform::RuntimePlatform GetTargetPlatform();
   static std::string GetApplicationBundle(platform::RuntimePlatform platform);
 
+  // Byte-wise, ASCII letters ignoring case.
+  static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
   // ---- Enumerations (types that declare EnumNames next to them)
 
   // The member named `value`, ignoring case; `defaultValue` for anything else.
@@ -194,7 +197,6 @@ class Utils {
   }
 
  private:
-  static bool EqualsIgnoreCase(std::string_view a, std::string_view b);
   static void CheckNotEmpty(size_t count);
 
   template <class V>

@@ -16,22 +16,22 @@ std::string Percent(float p) {
 }
 }  // namespace
 
+void LoadProgressWidget::OnEnable() {
+  ShowEmpty();
+  SceneLoaderBase::SubscribeOnLoadProgressChange(
+      SceneLoaderBase::ProgressListener::Bind(this, &LoadProgressWidget::OnProgress));
+}
+
+void LoadProgressWidget::OnDisable() {
+  SceneLoaderBase::UnsubscribeOnLoadProgressChange(
+      SceneLoaderBase::ProgressListener::Bind(this, &LoadProgressWidget::OnProgress));
+}
+
 void LoadingIndicator::Fields(platform::FieldVisitor& f) {
   f.Field("indicator", indicator);
 }
 
-void LoadingIndicator::OnEnable() {
-  if (indicator) indicator->fillAmount = 0;
-  SceneLoaderBase::SubscribeOnLoadProgressChange(
-      SceneLoaderBase::ProgressListener::Bind(this, &LoadingIndicator::OnProgress));
-}
-
-void LoadingIndicator::OnDisable() {
-  SceneLoaderBase::UnsubscribeOnLoadProgressChange(
-      SceneLoaderBase::ProgressListener::Bind(this, &LoadingIndicator::OnProgress));
-}
-
-void LoadingIndicator::OnProgress(float p) {
+void LoadingIndicator::ShowProgress(float p) {
   if (indicator) indicator->fillAmount = p;
 }
 
@@ -39,33 +39,15 @@ void LoadingPercent::Fields(platform::FieldVisitor& f) {
   f.Field("percent_field", percent_field);
 }
 
-void LoadingPercent::OnEnable() {
+void LoadingPercent::ShowEmpty() {
   if (percent_field) percent_field->text.clear();
-  SceneLoaderBase::SubscribeOnLoadProgressChange(
-      SceneLoaderBase::ProgressListener::Bind(this, &LoadingPercent::OnProgress));
 }
 
-void LoadingPercent::OnDisable() {
-  SceneLoaderBase::UnsubscribeOnLoadProgressChange(
-      SceneLoaderBase::ProgressListener::Bind(this, &LoadingPercent::OnProgress));
-}
-
-void LoadingPercent::OnProgress(float p) {
+void LoadingPercent::ShowProgress(float p) {
   if (percent_field) percent_field->text = Percent(p);
 }
 
-void LoadingProgressRect::OnEnable() {
-  if (auto* box = gameObject()->GetComponent<platform::RectTransform>()) box->SetAnchorMax({0, 1});
-  SceneLoaderBase::SubscribeOnLoadProgressChange(
-      SceneLoaderBase::ProgressListener::Bind(this, &LoadingProgressRect::OnProgress));
-}
-
-void LoadingProgressRect::OnDisable() {
-  SceneLoaderBase::UnsubscribeOnLoadProgressChange(
-      SceneLoaderBase::ProgressListener::Bind(this, &LoadingProgressRect::OnProgress));
-}
-
-void LoadingProgressRect::OnProgress(float p) {
+void LoadingProgressRect::ShowProgress(float p) {
   if (auto* box = gameObject()->GetComponent<platform::RectTransform>()) box->SetAnchorMax({p, 1});
 }
 

@@ -23,13 +23,6 @@ void Info(std::string_view message) {
   KRYDebugExtensions::Log(KRYDebug::SceneLoader, message);
 }
 
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 }  // namespace
 
 // --- transitions ---------------------------------------------------------------------------
@@ -135,7 +128,7 @@ void SceneLoaderBase::SetTargetScene(const std::string& scene) {
 }
 
 bool SceneLoaderBase::IsSceneActive(const std::string& scene_name) {
-  return EqualsIgnoreCase(GetCurrentSceneName(), scene_name);
+  return Utils::EqualsIgnoreCase(GetCurrentSceneName(), scene_name);
 }
 
 std::string SceneLoaderBase::GetSuspendedSceneName() {

@@ -1,7 +1,6 @@
 #include "game/frame/scenes.h"
 
-#include <algorithm>
-#include <cctype>
+#include "framework/runtime/utils.h"
 
 namespace game {
 
@@ -23,16 +22,7 @@ const char* SceneName(Scenes scene) {
 }
 
 Scenes ParseScene(std::string_view name) {
-  for (const auto& n : kNames) {
-    std::string_view member = n.name;
-    if (member.size() == name.size() &&
-        std::equal(member.begin(), member.end(), name.begin(), [](char a, char b) {
-          return std::tolower(static_cast<unsigned char>(a)) ==
-                 std::tolower(static_cast<unsigned char>(b));
-        }))
-      return static_cast<Scenes>(n.value);
-  }
-  return Scenes::None;
+  return framework::Utils::ToEnum(name, Scenes::None);
 }
 
 }  // namespace game

@@ -105,4 +105,11 @@ int LogCapture::Count(LogLevel level) const {
   return n;
 }
 
+int LogCapture::Count(LogLevel level, std::string_view part) const {
+  int n = 0;
+  for (const LogEntry& e : entries_)
+    n += e.level == level && e.text.find(part) != std::string::npos;
+  return n;
+}
+
 }  // namespace platform

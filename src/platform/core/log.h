@@ -61,6 +61,8 @@ class LogCapture {
   const std::vector<LogEntry>& entries() const { return entries_; }
   bool Contains(LogLevel level, std::string_view text_part) const;
   int Count(LogLevel level) const;
+  // Entries of that level whose text holds `text_part`.
+  int Count(LogLevel level, std::string_view text_part) const;
   void Clear() { entries_.clear(); }
 
  private:

@@ -5,12 +5,7 @@
 #include <string>
 #include <vector>
 
-// The regex is only the reference the scanners are checked against. GCC's analysis of its
-// automaton warns falsely in sanitizer builds.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-#pragma GCC diagnostic pop
+#include "support/regex_split.h"
 
 namespace framework {
 namespace {
@@ -21,22 +16,8 @@ Pieces Strings(const std::vector<std::string_view>& views) {
   return Pieces(views.begin(), views.end());
 }
 
-// A split by a regular expression: the pieces between matches, empty ones included, and the
-// whole text when nothing matches. The reader's scanners must agree with it.
 Pieces RegexSplit(const std::string& text, std::string_view expression) {
-  const std::regex re{std::string(expression)};
-  Pieces pieces;
-  auto start = text.cbegin();
-  std::smatch m;
-  auto from = text.cbegin();
-  while (std::regex_search(from, text.cend(), m, re,
-                           from == text.cbegin() ? std::regex_constants::match_default
-                                                 : std::regex_constants::match_prev_avail)) {
-    pieces.emplace_back(start, m[0].first);
-    start = from = m[0].second;
-  }
-  pieces.emplace_back(start, text.cend());
-  return pieces;
+  return rc_test::RegexSplit(text, std::regex{std::string(expression)});
 }
 
 // Every text up to `max_length` over `alphabet`.

@@ -24,10 +24,7 @@ class RuntimeTestAt : public ::testing::Test {
   }
 
   int LogLines(platform::LogLevel level, std::string_view text) const {
-    int n = 0;
-    for (const auto& e : log.entries())
-      if (e.level == level && e.text.find(text) != std::string::npos) ++n;
-    return n;
+    return log.Count(level, text);
   }
 
   platform::Engine engine{Options()};

@@ -57,10 +57,7 @@ class ScenesTest : public ::testing::Test {
   int Frame() { return static_cast<int>(engine.time().frame_count); }
   std::string ActiveScene() const { return platform::SceneManager::GetActiveScene().name(); }
   int LogLines(platform::LogLevel level, std::string_view text) const {
-    int n = 0;
-    for (const auto& e : log.entries())
-      if (e.level == level && e.text.find(text) != std::string::npos) ++n;
-    return n;
+    return log.Count(level, text);
   }
 
   platform::Engine engine{Options()};
