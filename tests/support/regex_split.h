@@ -2,10 +2,14 @@
 
 // The regular expressions are only the reference the CSV scanners are checked against (by the
 // tests and the fuzzer). GCC's analysis of the regex automaton warns falsely in sanitizer builds.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
 #pragma GCC diagnostic pop
+#else
+#include <regex>
+#endif
 
 #include <string>
 #include <vector>
