@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -7,6 +8,10 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene_file.h"
+#include "platform/motion/motion_components.h"
+#include "platform/motion/particles.h"
 #include "platform/motion/skeleton.h"
 #include "platform/motion/skeleton_animation_state.h"
 
@@ -43,6 +48,14 @@ const std::vector<CastSheet>& Sheets() {
         {"eyes", "eyes_open"},
         {"eyes", "eyes_closed"},
         {"mouth", "mouth_open"}}},
+      {"skeletons/chef",
+       {"root", "head", "pan", "food"},
+       {"head", "eyes", "pan", "food"},
+       {"default", "RaccoonPapa", "PigPapa", "CatPapa"},
+       {"cooking_2", "idle_cook"},
+       {"cooking_2", "idle_cook"},
+       {},
+       {{"head", "head"}, {"eyes", "eyes_open"}, {"eyes", "eyes_closed"}, {"paw_left", "paw"}}},
   };
   return sheets;
 }
@@ -200,6 +213,46 @@ TEST_F(CastSkeletonsTest, TumboSkatesSwapAndHandsHoldDishesLevel) {
   ASSERT_TRUE(sk.SetConstraintEnabled("eyes", false));
   sk.UpdateWorldTransform();
   EXPECT_GT(followed - pupils.worldX, 0.01f);
+}
+
+// Each chef is its own animal: the skins must not share a head picture.
+TEST_F(CastSkeletonsTest, ChefSkinsShowDifferentAnimals) {
+  auto data = SkeletonData::Load("skeletons/chef");
+  ASSERT_TRUE(data);
+  std::vector<std::string> heads;
+  for (const char* skin : {"RaccoonPapa", "PigPapa", "CatPapa"}) {
+    Skeleton sk(data);
+    ASSERT_TRUE(sk.SetSkin(skin));
+    sk.SetToSetupPose();
+    const std::string path = sk.FindSlot("head")->attachment->sprite.path();
+    EXPECT_EQ(std::count(heads.begin(), heads.end(), path), 0) << skin;
+    heads.push_back(path);
+  }
+}
+
+TEST_F(CastSkeletonsTest, CookingSmokeWaitsToBeStartedThenPuffs) {
+  platform::RegisterMotionComponents();
+  auto doc = platform::Resources::LoadTemplate("effects/CookingSmoke");
+  ASSERT_TRUE(doc);
+  platform::GameObject* smoke = platform::Instantiate(doc);
+  ASSERT_TRUE(smoke);
+  auto* emitter = smoke->GetComponent<platform::ParticleEmitter>();
+  ASSERT_TRUE(emitter);
+  EXPECT_TRUE(emitter->sprite.Get());
+  engine.RunFrame();
+  EXPECT_FALSE(emitter->isPlaying());  // the kitchen starts it with the first order
+  emitter->Play();
+  for (int i = 0; i < 60; ++i)
+    engine.RunFrame();
+  EXPECT_GT(emitter->particleCount(), 0);
+  for (const auto& p : emitter->particles())
+    EXPECT_GT(p.velocity.y, 0) << "smoke rises";
+  emitter->Stop();
+  for (int i = 0; i < 180; ++i)
+    engine.RunFrame();
+  EXPECT_EQ(emitter->particleCount(), 0);
+  for (const auto& e : log.entries())
+    ADD_FAILURE() << e.text;
 }
 
 }  // namespace
