@@ -56,6 +56,22 @@ const std::vector<CastSheet>& Sheets() {
        {"cooking_2", "idle_cook"},
        {},
        {{"head", "head"}, {"eyes", "eyes_open"}, {"eyes", "eyes_closed"}, {"paw_left", "paw"}}},
+      {"skeletons/parrot",
+       {"root", "head", "beak_lower"},
+       {"eyes", "beak_upper", "beak_lower"},
+       {"default"},
+       {"idle", "talk"},
+       {"idle", "talk"},
+       {},
+       {{"eyes", "eye_open"}, {"eyes", "eye_closed"}}},
+      {"skeletons/finger",
+       {"root", "hand"},
+       {"hand", "ring"},
+       {"default"},
+       {"tap", "idle"},
+       {"tap", "idle"},
+       {},
+       {{"hand", "finger"}, {"ring", "ring"}}},
   };
   return sheets;
 }
@@ -127,6 +143,45 @@ TEST_F(CastSkeletonsTest, LoopsEndInTheirFirstPose) {
               << sheet.path << " " << name << ": bone " << data->bones()[tl.target].name;
       }
     }
+  }
+}
+
+// The part each animation is about really moves (a beak that never opens, a finger that never
+// presses). A turn of 1.5 degrees counts as much as a shift of 0.015 units.
+TEST_F(CastSkeletonsTest, AnimationsMoveThePartTheyAreAbout) {
+  struct Case {
+    const char* skeleton;
+    const char* animation;
+    const char* bone;
+  };
+  const Case cases[] = {
+      {"skeletons/tumbo", "rolling", "foot_left"}, {"skeletons/tumbo", "idle_2", "pupils"},
+      {"skeletons/tumbo", "menu", "hand_left"},    {"skeletons/tumbo", "rollers_intro", "body"},
+      {"skeletons/chef", "cooking_2", "food"},     {"skeletons/chef", "idle_cook", "head"},
+      {"skeletons/parrot", "talk", "beak_lower"},  {"skeletons/parrot", "idle", "head"},
+      {"skeletons/finger", "tap", "hand"},
+  };
+  for (const Case& c : cases) {
+    auto data = SkeletonData::Load(c.skeleton);
+    ASSERT_TRUE(data);
+    const Animation* anim = data->FindAnimation(c.animation);
+    ASSERT_TRUE(anim) << c.animation;
+    // The bone's own pose, so a parent's motion does not count: moved, turned or squashed.
+    Skeleton sk(data);
+    const platform::Bone& bone = *sk.FindBone(c.bone);
+    float lo[5], hi[5];
+    std::fill(lo, lo + 5, 1e9f);
+    std::fill(hi, hi + 5, -1e9f);
+    for (float t = 0; t <= anim->duration; t += 1.f / 30.f) {
+      platform::ApplyAnimation(*anim, sk, t, false);
+      const float v[5] = {bone.x, bone.y, bone.rotation / 100, bone.scaleX, bone.scaleY};
+      for (int i = 0; i < 5; ++i)
+        lo[i] = std::min(lo[i], v[i]), hi[i] = std::max(hi[i], v[i]);
+    }
+    float range = 0;
+    for (int i = 0; i < 5; ++i)
+      range = std::max(range, hi[i] - lo[i]);
+    EXPECT_GT(range, 0.015f) << c.skeleton << " " << c.animation << " " << c.bone;
   }
 }
 
