@@ -156,7 +156,7 @@ TEST_F(CastSkeletonsTest, AnimationsMoveThePartTheyAreAbout) {
   };
   const Case cases[] = {
       {"skeletons/tumbo", "rolling", "foot_left"}, {"skeletons/tumbo", "idle_2", "pupils"},
-      {"skeletons/tumbo", "menu", "hand_left"},    {"skeletons/tumbo", "rollers_intro", "body"},
+      {"skeletons/tumbo", "menu", "pad_hold"},    {"skeletons/tumbo", "rollers_intro", "body"},
       {"skeletons/chef", "cooking_2", "food"},     {"skeletons/chef", "idle_cook", "head"},
       {"skeletons/parrot", "talk", "beak_lower"},  {"skeletons/parrot", "idle", "head"},
       {"skeletons/finger", "tap", "hand"},
