@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/engine_test_support.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene_file.h"
@@ -78,13 +79,7 @@ const std::vector<CastSheet>& Sheets() {
 
 class CastSkeletonsTest : public ::testing::Test {
  protected:
-  static platform::EngineOptions Options() {
-    platform::EngineOptions o;
-    o.assets_root = RC_ASSETS_DIR;
-    o.persistent_prefs = false;
-    return o;
-  }
-  platform::Engine engine{Options()};
+  platform::Engine engine{platform::test::FixtureOptions(1.0 / 60.0, RC_ASSETS_DIR)};
   platform::LogCapture log;
 };
 
@@ -156,7 +151,7 @@ TEST_F(CastSkeletonsTest, AnimationsMoveThePartTheyAreAbout) {
   };
   const Case cases[] = {
       {"skeletons/tumbo", "rolling", "foot_left"}, {"skeletons/tumbo", "idle_2", "pupils"},
-      {"skeletons/tumbo", "menu", "pad_hold"},    {"skeletons/tumbo", "rollers_intro", "body"},
+      {"skeletons/tumbo", "menu", "pad_hold"},     {"skeletons/tumbo", "rollers_intro", "body"},
       {"skeletons/chef", "cooking_2", "food"},     {"skeletons/chef", "idle_cook", "head"},
       {"skeletons/parrot", "talk", "beak_lower"},  {"skeletons/parrot", "idle", "head"},
       {"skeletons/finger", "tap", "hand"},
