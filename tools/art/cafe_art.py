@@ -126,8 +126,9 @@ def face(cx, cy, k, mood="happy"):
 # The room
 
 def room():
-    # Back wall: 19.6 x 4.6. Cream paper with soft stripes, a wood wainscot below a rail.
-    w, h = 19.6 * S, 4.6 * S
+    # Back wall: 24 x 4.6 (wide enough for a phone's 2.17:1 screen). Cream paper with soft
+    # stripes, a wood wainscot below a rail.
+    w, h = 24.0 * S, 4.6 * S
     b = f'  <rect x="0" y="0" width="{w}" height="{h}" fill="#FFF3DE"/>\n'
     b += '  <g fill="#FFE9C7">\n'
     for x in range(60, int(w), 240):
@@ -150,10 +151,10 @@ def room():
     b += f'  <rect x="-10" y="{top - 34}" width="{w + 20}" height="44" rx="20" fill="#C98450" stroke="{INK}" stroke-width="6"/>\n'
     b += f'  <rect x="0" y="{top - 26}" width="{w}" height="10" fill="#E9A86A"/>\n'
     b += f'  <rect x="-10" y="{h - 44}" width="{w + 20}" height="50" fill="#A8653F" stroke="{INK}" stroke-width="6"/>\n'
-    write("cafe/room/wall", 19.6, 4.6, "The cafe's back wall: striped cream paper, a wood wainscot, a pink cornice.", b)
+    write("cafe/room/wall", 24.0, 4.6, "The cafe's back wall: striped cream paper, a wood wainscot, a pink cornice.", b)
 
-    # Floor: 19.6 x 6.6, planks that grow toward the viewer (seen slightly from above).
-    w, h = 19.6 * S, 6.6 * S
+    # Floor: 24 x 6.6, planks that grow toward the viewer (seen slightly from above).
+    w, h = 24.0 * S, 6.6 * S
     b = f'  <rect x="0" y="0" width="{w}" height="{h}" fill="#E9A86A"/>\n'
     b += f'  <rect x="0" y="0" width="{w}" height="40" fill="#B86F3C"/>\n'
     rows = [150, 170, 195, 225, 260, 300, 345, 395]
@@ -173,10 +174,11 @@ def room():
     b += '  <g fill="#F2B97C">\n'
     for i, (x, yy) in enumerate([(420, 120), (1500, 300), (2900, 140), (4300, 330), (5300, 110), (900, 600),
                                  (2300, 760), (3700, 560), (5000, 900), (1600, 1150), (3100, 1300),
-                                 (4600, 1500), (700, 1700), (2500, 1780), (5400, 1600)]):
+                                 (4600, 1500), (700, 1700), (2500, 1780), (5400, 1600), (6300, 400), (6800, 1200),
+                                 (6100, 1800), (7000, 700)]):
         b += f'    <ellipse cx="{x}" cy="{yy}" rx="{90 + 10 * (i % 4)}" ry="12"/>\n'
     b += '  </g>\n'
-    write("cafe/room/floor", 19.6, 6.6, "Warm plank floor that widens toward the front.", b)
+    write("cafe/room/floor", 24.0, 6.6, "Warm plank floor that widens toward the front.", b)
 
     # Entrance door with a striped awning: 2.4 x 3.4, its bottom edge on the floor line.
     b = ""
@@ -298,8 +300,9 @@ def kitchen():
     write("cafe/kitchen/kitchen_wall", 6.6, 2.8,
           "The kitchen wall with its hatch (a hole: the chef and the kitchen back show through).", b)
 
-    # The bar counter in front of the hatch: 6.8 x 2.0, four places marked by cream mats.
-    w, h = 6.8 * S, 2.0 * S
+    # The bar counter in front of the hatch: 7.6 x 2.0, four places marked by cream mats at
+    # -2.93, -1.57, -0.2 and 1.17 from the centre, and room for the cash register at +2.73.
+    w, h = 7.6 * S, 2.0 * S
     b = rect(50, 90, w - 100, h - 100, 40, "#FF8FAB")
     b += '  <g fill="#FFC2D4">\n'
     for x in range(110, int(w) - 150, 240):
@@ -310,9 +313,9 @@ def kitchen():
     b += rect(10, 10, w - 20, 90, 44, "#C98450")
     b += rect(50, 22, 900, 22, 11, "#E9A86A", 0)
     for i in range(4):
-        x = 330 + i * 460
-        b += ell(x, 58, 170, 26, "#FFF3DE", 4)
-    write("cafe/kitchen/bar_counter", 6.8, 2.0,
+        x = 260 + i * 410
+        b += ell(x, 58, 150, 26, "#FFF3DE", 4)
+    write("cafe/kitchen/bar_counter", 7.6, 2.0,
           "The bar counter: a wood top with four cream mats where finished dishes wait.", b)
 
 
@@ -332,12 +335,12 @@ def table_sprites():
     # 0: a plain plank table on four straight legs.
     b = ""
     for x in (120, 760):
-        b += rect(x, 190, 40, 240, 14, "#C98450")
+        b += rect(x, 190, 40, 240, 14, "#A8653F")
     for x in (210, 670):
-        b += rect(x, 190, 34, 200, 12, "#A8653F", 5)
+        b += rect(x, 190, 34, 200, 12, "#8A5234", 5)
     b += path("M70 84 L830 84 Q860 84 860 110 L860 200 Q860 226 830 226 L70 226 Q40 226 40 200 L40 110 Q40 84 70 84 Z", "#C98450")
-    b += path("M70 70 L830 70 Q856 70 856 96 L856 168 Q856 194 830 194 L70 194 Q44 194 44 168 L44 96 Q44 70 70 70 Z", "#E9A86A")
-    b += line("M60 112 L840 112 M60 152 L840 152", "#C98450", 5)
+    b += path("M70 70 L830 70 Q856 70 856 96 L856 168 Q856 194 830 194 L70 194 Q44 194 44 168 L44 96 Q44 70 70 70 Z", "#F7DBB0")
+    b += line("M60 112 L840 112 M60 152 L840 152", "#E2B47E", 5)
     b += shine(90, 82, 300, 18)
     write("cafe/furniture/table_0", TABLE_W, TABLE_H, "Table, level 0: plain planks on four straight legs.", b)
 
@@ -450,14 +453,14 @@ def chair_sprites():
     sy = 516  # seat surface
     # 0: a plain wooden chair with two slats.
     b = ""
-    b += rect(80, 300, 30, 430, 12, "#A8653F", 5)            # back post (behind)
-    b += rect(300, 530, 28, 196, 12, "#A8653F", 5)            # far front leg
-    b += rect(200, 530, 30, 196, 12, "#C98450")               # near back leg
-    b += rect(340, 530, 30, 200, 12, "#C98450")               # near front leg
-    b += rect(100, 300, 30, 240, 12, "#C98450")               # near back post
-    b += rect(60, 330, 200, 40, 18, "#E9A86A") + rect(60, 410, 200, 36, 18, "#E9A86A")
-    b += path(f"M80 {sy - 16} L370 {sy - 16} Q384 {sy - 16} 384 {sy} L384 {sy + 22} Q384 {sy + 36} 370 {sy + 36} L80 {sy + 36} Q66 {sy + 36} 66 {sy + 22} L66 {sy} Q66 {sy - 16} 80 {sy - 16} Z", "#C98450")
-    b += path(f"M84 {sy - 26} L366 {sy - 26} Q380 {sy - 26} 380 {sy - 12} Q380 {sy + 2} 366 {sy + 2} L84 {sy + 2} Q70 {sy + 2} 70 {sy - 12} Q70 {sy - 26} 84 {sy - 26} Z", "#E9A86A")
+    b += rect(80, 300, 30, 430, 12, "#8A5234", 5)            # back post (behind)
+    b += rect(300, 530, 28, 196, 12, "#8A5234", 5)            # far front leg
+    b += rect(200, 530, 30, 196, 12, "#A8653F")               # near back leg
+    b += rect(340, 530, 30, 200, 12, "#A8653F")               # near front leg
+    b += rect(100, 300, 30, 240, 12, "#A8653F")               # near back post
+    b += rect(60, 330, 200, 40, 18, "#F7DBB0") + rect(60, 410, 200, 36, 18, "#F7DBB0")
+    b += path(f"M80 {sy - 16} L370 {sy - 16} Q384 {sy - 16} 384 {sy} L384 {sy + 22} Q384 {sy + 36} 370 {sy + 36} L80 {sy + 36} Q66 {sy + 36} 66 {sy + 22} L66 {sy} Q66 {sy - 16} 80 {sy - 16} Z", "#A8653F")
+    b += path(f"M84 {sy - 26} L366 {sy - 26} Q380 {sy - 26} 380 {sy - 12} Q380 {sy + 2} 366 {sy + 2} L84 {sy + 2} Q70 {sy + 2} 70 {sy - 12} Q70 {sy - 26} 84 {sy - 26} Z", "#F7DBB0")
     b += shine(92, sy - 22, 120, 10)
     write("cafe/furniture/chair_0", 1.3, 2.44, "Chair, level 0: plain wood with two slats. Seat 0.5 below and 0.2 right of the centre.", b)
 
@@ -686,10 +689,11 @@ def entertainment_sprites():
     b += ell(200, 310, 130, 24, "#5A3F33", 5)
     b += ell(200, 306, 40, 8, "#FF4D6D", 0)
     b += line("M300 300 Q320 220 250 190", INK, 14) + line("M300 300 Q320 220 250 190", "#FFB703", 7)
-    horn = "M250 196 Q180 170 150 110 Q110 40 40 30 Q10 80 30 140 Q60 190 130 200 Q190 206 250 196 Z"
-    b += path(horn, "#FF8FAB")
-    b += path("M40 30 Q10 80 30 140 Q56 136 70 110 Q80 70 40 30 Z", "#FFE066", 5)
-    b += line("M120 60 Q160 140 240 192", "#FFC2D4", 6)
+    # a flower-shaped horn: its bell narrows to the tone arm, its mouth opens up and to the left
+    b += path("M178 40 Q196 140 246 186 L262 204 Q236 208 200 196 Q120 176 40 140 Z", "#FF8FAB")
+    b += f'  <ellipse cx="110" cy="90" rx="84" ry="48" fill="#FFE066" {ol(6)} transform="rotate(-35 110 90)"/>\n'
+    b += f'  <ellipse cx="116" cy="96" rx="50" ry="26" fill="#F2B705" transform="rotate(-35 116 96)"/>\n'
+    b += line("M150 120 Q190 160 240 190", "#FFC2D4", 6)
     # music notes
     b += ell(330, 110, 22, 16, "#6FD3FF", 5) + line("M350 106 L350 30 L386 40", INK, 6)
     b += ell(270, 60, 16, 12, "#FF8FAB", 4) + line("M284 56 L284 6", INK, 5)
@@ -790,14 +794,19 @@ def money_sprites():
 
 
 # ---------------------------------------------------------------------------------------------
-# Food. Every food, plate and the coins of an eaten plate share one 1.5 x 1.2 canvas, so the
+# Food. Every food, plate and the coins of an eaten plate share one 2.0 x 1.6 canvas, so the
 # dish's renderers sit at one position: the plate lies at the bottom, food rests on it or, with
 # no plate, stands where the plate would be. Lines are doubled: the game shows dishes at half
 # scale on the tables and in the waiter's hands, 0.62 on the bar.
 
-FW, FH = 1.5, 1.2
-O2 = 10  # outline at double size
+FW, FH = 2.0, 1.6
+O2 = 10  # outline at double size (before the 4/3 zoom below)
 I2 = 7   # inner lines at double size
+
+
+def fwrite(rel, note, body):
+    # Drawn on a 450 x 360 grid, zoomed to the 600 x 480 canvas.
+    write(rel, FW, FH, note, '  <g transform="scale(1.3333)">\n' + body + '  </g>\n')
 
 
 def plate(cx=225, cy=300, rx=200, ry=46, fill="#FFFFFF", rim="#DDF3FF"):
@@ -806,15 +815,15 @@ def plate(cx=225, cy=300, rx=200, ry=46, fill="#FFFFFF", rim="#DDF3FF"):
 
 
 def food_sprites():
-    write("food/plate", FW, FH, "A round white plate with a sky-blue rim.", plate())
-    write("food/saucer", FW, FH, "A small lemon saucer, under the cups and the cupcake once eaten.",
+    fwrite("food/plate", "A round white plate with a sky-blue rim.", plate())
+    fwrite("food/saucer", "A small lemon saucer, under the cups and the cupcake once eaten.",
           ell(225, 312, 120, 28, "#F2C94C", O2) + ell(225, 304, 130, 30, "#FFE066", O2) +
           ell(225, 302, 80, 16, "none", 0, f'stroke="#FFF3B0" stroke-width="{I2}"'))
 
     # coins and a few crumbs left on an eaten plate
     b = '  <g fill="#E9A86A">\n    <circle cx="120" cy="296" r="8"/><circle cx="150" cy="312" r="6"/><circle cx="300" cy="310" r="7"/><circle cx="330" cy="294" r="5"/>\n  </g>\n'
     b += coin(190, 282, 36, O2 - 2) + coin(262, 284, 36, O2 - 2) + coin(226, 250, 38, O2 - 2)
-    write("food/coins", FW, FH, "Three coins and crumbs on an eaten plate.", b)
+    fwrite("food/coins", "Three coins and crumbs on an eaten plate.", b)
 
     # pancakes: three golden pancakes, butter, syrup and a strawberry (on a plate)
     b = ""
@@ -827,7 +836,7 @@ def food_sprites():
     b += path("M300 150 Q330 120 350 150 Q356 190 322 200 Q292 190 300 150 Z", "#FF4D6D", I2)
     b += path("M306 146 L322 128 L340 146", "#2EB67D", 6)
     b += ell(160, 190, 34, 10, "#FFFFFF", 0, 'fill-opacity="0.5"')
-    write("food/pancakes", FW, FH, "A stack of pancakes with butter, syrup and a strawberry; served on a plate.", b)
+    fwrite("food/pancakes", "A stack of pancakes with butter, syrup and a strawberry; served on a plate.", b)
 
     # a slice of pink layer cake with a cherry (on a plate)
     b = path("M90 290 L300 300 L360 250 L170 236 Z", "#FFF3DE", O2)          # the top of the wedge
@@ -840,17 +849,18 @@ def food_sprites():
     b += circ(250, 140, 30, "#FF4D6D", O2) + line("M250 112 Q258 82 280 76", "#2EB67D", 8)
     b += circ(240, 130, 8, "#FFFFFF", 0)
     b += ell(170, 164, 40, 10, "#FFFFFF", 0)
-    write("food/cake_slice", FW, FH, "A slice of pink layer cake with cream and a cherry; served on a plate.", b)
+    fwrite("food/cake_slice", "A slice of pink layer cake with cream and a cherry; served on a plate.", b)
 
-    # spaghetti with tomato sauce, two meatballs and a basil leaf (on a plate)
-    b = path("M70 286 Q60 220 130 200 Q170 150 240 160 Q320 150 360 210 Q400 240 380 288 Q225 320 70 286 Z", "#FFE08A", O2)
-    b += line("M100 270 Q140 220 190 260 Q230 200 270 250 Q310 210 350 262 M120 230 Q170 190 220 226 Q270 180 320 220 "
-              "M160 200 Q200 176 250 196", "#F2C14E", I2)
-    b += path("M150 206 Q180 170 230 180 Q290 170 312 210 Q290 246 230 240 Q170 246 150 206 Z", "#FF6B5E", O2)
-    b += circ(196, 204, 30, "#A8653F", O2) + circ(262, 210, 28, "#A8653F", O2)
-    b += circ(188, 194, 8, "#C98450", 0) + circ(254, 200, 7, "#C98450", 0)
-    b += path("M226 170 Q240 136 272 140 Q262 172 226 170 Z", "#2EB67D", I2)
-    write("food/pasta", FW, FH, "Spaghetti with tomato sauce, meatballs and a basil leaf; served on a plate.", b)
+    # spaghetti with tomato sauce, a meatball and a basil leaf (on a plate)
+    b = path("M80 290 Q70 236 120 216 Q150 176 225 172 Q300 176 330 216 Q380 236 370 290 Q225 312 80 290 Z", "#FFE9A6", O2)
+    b += line("M100 280 Q120 240 160 270 Q180 226 220 270 Q250 226 290 268 Q320 230 350 278 "
+              "M120 240 Q150 206 190 236 Q220 200 260 232 Q290 204 330 240", "#F2C14E", 6)
+    b += line("M108 262 Q140 290 176 256 M270 286 Q300 250 336 262", "#F2C14E", 6)
+    b += path("M150 210 Q170 176 225 178 Q282 176 300 210 Q290 236 225 236 Q160 236 150 210 Z", "#FF6B5E", I2)
+    b += circ(225, 194, 30, "#C98450", I2) + circ(214, 184, 9, "#E9A86A", 0)
+    b += path("M250 168 Q268 134 300 140 Q290 172 250 168 Z", "#2EB67D", 6) + line("M256 164 L288 146", "#1E9E6A", 4)
+    b += circ(170, 214, 7, "#FFFFFF", 0, 'fill-opacity="0.6"')
+    fwrite("food/pasta", "Spaghetti with tomato sauce, meatballs and a basil leaf; served on a plate.", b)
 
     # ice cream: two scoops and a wafer cone in a glass cup (no plate)
     b = path("M150 330 L300 330 L272 300 L178 300 Z", "#DDF3FF", O2)
@@ -864,7 +874,7 @@ def food_sprites():
     b += circ(224, 42, 22, "#FF4D6D", O2) + line("M224 22 Q230 6 246 4", "#2EB67D", 7)
     b += ell(160, 130, 16, 9, "#FFFFFF", 0, 'fill-opacity="0.6"') + ell(204, 78, 14, 8, "#FFFFFF", 0, 'fill-opacity="0.6"')
     b += rect(140, 180, 20, 50, 10, "#FFFFFF", 0, 'fill-opacity="0.6"')
-    write("food/ice_cream", FW, FH, "Three scoops of ice cream and a wafer in a glass cup; no plate.", b)
+    fwrite("food/ice_cream", "Three scoops of ice cream and a wafer in a glass cup; no plate.", b)
 
     # orange juice with a striped straw and an orange slice (no plate)
     b = path("M300 40 L270 150", "none", 0, f'stroke="{INK}" stroke-width="26" stroke-linecap="round"')
@@ -876,7 +886,7 @@ def food_sprites():
     b += circ(310, 124, 44, "#FFB347", O2) + circ(310, 124, 30, "#FFE08A", 0)
     b += line("M310 96 L310 152 M282 124 L338 124 M290 104 L330 144 M330 104 L290 144", "#FFB347", 4)
     b += rect(176, 170, 18, 120, 9, "#FFFFFF", 0, 'fill-opacity="0.6"')
-    write("food/juice", FW, FH, "A glass of orange juice with a striped straw and an orange slice; no plate.", b)
+    fwrite("food/juice", "A glass of orange juice with a striped straw and an orange slice; no plate.", b)
 
     # a cupcake: pink swirl, sprinkles, a cherry, a mint paper cup (no plate)
     b = path("M130 220 L320 220 L290 330 Q288 338 278 338 L172 338 Q162 338 160 330 Z", "#7ED9B6", O2)
@@ -888,7 +898,7 @@ def food_sprites():
                          (300, 206, "#6FD3FF", 10), (190, 210, "#FFFFFF", 70)):
         b += f'  <rect x="{x - 12}" y="{y - 5}" width="24" height="10" rx="5" fill="{c}" transform="rotate({r} {x} {y})"/>\n'
     b += circ(238, 64, 28, "#FF4D6D", O2) + line("M238 38 Q244 14 266 10", "#2EB67D", 7) + circ(228, 56, 8, "#FFFFFF", 0)
-    write("food/cupcake", FW, FH, "A cupcake with a pink swirl, sprinkles and a cherry in a mint paper cup; no plate.", b)
+    fwrite("food/cupcake", "A cupcake with a pink swirl, sprinkles and a cherry in a mint paper cup; no plate.", b)
 
     # cocoa with cream in a mint mug (no plate), a seventh dish for a longer menu
     b = path("M310 170 Q380 170 374 230 Q368 286 300 280", "none", 0, f'stroke="{INK}" stroke-width="34" stroke-linecap="round"')
@@ -898,7 +908,7 @@ def food_sprites():
     b += path("M140 140 Q130 100 170 96 Q180 60 222 70 Q262 58 272 96 Q310 100 300 140 Q220 160 140 140 Z", "#FFFFFF", O2)
     b += heart(220, 250, 90, "#FFFFFF", 0)
     b += rect(130, 170, 18, 80, 9, "#FFFFFF", 0, 'fill-opacity="0.5"')
-    write("food/cocoa", FW, FH, "A mint mug of cocoa with whipped cream; no plate.", b)
+    fwrite("food/cocoa", "A mint mug of cocoa with whipped cream; no plate.", b)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -962,7 +972,7 @@ def panel_sprites():
     b = rect(12, 30, w - 24, h - 42, 260, "#A8653F")
     b += rect(12, 12, w - 24, h - 42, 260, "#E9A86A", 9)
     b += rect(90, 90, w - 180, h - 198, 190, "#FFF7E8", 8)
-    b += rect(130, 36, w - 260, 30, 15, "#FFFFFF", 0, 'fill-opacity="0.45"')
+    b += rect(300, 34, w - 600, 30, 15, "#FFFFFF", 0, 'fill-opacity="0.45"')
     write("ui_cafe/start_panel", 9.0, 6.0, "The start panel: a wood-framed cream board (nine-slice, insets 110 px).", b)
     # results panel: 10.0 x 7.0 (1000 x 700 px), a cream card with a pink rim; insets 110 px
     w, h = 10.0 * S, 7.0 * S
@@ -970,7 +980,7 @@ def panel_sprites():
     b += rect(12, 12, w - 24, h - 48, 260, "#FFC2D4", 9)
     b += rect(80, 80, w - 160, h - 184, 200, "#FFF7E8", 8)
     b += rect(110, 100, w - 220, h - 224, 180, "none", 0, 'stroke="#FFD9E3" stroke-width="10" stroke-dasharray="36 24"')
-    b += rect(130, 34, w - 260, 30, 15, "#FFFFFF", 0, 'fill-opacity="0.45"')
+    b += rect(300, 32, w - 600, 30, 15, "#FFFFFF", 0, 'fill-opacity="0.45"')
     write("ui_cafe/results_panel", 10.0, 7.0, "The results panel: a cream card with a pink rim (nine-slice, insets 110 px).", b)
     # a row plate for one number on the results panel: 6.0 x 1.2 (nine-slice, insets 60 px)
     w, h = 6.0 * S, 1.2 * S
@@ -1049,15 +1059,18 @@ def prompt_sprite():
     b += rect(60, 540, 720, 60, 20, "#C98450")
     b += rect(100, 600, 40, 50, 10, "#C98450") + rect(700, 600, 40, 50, 10, "#C98450")
     b += coin(330, 440, 56) + coin(460, 446, 56) + coin(394, 376, 58)
-    for (x, y) in ((250, 330), (540, 320), (400, 250)):
+    for (x, y) in ((250, 330), (540, 320)):
         b += line(f"M{x - 16} {y} L{x + 16} {y} M{x} {y - 16} L{x} {y + 16}", "#FFB703", 8)
-    # the hand: index finger down, the other fingers curled, a cuff
-    hand = ("M420 230 Q398 230 398 206 L398 120 Q370 130 350 110 Q330 92 344 68 Q320 56 326 32 "
-            "Q334 8 362 14 L470 14 Q510 14 516 50 Q526 96 490 126 L446 140 L446 206 Q446 230 420 230 Z")
-    b += path(hand, "#FFE3C8", 7)
-    b += line("M360 60 Q380 70 406 62 M352 98 Q372 108 398 100", INK, 5)
-    b += ell(420, 214, 14, 10, "#FFFFFF", 0, 'fill-opacity="0.5"')
-    b += rect(380, -10, 150, 40, 18, "#6FD3FF", 6)
+    # the hand, seen from the back: a round fist with the index finger pointing down, a sky cuff
+    skin = "#FFE3C8"
+    b += rect(396, 120, 52, 196, 26, skin, 7)                         # index finger
+    b += ell(422, 298, 16, 10, "#FFFFFF", 0, 'fill-opacity="0.6"')    # its nail
+    b += rect(330, 60, 190, 150, 66, skin, 7)                         # the fist
+    b += ell(336, 150, 40, 54, skin, 7, 'transform="rotate(25 336 150)"')  # thumb
+    b += line("M446 120 Q470 134 500 122 M446 158 Q470 172 498 160", INK, 5)  # curled fingers
+    b += rect(344, 70, 90, 26, 13, "#FFFFFF", 0, 'fill-opacity="0.45"')
+    b += rect(320, 14, 210, 62, 28, "#6FD3FF", 6)
+    b += rect(340, 24, 100, 16, 8, "#FFFFFF", 0, 'fill-opacity="0.5"')
     write("ui_cafe/collect_prompt", 2.6, 2.2, "The collect-all-money prompt: a hand pointing at coins on a table.", b)
 
 
