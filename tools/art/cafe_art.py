@@ -448,6 +448,12 @@ def _wave(x0, x1, y, n, depth, rev=False, sag=0):
     return d
 
 
+def chair_write(level, back, seat, note):
+    # The whole chair, and its seat alone for a scene that draws the seat over a sitting guest.
+    write(f"cafe/furniture/chair_{level}", 1.3, 2.44, note, back + seat)
+    write(f"cafe/furniture/chair_{level}_front", 1.3, 2.44, note.replace("Chair,", "Seat (front part) of the chair,"), seat)
+
+
 def chair_sprites():
     # Left chair: the backrest to the left, the seat reaching toward the table.
     sy = 516  # seat surface
@@ -459,10 +465,11 @@ def chair_sprites():
     b += rect(340, 530, 30, 200, 12, "#A8653F")               # near front leg
     b += rect(100, 300, 30, 240, 12, "#A8653F")               # near back post
     b += rect(60, 330, 200, 40, 18, "#F7DBB0") + rect(60, 410, 200, 36, 18, "#F7DBB0")
+    back, b = b, ""
     b += path(f"M80 {sy - 16} L370 {sy - 16} Q384 {sy - 16} 384 {sy} L384 {sy + 22} Q384 {sy + 36} 370 {sy + 36} L80 {sy + 36} Q66 {sy + 36} 66 {sy + 22} L66 {sy} Q66 {sy - 16} 80 {sy - 16} Z", "#A8653F")
     b += path(f"M84 {sy - 26} L366 {sy - 26} Q380 {sy - 26} 380 {sy - 12} Q380 {sy + 2} 366 {sy + 2} L84 {sy + 2} Q70 {sy + 2} 70 {sy - 12} Q70 {sy - 26} 84 {sy - 26} Z", "#F7DBB0")
     b += shine(92, sy - 22, 120, 10)
-    write("cafe/furniture/chair_0", 1.3, 2.44, "Chair, level 0: plain wood with two slats. Seat 0.5 below and 0.2 right of the centre.", b)
+    chair_write(0, back, b, "Chair, level 0: plain wood with two slats. Seat 0.5 below and 0.2 right of the centre.")
 
     # 1: painted pink with a cream cushion and a round back.
     b = ""
@@ -473,10 +480,11 @@ def chair_sprites():
     b += rect(44, 250, 230, 170, 80, "#FF8FAB")
     b += rect(74, 280, 170, 110, 54, "#FFC2D4", 0)
     b += heart(159, 336, 70, "#FFFFFF", 4)
+    back, b = b, ""
     b += rect(60, sy - 14, 326, 48, 22, "#E87595")
     b += rect(66, sy - 44, 316, 56, 28, "#FFF3DE")
     b += shine(96, sy - 36, 130, 12)
-    write("cafe/furniture/chair_1", 1.3, 2.44, "Chair, level 1: painted pink with a heart back and a cream cushion.", b)
+    chair_write(1, back, b, "Chair, level 1: painted pink with a heart back and a cream cushion.")
 
     # 2: mint with a white trim, a tall arched back and a striped cushion.
     b = ""
@@ -487,6 +495,7 @@ def chair_sprites():
     b += path("M70 520 L70 260 Q70 196 160 196 Q250 196 250 260 L250 520 Z", "#FFFFFF", 4)
     b += path("M96 500 L96 270 Q96 226 160 226 Q224 226 224 270 L224 500 Z", "#DDF5EC", 0)
     b += circ(160, 300, 22, "#FFC2D4", 4)
+    back, b = b, ""
     b += rect(56, sy - 14, 336, 50, 22, "#4FB891")
     b += rect(60, sy - 50, 328, 62, 30, "#FFC2D4")
     b += '  <g fill="#FFFFFF" fill-opacity="0.8">\n'
@@ -494,7 +503,7 @@ def chair_sprites():
         b += f'    <rect x="{x}" y="{sy - 48}" width="24" height="58"/>\n'
     b += '  </g>\n'
     b += rect(60, sy - 50, 328, 62, 30, "none")
-    write("cafe/furniture/chair_2", 1.3, 2.44, "Chair, level 2: mint with a white-trimmed arched back and a striped cushion.", b)
+    chair_write(2, back, b, "Chair, level 2: mint with a white-trimmed arched back and a striped cushion.")
 
     # 3: a fancy lemon armchair with a buttoned back, golden trim and curly legs.
     b = ""
@@ -509,13 +518,14 @@ def chair_sprites():
     b += '  </g>\n'
     b += line("M110 230 L160 300 L210 230 M110 370 L160 300 L210 370 M110 370 L160 440 L210 370", "#F2C94C", 4)
     b += heart(160, 128, 80, "#FF8FAB", 5)
+    back, b = b, ""
     b += path(f"M40 {sy + 40} Q30 {sy - 10} 70 {sy - 40} L360 {sy - 40} Q390 {sy - 10} 384 {sy + 40} Z", "#FF8FAB")
     b += rect(40, sy + 20, 344, 40, 20, "#FFB703")
     b += ell(200, sy - 30, 100, 10, "#FFFFFF", 0, 'fill-opacity="0.5"')
     # an arm toward the viewer
     b += path(f"M20 {sy + 50} L20 {sy - 120} Q20 {sy - 170} 64 {sy - 170} Q108 {sy - 170} 108 {sy - 120} L108 {sy + 50} Z", "#FFE066")
     b += circ(64, sy - 150, 22, "#FFB703", 5)
-    write("cafe/furniture/chair_3", 1.3, 2.44, "Chair, level 3: a lemon armchair with a buttoned back, golden trim and curly legs.", b)
+    chair_write(3, back, b, "Chair, level 3: a lemon armchair with a buttoned back, golden trim and curly legs.")
 
 
 # ---------------------------------------------------------------------------------------------
@@ -610,6 +620,24 @@ def plant_sprite():
     b += path("M70 500 L320 500 L290 680 Q288 688 278 688 L112 688 Q102 688 100 680 Z", "none")
     b += rect(54, 480, 282, 50, 24, "#FF8FAB")
     write("cafe/decor/plant", 1.3, 2.3, "A round leafy plant in a striped pink pot; stands on its bottom edge.", b)
+
+    # a second, smaller plant: 0.9 x 1.4, a round cactus with a pink flower in a mint pot
+    b = rect(90, 40, 90, 300, 45, "#5BC98F")
+    b += ell(70, 200, 40, 60, "#5BC98F", 6, 'transform="rotate(-20 70 200)"')
+    b += ell(200, 170, 36, 52, "#5BC98F", 6, 'transform="rotate(20 200 170)"')
+    b += rect(90, 40, 90, 300, 45, "#5BC98F")
+    b += line("M135 70 L135 320 M112 100 L112 310 M158 100 L158 310", "#2E9E6A", 4)
+    b += '  <g fill="#FFFFFF">\n    <circle cx="112" cy="150" r="4"/><circle cx="158" cy="210" r="4"/><circle cx="135" cy="260" r="4"/><circle cx="112" cy="240" r="4"/><circle cx="158" cy="130" r="4"/>\n  </g>\n'
+    for i in range(5):
+        import math
+        a = i * 2 * math.pi / 5 - math.pi / 2
+        b += circ(round(135 + 18 * math.cos(a)), round(36 + 18 * math.sin(a)), 14, "#FF8FAB", 4)
+    b += circ(135, 36, 10, "#FFE066", 4)
+    b += rect(108, 80, 14, 120, 7, "#FFFFFF", 0, 'fill-opacity="0.4"')
+    b += path("M40 300 L230 300 L210 410 Q208 418 198 418 L72 418 Q62 418 60 410 Z", "#BDEBD9")
+    b += heart(135, 362, 60, "#FFFFFF", 4)
+    b += rect(26, 284, 218, 40, 20, "#7ED9B6")
+    write("cafe/decor/plant_small", 0.9, 1.4, "A small round cactus with a pink flower in a mint pot; stands on its bottom edge.", b)
 
 
 def picture_sprite():
