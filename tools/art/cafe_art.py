@@ -259,63 +259,91 @@ def kitchen():
     b += rect(820, 236, 160, 20, 10, "#A8653F", 5)
     write("cafe/kitchen/kitchen_back", 3.6, 1.9, "The kitchen behind the hatch: tiles, a hood, shelves with pots.", b)
 
-    # The wall with the hatch: 6.6 x 2.8, the hole (even-odd) where the chef shows from the chest up.
-    w, h = 6.6 * S, 2.8 * S
+    # The wall with the hatch: 9.0 x 3.3 under a striped awning, the hole (even-odd) where the
+    # chef shows from the chest up. The hatch's centre is 1.2 right of and 0.22 below the
+    # sprite's centre; its sill (where dishes appear) 0.99 below. A swing door on the left.
+    w, h = 9.0 * S, 3.3 * S
+    E, D = 720, 150  # the hatch part is drawn in its own frame, moved by (E, D)
     hx0, hx1, hy0, hy1 = 470, 1510, 170, 650
     r = 70
-    outer = f"M20 60 Q20 20 60 20 L{w - 60} 20 Q{w - 20} 20 {w - 20} 60 L{w - 20} {h} L20 {h} Z"
-    hole = (f"M{hx0 + r} {hy0} L{hx1 - r} {hy0} Q{hx1} {hy0} {hx1} {hy0 + r} L{hx1} {hy1} L{hx0} {hy1} "
-            f"L{hx0} {hy0 + r} Q{hx0} {hy0} {hx0 + r} {hy0} Z")
-    b = f'  <path d="{outer} {hole}" fill="#FFC2D4" fill-rule="evenodd" {ol(6)}/>\n'
-    # boards
+
+    def hole_path(dx, dy, grow=0):
+        x0, x1, y0, y1 = hx0 + dx - grow, hx1 + dx + grow, hy0 + dy - grow, hy1 + dy
+        return (f"M{x0 + r} {y0} L{x1 - r} {y0} Q{x1} {y0} {x1} {y0 + r} L{x1} {y1} L{x0} {y1} "
+                f"L{x0} {y0 + r} Q{x0} {y0} {x0 + r} {y0} Z")
+
+    outer = f"M20 {D + 20} L{w - 20} {D + 20} L{w - 20} {h} L20 {h} Z"
+    b = f'  <path d="{outer} {hole_path(E, D)}" fill="#FFC2D4" fill-rule="evenodd" {ol(6)}/>\n'
     b += '  <g fill="#FFB3C8">\n'
     for x in range(60, int(w) - 40, 150):
-        if hx0 - 60 < x < hx1:
-            b += f'    <rect x="{x}" y="40" width="80" height="{hy0 - 70}" rx="30"/>\n'
+        if hx0 + E - 60 < x < hx1 + E:
+            b += f'    <rect x="{x}" y="{D + 40}" width="80" height="{hy0 - 70}" rx="30"/>\n'
         else:
-            b += f'    <rect x="{x}" y="60" width="80" height="{h - 100}" rx="36"/>\n'
+            b += f'    <rect x="{x}" y="{D + 60}" width="80" height="{h - D - 100}" rx="36"/>\n'
     b += '  </g>\n'
-    # a frame around the hatch, and its sill (the pass where dishes appear)
-    frame = (f"M{hx0 - 40 + r} {hy0 - 40} L{hx1 + 40 - r} {hy0 - 40} Q{hx1 + 40} {hy0 - 40} {hx1 + 40} {hy0 + r - 40} "
-             f"L{hx1 + 40} {hy1} L{hx0 - 40} {hy1} L{hx0 - 40} {hy0 + r - 40} Q{hx0 - 40} {hy0 - 40} {hx0 - 40 + r} {hy0 - 40} Z")
-    b += f'  <path d="{frame} {hole}" fill="#FFFFFF" fill-rule="evenodd" {ol(6)}/>\n'
+    # the swing door to the kitchen, with a round window
+    b += rect(170, D + 110, 380, h - D - 100, 40, "#C98450")
+    b += rect(200, D + 140, 320, h - D - 130, 26, "#BDEBD9")
+    b += line(f"M360 {D + 150} L360 {h - 4}", "#7ED9B6", 6)
+    b += circ(280, D + 280, 52, "#FFFFFF") + circ(440, D + 280, 52, "#FFFFFF")
+    b += circ(280, D + 280, 38, "#9EDCFF", 0) + circ(440, D + 280, 38, "#9EDCFF", 0)
+    b += rect(330, D + 420, 20, 70, 10, "#FFE066", 4) + rect(370, D + 420, 20, 70, 10, "#FFE066", 4)
+    # the hatch's frame, sill, sign, menu board and a heart plate, in the hatch's own frame
+    b += f'  <g transform="translate({E} {D})">\n'
+    frame = hole_path(0, 0, 40).replace(f"L{hx1 + 40} {hy1} L{hx0 - 40} {hy1}", f"L{hx1 + 40} {hy1} L{hx0 - 40} {hy1}")
+    b += f'  <path d="{frame} {hole_path(0, 0)}" fill="#FFFFFF" fill-rule="evenodd" {ol(6)}/>\n'
     b += rect(hx0 - 80, hy1 - 10, hx1 - hx0 + 160, 64, 30, "#E9A86A")
     b += rect(hx0 - 50, hy1, 600, 14, 7, "#F2B97C", 0)
-    # chef's-hat sign above the hatch
-    cx = (hx0 + hx1) / 2
-    b += rect(cx - 150, 30, 300, 110, 40, "#FFE066")
-    b += path(f"M{cx - 50} 118 L{cx - 50} 92 Q{cx - 84} 92 {cx - 80} 68 Q{cx - 74} 44 {cx - 42} 52 "
-              f"Q{cx - 30} 26 {cx} 30 Q{cx + 30} 26 {cx + 42} 52 Q{cx + 74} 44 {cx + 80} 68 "
-              f"Q{cx + 84} 92 {cx + 50} 92 L{cx + 50} 118 Z", "#FFFFFF", 5)
-    b += line(f"M{cx - 50} 104 L{cx + 50} 104", INK, 4)
-    # a menu board on the right side of the wall
     b += rect(1600, 200, 300, 360, 36, "#7A5A4A")
     b += rect(1626, 226, 248, 308, 24, "#8F6D5B", 0)
     b += circ(1690, 300, 30, "#FFC2D4", 4) + line("M1740 300 L1840 300", "#FFFFFF", 10)
     b += circ(1690, 380, 30, "#FFE066", 4) + line("M1740 380 L1820 380", "#FFFFFF", 10)
     b += circ(1690, 460, 30, "#BDEBD9", 4) + line("M1740 460 L1830 460", "#FFFFFF", 10)
-    # a round clock-like plate on the left side: a heart window
     b += circ(240, 330, 110, "#FFFFFF")
     b += heart(240, 336, 120, "#FF8FAB", 5)
-    write("cafe/kitchen/kitchen_wall", 6.6, 2.8,
-          "The kitchen wall with its hatch (a hole: the chef and the kitchen back show through).", b)
+    b += '  </g>\n'
+    # the awning along the top, and the chef's-hat sign hanging from it
+    b += rect(0, 14, w, 60, 28, "#C98450")
+    stripes = ""
+    for x in range(0, int(w), 180):
+        stripes += f"M{x + 20} 60 L{x + 110} 60 L{x + 110} 150 L{x + 20} 150 Z "
+    b += rect(10, 56, w - 20, 100, 0, "#FFFFFF")
+    b += path(stripes, "#FF8FAB", 0)
+    hem = f"M10 150"
+    n = 15
+    step = (w - 20) / n
+    for i in range(n):
+        x = 10 + i * step
+        hem += f" Q{x + step / 2:.0f} 236 {x + step:.0f} 150"
+    b += path(hem + f" L{w - 10} 56 L10 56 Z", "none")
+    b += path(hem + " Z", "#FF8FAB")
+    b += rect(20, 64, w - 40, 14, 7, "#FFFFFF", 0, 'fill-opacity="0.5"')
+    cx, cy = E + (hx0 + hx1) / 2, D + 30
+    b += line(f"M{cx - 110} 160 L{cx - 110} {cy + 10} M{cx + 110} 160 L{cx + 110} {cy + 10}", INK, 6)
+    b += rect(cx - 150, cy, 300, 110, 40, "#FFE066")
+    b += path(f"M{cx - 50} {cy + 88} L{cx - 50} {cy + 62} Q{cx - 84} {cy + 62} {cx - 80} {cy + 38} Q{cx - 74} {cy + 14} {cx - 42} {cy + 22} "
+              f"Q{cx - 30} {cy - 4} {cx} {cy} Q{cx + 30} {cy - 4} {cx + 42} {cy + 22} Q{cx + 74} {cy + 14} {cx + 80} {cy + 38} "
+              f"Q{cx + 84} {cy + 62} {cx + 50} {cy + 62} L{cx + 50} {cy + 88} Z", "#FFFFFF", 5)
+    b += line(f"M{cx - 50} {cy + 74} L{cx + 50} {cy + 74}", INK, 4)
+    write("cafe/kitchen/kitchen_wall", 9.0, 3.3,
+          "The kitchen wall under a striped awning, with its hatch (a hole: the chef and the kitchen back show through).", b)
 
-    # The bar counter in front of the hatch: 7.6 x 2.0, four places marked by cream mats at
-    # -2.93, -1.57, -0.2 and 1.17 from the centre, and room for the cash register at +2.73.
-    w, h = 7.6 * S, 2.0 * S
+    # The bar counter in front of the hatch: 10.0 x 2.0, four places marked by cream mats at
+    # -1.73, -0.37, +1.0 and +2.37 from the centre, and room for the cash register at +3.93.
+    w, h = 10.0 * S, 2.0 * S
     b = rect(50, 90, w - 100, h - 100, 40, "#FF8FAB")
     b += '  <g fill="#FFC2D4">\n'
     for x in range(110, int(w) - 150, 240):
         b += f'    <rect x="{x}" y="200" width="120" height="{h - 260}" rx="60"/>\n'
     b += '  </g>\n'
-    b += heart(w / 2, 390, 150, "#FFFFFF", 5)
+    b += heart(1600, 390, 150, "#FFFFFF", 5)
     b += rect(10, 20, w - 20, 100, 46, "#A8653F")
     b += rect(10, 10, w - 20, 90, 44, "#C98450")
     b += rect(50, 22, 900, 22, 11, "#E9A86A", 0)
     for i in range(4):
-        x = 260 + i * 410
+        x = 980 + i * 410
         b += ell(x, 58, 150, 26, "#FFF3DE", 4)
-    write("cafe/kitchen/bar_counter", 7.6, 2.0,
+    write("cafe/kitchen/bar_counter", 10.0, 2.0,
           "The bar counter: a wood top with four cream mats where finished dishes wait.", b)
 
 
