@@ -907,15 +907,17 @@ def food_sprites():
     b += ell(170, 164, 40, 10, "#FFFFFF", 0)
     fwrite("food/cake_slice", "A slice of pink layer cake with cream and a cherry; served on a plate.", b)
 
-    # spaghetti with tomato sauce, a meatball and a basil leaf (on a plate)
-    b = path("M80 290 Q70 236 120 216 Q150 176 225 172 Q300 176 330 216 Q380 236 370 290 Q225 312 80 290 Z", "#FFE9A6", O2)
-    b += line("M100 280 Q120 240 160 270 Q180 226 220 270 Q250 226 290 268 Q320 230 350 278 "
-              "M120 240 Q150 206 190 236 Q220 200 260 232 Q290 204 330 240", "#F2C14E", 6)
-    b += line("M108 262 Q140 290 176 256 M270 286 Q300 250 336 262", "#F2C14E", 6)
-    b += path("M150 210 Q170 176 225 178 Q282 176 300 210 Q290 236 225 236 Q160 236 150 210 Z", "#FF6B5E", I2)
-    b += circ(225, 194, 30, "#C98450", I2) + circ(214, 184, 9, "#E9A86A", 0)
-    b += path("M250 168 Q268 134 300 140 Q290 172 250 168 Z", "#2EB67D", 6) + line("M256 164 L288 146", "#1E9E6A", 4)
-    b += circ(170, 214, 7, "#FFFFFF", 0, 'fill-opacity="0.6"')
+    # a tall nest of spaghetti with tomato sauce, a meatball and a basil leaf (on a plate)
+    b = path("M70 292 Q60 230 110 206 Q130 150 190 140 Q225 120 260 140 Q320 150 340 206 Q390 230 380 292 Q225 316 70 292 Z", "#FFE9A6", O2)
+    b += line("M96 282 Q116 236 156 268 Q176 216 220 266 Q248 214 290 264 Q320 224 354 280 "
+              "M110 236 Q140 196 182 230 Q214 186 256 226 Q290 190 330 232 "
+              "M150 190 Q180 166 214 188 Q246 160 290 192", "#F2C14E", 6)
+    b += path("M146 170 Q164 130 225 132 Q288 130 304 170 Q292 204 225 204 Q158 204 146 170 Z", "#FF6B5E", I2)
+    b += path("M170 196 Q160 214 172 222 Q184 214 176 196 Z", "#FF6B5E", 4)
+    b += path("M270 198 Q262 220 276 226 Q288 216 280 198 Z", "#FF6B5E", 4)
+    b += circ(225, 154, 32, "#C98450", I2) + circ(214, 143, 10, "#E9A86A", 0)
+    b += path("M252 126 Q272 90 306 96 Q294 130 252 126 Z", "#2EB67D", 6) + line("M258 122 L292 102", "#1E9E6A", 4)
+    b += circ(168, 176, 7, "#FFFFFF", 0, 'fill-opacity="0.6"')
     fwrite("food/pasta", "Spaghetti with tomato sauce, meatballs and a basil leaf; served on a plate.", b)
 
     # ice cream: two scoops and a wafer cone in a glass cup (no plate)
