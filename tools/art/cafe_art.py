@@ -777,7 +777,7 @@ def entertainment_sprites():
     b += rect(70, 100, 26, 200, 13, "#FFFFFF", 0, 'fill-opacity="0.5"')
     write("cafe/decor/entertainment_2", 2.0, 2.1, "Entertainment, level 2: an aquarium with two fish on a wooden stand.", b)
 
-    # 3: the parrot's perch, 1.6 x 2.6. The parrot's feet go on the bar, 0.56 above the centre.
+    # 3: the parrot's perch, 1.6 x 2.6. The parrot's feet go on the bar, whose top is 0.67 above the centre.
     b = ell(240, 750, 170, 26, "#A8653F")
     b += rect(220, 170, 40, 590, 18, "#C98450")
     b += rect(226, 180, 12, 560, 6, "#E9A86A", 0)
@@ -789,7 +789,7 @@ def entertainment_sprites():
     b += rect(150, 560, 180, 30, 15, "#E9A86A")
     b += circ(240, 168, 30, "#FF8FAB")
     write("cafe/decor/entertainment_3", 1.6, 2.6,
-          "Entertainment, level 3: the parrot's perch with a seed cup; the parrot stands on the bar 0.56 above the centre.", b)
+          "Entertainment, level 3: the parrot's perch with a seed cup; the parrot stands on the bar, 0.67 above the centre.", b)
 
 
 def clock_sprites():
