@@ -12,6 +12,7 @@ game shows dishes at half scale.
 
 import os
 import sys
+import xml.dom.minidom
 
 S = 300  # drawing units per world unit
 INK = "#6B4A3A"  # the one outline colour
@@ -27,6 +28,7 @@ def write(rel, w, h, note, body):
     text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{round(w * 100)}" height="{round(h * 100)}" '
             f'viewBox="0 0 {vw} {vh}">\n'
             f'  <!-- {note} Made by tools/art/cafe_art.py. -->\n{body.rstrip()}\n</svg>\n')
+    xml.dom.minidom.parseString(text)  # well-formed, for every reader and not only the lenient one
     path = os.path.join(ROOT, rel + ".svg")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -900,8 +902,7 @@ def food_sprites():
     b += path("M300 300 L360 250 L360 150 L300 200 Z", "#FF8FAB", O2)        # the side
     b += path("M90 190 L300 200 L360 150 L170 130 Z", "#FFFFFF", O2)         # cream on top
     b += line("M92 240 L298 250", "#FFFFFF", 16) + line("M300 250 L358 202", "#FFF3DE", 14)
-    b += path("M90 190 Q110 214 128 194 Q148 218 168 196 Q190 220 210 198 Q232 222 252 200 Q274 224 300 200",
-              "none", 0, f'stroke="{INK}" stroke-width="{I2}" stroke-linecap="round" fill="none"')
+    b += line("M90 190 Q110 214 128 194 Q148 218 168 196 Q190 220 210 198 Q232 222 252 200 Q274 224 300 200", INK, I2)
     b += circ(250, 140, 30, "#FF4D6D", O2) + line("M250 112 Q258 82 280 76", "#2EB67D", 8)
     b += circ(240, 130, 8, "#FFFFFF", 0)
     b += ell(170, 164, 40, 10, "#FFFFFF", 0)
