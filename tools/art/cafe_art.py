@@ -226,6 +226,35 @@ def room():
     b += rect(30, 600, 500, 12, 6, "#F2B97C", 0)
     write("cafe/room/window", 2.8, 2.2, "A sunny cafe window with a wooden sill.", b)
 
+    # A welcome mat for the floor in front of the door: 2.2 x 0.5.
+    b = ell(330, 84, 310, 56, "#E87595")
+    b += ell(330, 74, 310, 56, "#FF8FAB")
+    b += ell(330, 74, 260, 38, "none", 0, 'stroke="#FFFFFF" stroke-width="6" stroke-dasharray="18 14"')
+    b += heart(330, 76, 60, "#FFFFFF", 4)
+    write("cafe/room/door_mat", 2.2, 0.5, "A pink welcome mat for the floor in front of the door.", b)
+
+    # A wall shelf with a teapot, two cups and a cookie jar, for a bare wall: 2.4 x 1.0.
+    b = rect(20, 220, 680, 36, 18, "#C98450")
+    b += path("M80 256 L110 256 L110 290 Q110 296 104 296 Z", "#A8653F", 5)
+    b += path("M640 256 L610 256 L610 290 Q610 296 616 296 Z", "#A8653F", 5)
+    # teapot
+    b += line("M108 136 Q56 130 62 172 Q68 206 104 200", INK, 18) + line("M108 136 Q60 134 66 172 Q72 200 104 196", "#BDEBD9", 8)
+    b += path("M250 196 Q290 184 300 126 L316 120 Q314 196 256 216 Z", "#BDEBD9")
+    b += path("M100 220 Q90 110 180 104 Q270 110 260 220 Z", "#BDEBD9")
+    b += rect(140, 86, 80, 24, 12, "#7ED9B6", 5) + circ(180, 78, 12, "#FFE066", 5)
+    b += heart(180, 170, 56, "#FFFFFF", 0)
+    b += ell(140, 140, 14, 24, "#FFFFFF", 0, 'fill-opacity="0.45"')
+    # two cups
+    for x, c in ((340, "#FFC2D4"), (440, "#FFE066")):
+        b += path(f"M{x + 60} 170 Q{x + 84} 172 {x + 80} 190 Q{x + 76} 206 {x + 56} 204", "none", 0, f'stroke="{INK}" stroke-width="14" stroke-linecap="round"')
+        b += path(f"M{x + 60} 170 Q{x + 78} 174 {x + 75} 190 Q{x + 72} 202 {x + 56} 200", "none", 0, f'stroke="{c}" stroke-width="6" stroke-linecap="round"')
+        b += path(f"M{x} 160 L{x + 64} 160 Q{x + 64} 220 {x + 32} 220 Q{x} 220 {x} 160 Z", c)
+    # cookie jar
+    b += rect(560, 120, 110, 100, 30, "#DDF3FF")
+    b += rect(572, 100, 86, 28, 12, "#FF8FAB", 5)
+    b += circ(592, 180, 18, "#E9A86A", 4) + circ(636, 186, 18, "#E9A86A", 4) + circ(614, 150, 16, "#E9A86A", 4)
+    write("cafe/room/wall_shelf", 2.4, 1.0, "A wall shelf with a mint teapot, two cups and a cookie jar.", b)
+
 
 # ---------------------------------------------------------------------------------------------
 # The kitchen: its back wall (seen through the hatch), the wall with the hatch, the bar counter.

@@ -18,6 +18,8 @@ const char* const kCafeSprites[] = {
     "art/cafe/room/floor",
     "art/cafe/room/door",
     "art/cafe/room/window",
+    "art/cafe/room/door_mat",
+    "art/cafe/room/wall_shelf",
     "art/cafe/kitchen/kitchen_back",
     "art/cafe/kitchen/kitchen_wall",
     "art/cafe/kitchen/bar_counter",
