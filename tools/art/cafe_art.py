@@ -10,6 +10,7 @@ are 6 units (the bunny's), inner lines 4. Food is drawn twice its table size, be
 game shows dishes at half scale.
 """
 
+import math
 import os
 import sys
 import xml.dom.minidom
@@ -81,7 +82,6 @@ def heart(cx, cy, s, fill, sw=4):
 
 
 def star(cx, cy, r, fill, sw=6, inner=0.5):
-    import math
     pts = []
     for i in range(10):
         a = -math.pi / 2 + i * math.pi / 5
@@ -321,7 +321,7 @@ def kitchen():
     b += rect(330, D + 420, 20, 70, 10, "#FFE066", 4) + rect(370, D + 420, 20, 70, 10, "#FFE066", 4)
     # the hatch's frame, sill, sign, menu board and a heart plate, in the hatch's own frame
     b += f'  <g transform="translate({E} {D})">\n'
-    frame = hole_path(0, 0, 40).replace(f"L{hx1 + 40} {hy1} L{hx0 - 40} {hy1}", f"L{hx1 + 40} {hy1} L{hx0 - 40} {hy1}")
+    frame = hole_path(0, 0, 40)
     b += f'  <path d="{frame} {hole_path(0, 0)}" fill="#FFFFFF" fill-rule="evenodd" {ol(6)}/>\n'
     b += rect(hx0 - 80, hy1 - 10, hx1 - hx0 + 160, 64, 30, "#E9A86A")
     b += rect(hx0 - 50, hy1, 600, 14, 7, "#F2B97C", 0)
@@ -450,21 +450,21 @@ def table_sprites():
 def tablecloth_sprites():
     # Each cloth fits the table of the same level; same canvas as the table.
     # 0: a plain white cloth on the plank table.
-    b = path(f"M40 84 Q44 60 80 60 L820 60 Q856 60 860 84 L870 200 {_wave(870, 30, 200, 8, 70, rev=True)} Z", "#FFFFFF")
+    b = path(f"M40 84 Q44 60 80 60 L820 60 Q856 60 860 84 L870 200 {_wave(870, 30, 200, 8, 70)} Z", "#FFFFFF")
     b += path("M70 76 L830 76 Q846 76 848 92 L852 150 L48 150 L52 92 Q54 76 70 76 Z", "#F4F4F0", 0)
     b += line("M80 172 L820 172", "#DDF3FF", 8)
     b += shine(90, 74, 320, 16)
     write("cafe/furniture/tablecloth_0", TABLE_W, TABLE_H, "Tablecloth for a level 0 table: plain white.", b)
 
     # 1: pink gingham.
-    b = path(f"M36 90 Q40 58 90 58 L810 58 Q860 58 864 90 L876 214 {_wave(876, 24, 214, 9, 60, rev=True)} Z", "#FFC2D4")
+    b = path(f"M36 90 Q40 58 90 58 L810 58 Q860 58 864 90 L876 214 {_wave(876, 24, 214, 9, 60)} Z", "#FFC2D4")
     b += '  <g fill="#FF8FAB" fill-opacity="0.55">\n'
     for x in range(60, 860, 80):
         b += f'    <rect x="{x}" y="60" width="40" height="150"/>\n'
     for y in (70, 150):
         b += f'    <rect x="40" y="{y}" width="830" height="36"/>\n'
     b += '  </g>\n'
-    b += path(f"M36 90 Q40 58 90 58 L810 58 Q860 58 864 90 L876 214 {_wave(876, 24, 214, 9, 60, rev=True)} Z", "none")
+    b += path(f"M36 90 Q40 58 90 58 L810 58 Q860 58 864 90 L876 214 {_wave(876, 24, 214, 9, 60)} Z", "none")
     b += shine(90, 70, 300, 16)
     write("cafe/furniture/tablecloth_1", TABLE_W, TABLE_H, "Tablecloth for a level 1 table: pink gingham.", b)
 
@@ -474,19 +474,19 @@ def tablecloth_sprites():
         x = 40 + i * 68 + 34
         lace += circ(x, 262 - abs(i - 5.5) * 5, 16, "#FFFFFF", 4)
     b = lace
-    b += path(f"M20 140 Q20 52 450 50 Q880 52 880 140 L880 230 {_wave(880, 20, 230, 12, 44, rev=True, sag=24)} Z", "#BDEBD9")
+    b += path(f"M20 140 Q20 52 450 50 Q880 52 880 140 L880 230 {_wave(880, 20, 230, 12, 44, sag=24)} Z", "#BDEBD9")
     b += ell(450, 134, 420, 76, "#DDF5EC", 4)
     b += ell(330, 108, 150, 16, "#FFFFFF", 0, 'fill-opacity="0.7"')
     write("cafe/furniture/tablecloth_2", TABLE_W, TABLE_H, "Tablecloth for a level 2 table: round mint cloth with a lace hem.", b)
 
     # 3: cream damask with a golden fringe and a pink runner.
-    b = path(f"M16 140 Q16 46 450 44 Q884 46 884 140 L884 250 {_wave(884, 16, 250, 14, 40, rev=True, sag=30)} Z", "#FFF7E8")
+    b = path(f"M16 140 Q16 46 450 44 Q884 46 884 140 L884 250 {_wave(884, 16, 250, 14, 40, sag=30)} Z", "#FFF7E8")
     b += '  <g fill="#FFE066">\n'
     for i in range(28):
         x = 26 + i * 31
         b += f'    <rect x="{x}" y="{270 - abs(i - 13.5) * 2.4 + (i % 2) * 6:.0f}" width="12" height="40" rx="6"/>\n'
     b += '  </g>\n'
-    b += path(f"M16 140 Q16 46 450 44 Q884 46 884 140 L884 250 {_wave(884, 16, 250, 14, 40, rev=True, sag=30)} Z", "none")
+    b += path(f"M16 140 Q16 46 450 44 Q884 46 884 140 L884 250 {_wave(884, 16, 250, 14, 40, sag=30)} Z", "none")
     b += path("M360 62 L540 62 L548 300 L450 340 L352 300 Z", "#FF8FAB", 5)
     b += path("M380 70 L520 70 L526 284 L450 314 L374 284 Z", "none", 0, 'stroke="#FFFFFF" stroke-width="6" stroke-dasharray="14 12"')
     b += ell(450, 134, 420, 78, "none", 0, 'stroke="#FFD9A0" stroke-width="6"')
@@ -494,7 +494,7 @@ def tablecloth_sprites():
     write("cafe/furniture/tablecloth_3", TABLE_W, TABLE_H, "Tablecloth for a level 3 table: cream with a golden fringe and a pink runner.", b)
 
 
-def _wave(x0, x1, y, n, depth, rev=False, sag=0):
+def _wave(x0, x1, y, n, depth, sag=0):
     """A scalloped hem from x0 to x1 at height y, n bumps, bulging down by depth."""
     d = ""
     step = (x1 - x0) / n
@@ -613,7 +613,6 @@ def flower_sprites():
     b = stem("M90 196 Q80 140 54 110") + stem("M90 196 Q96 130 126 96") + stem("M90 196 L90 70")
     for (x, y, r) in ((54, 104, 26), (126, 92, 24), (90, 64, 28)):
         petals = ""
-        import math
         for i in range(8):
             a = i * math.pi / 4
             petals += (f'  <ellipse cx="{x + r * 0.62 * math.cos(a):.1f}" cy="{y + r * 0.62 * math.sin(a):.1f}" rx="{r * 0.42:.1f}" ry="{r * 0.26:.1f}" '
@@ -662,11 +661,7 @@ def lamp_sprites():
 
 def plant_sprite():
     # 1.3 x 2.3, a round leafy plant in a striped pot
-    import math
     b = ""
-    leaves = [(-60, 250, 80), (40, 230, 80), (-110, 150, 70), (100, 140, 70), (-20, 100, 80), (50, 40, 64), (-80, 60, 60)]
-    for (dx, ry, rl) in leaves:
-        pass
     stems = "M195 520 Q180 400 110 300 M195 520 Q200 380 280 290 M195 520 Q190 300 160 160 M195 520 Q210 300 250 130 M195 520 L200 80"
     b += line(stems, "#2EB67D", 9)
     for (x, y, r, rot) in ((100, 290, 78, -40), (290, 280, 78, 40), (140, 170, 70, -20), (260, 140, 70, 30),
@@ -688,7 +683,6 @@ def plant_sprite():
     b += line("M135 70 L135 320 M112 100 L112 310 M158 100 L158 310", "#2E9E6A", 4)
     b += '  <g fill="#FFFFFF">\n    <circle cx="112" cy="150" r="4"/><circle cx="158" cy="210" r="4"/><circle cx="135" cy="260" r="4"/><circle cx="112" cy="240" r="4"/><circle cx="158" cy="130" r="4"/>\n  </g>\n'
     for i in range(5):
-        import math
         a = i * 2 * math.pi / 5 - math.pi / 2
         b += circ(round(135 + 18 * math.cos(a)), round(36 + 18 * math.sin(a)), 14, "#FF8FAB", 4)
     b += circ(135, 36, 10, "#FFE066", 4)
@@ -748,7 +742,6 @@ def carpet_sprite():
     w, h = 9.0 * S, 2.4 * S
     cx, cy = w / 2, h / 2
     b = '  <g fill="#FFF3DE">\n'
-    import math
     for i in range(60):
         a = i * 2 * math.pi / 60
         x = cx + (w / 2 - 26) * math.cos(a)
@@ -829,7 +822,6 @@ def clock_sprites():
     b = circ(c, c + 8, 196, "#E87595", 0)
     b += circ(c, c, 196, "#FF8FAB")
     b += circ(c, c, 160, "#FFF7E8")
-    import math
     for i in range(12):
         a = i * math.pi / 6
         x, y = c + 128 * math.sin(a), c - 128 * math.cos(a)
@@ -1040,7 +1032,6 @@ def ui_sprites():
     b += rect(40, 160, 580, 290, 70, "#FF8FAB")
     b += rect(70, 190, 520, 230, 50, "none", 0, 'stroke="#FFFFFF" stroke-width="8" stroke-dasharray="22 16"')
     b += circ(120, 180, 14, "#FFE066", 5) + circ(540, 180, 14, "#FFE066", 5)
-    moon = "M270 220 Q180 240 190 320 Q200 400 290 410 Q230 370 232 310 Q236 250 270 220 Z"
     b += path("M250 210 Q160 230 166 320 Q176 410 274 420 Q350 420 380 360 Q320 390 280 360 Q236 320 250 260 Q256 230 250 210 Z", "#FFE066")
     b += line("M228 312 Q238 322 248 312", EYE, 7) + ell(232, 344, 12, 7, "#FF9EB8", 0, 'fill-opacity="0.8"')
     b += line("M262 360 Q272 368 284 362", INK, 5)
@@ -1079,7 +1070,6 @@ def panel_sprites():
 def badge_sprites():
     # win: 3.4 x 2.4, a smiling sun with three stars in an arc
     b = ""
-    import math
     for i in range(12):
         a = i * math.pi / 6
         x, y = 510 + 250 * math.cos(a), 440 + 250 * math.sin(a)
