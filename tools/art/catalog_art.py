@@ -434,13 +434,34 @@ def book():
   <path d="M1640 46 Q1280 22 850 66 L850 900 Q1280 860 1640 886 Z" fill="#FFE3B8" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
   <path d="M76 34 Q420 8 850 52 L850 884 Q420 846 76 872 Z" fill="#FFF3DE" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
   <path d="M1624 34 Q1280 8 850 52 L850 884 Q1280 846 1624 872 Z" fill="#FFF3DE" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
-  <path d="M800 60 Q830 62 850 52 L850 884 Q830 880 800 878 Z" fill="#FFE3B8"/>
-  <path d="M900 60 Q870 62 850 52 L850 884 Q870 880 900 878 Z" fill="#F7D6A6"/>
+  <path d="M790 47 Q824 50 850 52 L850 884 Q824 881 790 879 Z" fill="#E9A86A" fill-opacity="0.22"/>
+  <path d="M910 47 Q876 50 850 52 L850 884 Q876 881 910 879 Z" fill="#E9A86A" fill-opacity="0.32"/>
   <path d="M850 52 L850 884" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>
   <path d="M140 98 Q420 78 760 108" fill="none" stroke="#FFFFFF" stroke-width="12" stroke-opacity="0.7" stroke-linecap="round"/>
   <path d="M120 830 Q420 806 760 832 M940 832 Q1280 806 1580 830" fill="none" stroke="#FFE3B8" stroke-width="6" stroke-dasharray="20 16" stroke-linecap="round"/>
   <path d="M1440 10 L1440 150 L1470 124 L1500 150 L1500 10" fill="#FF4D6D" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
 """, "The catalog: an open book with two pages; items sit on both pages.")
+
+
+def background():
+    stripes = "".join(
+        f'  <rect x="{x}" y="0" width="60" height="520" fill="#FFE3B8"/>\n' for x in range(30, 2400, 120))
+    hearts = "".join(
+        f'  <path d="M{x} {y} C{x - 8} {y - 8} {x - 20} {y + 2} {x} {y + 18} C{x + 20} {y + 2} {x + 8} {y - 8} {x} {y} Z" '
+        f'fill="#FFC2D4"/>\n'
+        for x in range(90, 2400, 240) for y in (120, 330))
+    planks = "".join(
+        f'  <path d="M0 {y} L2400 {y}" stroke="#A8653F" stroke-width="5"/>\n' for y in (700, 830, 960))
+    knots = "".join(
+        f'  <ellipse cx="{x}" cy="{y}" rx="26" ry="8" fill="none" stroke="#B87444" stroke-width="4"/>\n'
+        for x, y in ((260, 640), (2140, 770), (420, 900), (1980, 1020), (120, 1010), (2280, 610)))
+    return svg(2400, 1080, f"""  <!-- a striped cream wall above a caramel desk; the book lies on the desk -->
+  <rect x="0" y="0" width="2400" height="1080" fill="#FFF3DE"/>
+{stripes}{hearts}  <rect x="0" y="500" width="2400" height="40" fill="#C98450" stroke="{INK}" stroke-width="6"/>
+  <rect x="0" y="540" width="2400" height="540" fill="#E9A86A"/>
+  <path d="M0 540 L2400 540" stroke="{INK}" stroke-width="6"/>
+  <rect x="0" y="548" width="2400" height="18" fill="#FFFFFF" fill-opacity="0.3"/>
+{planks}{knots}""", "The catalog's backdrop: the wall and the desk the book lies on.")
 
 
 def coin(cx, cy, r):
@@ -517,6 +538,7 @@ def main():
     for name, (item, colour) in TAB_ICON.items():
         write(f"tabs/{name}.svg", tab(name, item, colour))
     write("book.svg", book())
+    write("background.svg", background())
     write("price_tag.svg", price_tag())
     write("buy_button.svg", buy_button())
     write("check.svg", check())
