@@ -343,10 +343,17 @@ int main(int argc, char** argv) {
       if (HasExtension(file, ".svg") || HasExtension(file, ".png"))
         sprites.push_back(WithoutExtension(file));
     if (!sprites.empty()) {
-      Sheet all(engine, *renderer, *camera, 10);
-      for (const std::string& path : sprites)
-        PlaceSprite(all, path, path.substr(std::string("art/").size()));
-      if (all.Save(fs::path(out) / "sprites.png")) ++written;
+      // Pages of at most kPerPage pictures keep a sheet within what a renderer can hold:
+      // sprites.png, then sprites.2.png and on.
+      constexpr size_t kPerPage = 400;
+      for (size_t first = 0; first < sprites.size(); first += kPerPage) {
+        Sheet all(engine, *renderer, *camera, 10);
+        for (size_t k = first; k < std::min(sprites.size(), first + kPerPage); ++k)
+          PlaceSprite(all, sprites[k], sprites[k].substr(std::string("art/").size()));
+        const std::string page =
+            first == 0 ? "sprites.png" : "sprites." + std::to_string(first / kPerPage + 1) + ".png";
+        if (all.Save(fs::path(out) / page)) ++written;
+      }
       // A sheet per top folder, where pictures show larger on a screen.
       size_t i = 0;
       while (i < sprites.size()) {
