@@ -111,16 +111,19 @@ def lettering(text, x0, y0, scale, gap=24, space=54):
 
 def title():
     w, h = 900, 330
-    text, width = lettering("Roller Cafe", 0, 0, 1.0)
-    x0 = (w - width) / 2 + 30
-    text, _ = lettering("Roller Cafe", x0, 150, 1.0)
-    body = f"""  <!-- a cream board with a scalloped caramel rim, Tumbo peeking over its top left -->
-  <rect x="20" y="102" width="860" height="220" rx="92" fill="#A8653F"/>
+    scale = 0.82
+    _, width = lettering("Roller Cafe", 0, 0, scale)
+    text, _ = lettering("Roller Cafe", (w - width) / 2, 161, scale)
+    body = f"""  <!-- Tumbo peeking over the top left of a cream board with a caramel rim -->
+{tumbo_head(150, 74, 0.62)}  <rect x="20" y="102" width="860" height="220" rx="92" fill="#A8653F"/>
   <rect x="20" y="92" width="860" height="220" rx="92" fill="#E9A86A" stroke="{INK}" stroke-width="8"/>
   <rect x="44" y="112" width="812" height="180" rx="74" fill="#FFF3DE" stroke="{INK}" stroke-width="6"/>
-  <rect x="72" y="124" width="740" height="156" rx="62" fill="none" stroke="#FFE3B8" stroke-width="6" stroke-dasharray="18 14"/>
-  <path d="M210 120 L700 120" stroke="#FFFFFF" stroke-width="12" stroke-linecap="round"/>
-{tumbo_head(118, 98, 0.62)}{text}  <path d="M846 72 L854 92 L876 94 L860 108 L864 130 L846 118 L828 130 L832 108 L816 94 L838 92 Z" fill="#FFE066" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>
+  <rect x="72" y="124" width="756" height="156" rx="62" fill="none" stroke="#FFE3B8" stroke-width="6" stroke-dasharray="18 14"/>
+  <path d="M250 122 L700 122" stroke="#FFFFFF" stroke-width="10" stroke-linecap="round"/>
+  <ellipse cx="104" cy="96" rx="20" ry="14" fill="{HIPPO}" stroke="{INK}" stroke-width="5"/>
+  <ellipse cx="196" cy="96" rx="20" ry="14" fill="{HIPPO}" stroke="{INK}" stroke-width="5"/>
+  <path d="M98 90 L98 100 M110 90 L110 100 M190 90 L190 100 M202 90 L202 100" stroke="{INK}" stroke-width="3" stroke-linecap="round"/>
+{text}  <path d="M846 72 L854 92 L876 94 L860 108 L864 130 L846 118 L828 130 L832 108 L816 94 L838 92 Z" fill="#FFE066" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>
 """
     return svg(w, h, body, "The game's title, \"Roller Cafe\", in bubble letters on a board, with Tumbo.")
 
