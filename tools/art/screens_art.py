@@ -147,7 +147,13 @@ def door(opened):
     if opened > 0:
         body += f"""  <path d="M{left + 3} 380 L{right - 3} 380 L{right - 3} {bottom - 3} L{left + 3} {bottom - 3} Z" fill="#E9A86A"/>
   <path d="M{left + 3} 418 L{right - 3} 418 M90 380 L70 {bottom - 3} M170 380 L170 {bottom - 3} M250 380 L270 {bottom - 3}" stroke="#C98450" stroke-width="5"/>
-  <ellipse cx="170" cy="150" rx="{70 * opened:.1f}" ry="{50 * opened:.1f}" fill="#FFFFFF" fill-opacity="0.5"/>
+  <ellipse cx="170" cy="170" rx="{90 * opened:.1f}" ry="{60 * opened:.1f}" fill="#FFFFFF" fill-opacity="0.35"/>
+  <path d="M170 40 L170 112" stroke="{INK}" stroke-width="4"/>
+  <path d="M136 132 Q136 106 170 106 Q204 106 204 132 Z" fill="#BDEBD9" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>
+  <circle cx="170" cy="138" r="9" fill="#FFE066" stroke="{INK}" stroke-width="3"/>
+  <rect x="238" y="190" width="44" height="54" rx="8" fill="#FFC2D4" stroke="{INK}" stroke-width="4"/>
+  <circle cx="260" cy="212" r="9" fill="#FFE066"/>
+  <path d="M84 378 L84 300 Q84 290 94 290 L100 290 M84 340 L112 340 L112 378" fill="none" stroke="#A8653F" stroke-width="8" stroke-linecap="round" stroke-linejoin="round"/>
   <path d="M120 320 L220 320 M170 320 L170 378" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>
   <ellipse cx="170" cy="316" rx="64" ry="14" fill="#FFC2D4" stroke="{INK}" stroke-width="5"/>
   <path d="M150 300 Q150 286 164 286 L176 286 Q190 286 190 300 Z" fill="#BDEBD9" stroke="{INK}" stroke-width="4"/>
