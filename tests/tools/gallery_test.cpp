@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 #include <string>
@@ -86,9 +87,22 @@ TEST(Gallery, DrawsASheetPerSkeletonAndTheSpritesWithoutErrors) {
     std::replace(name.begin(), name.end(), '/', '-');
     expected.insert(out / ("skeleton-" + name + ".png"));
   }
-  for (const auto& e : fs::directory_iterator(resources / "art"))
-    if (e.is_directory())
-      expected.insert(out / ("sprites-" + e.path().filename().string() + ".png"));
+  // A sheet per folder of pictures: sprites-<folder> under art/, resources-<folder> elsewhere.
+  for (const auto& e : fs::recursive_directory_iterator(resources)) {
+    const std::string ext = e.path().extension().string();
+    if (ext != ".svg" && ext != ".png") continue;
+    const fs::path rel = fs::relative(e.path(), resources);
+    const std::string top = rel.begin()->string();
+    const bool loose = std::next(rel.begin()) == rel.end();
+    if (top == "art") {
+      const auto folder = std::next(rel.begin());
+      expected.insert(out / (std::next(folder) == rel.end()
+                                 ? std::string("sprites-art.png")
+                                 : "sprites-" + folder->string() + ".png"));
+    } else {
+      expected.insert(out / (loose ? std::string("resources.png") : "resources-" + top + ".png"));
+    }
+  }
   for (const fs::path& sheet : expected) {
     SCOPED_TRACE(sheet.string());
     ASSERT_TRUE(fs::exists(sheet));

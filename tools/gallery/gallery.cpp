@@ -277,7 +277,8 @@ bool SkeletonSheet(Engine& engine, Renderer& renderer, Camera& camera, const std
 int Usage(std::ostream& os, int status) {
   os << "usage: rc_gallery [--assets DIR] [--out DIR]\n"
         "Draws contact sheets of every skeleton under DIR/resources/skeletons and every\n"
-        "sprite under DIR/resources/art into the output folder (PNG).\n";
+        "sprite under DIR/resources/art (and the other pictures of DIR/resources, by folder)\n"
+        "into the output folder (PNG).\n";
   return status;
 }
 
@@ -338,36 +339,45 @@ int main(int argc, char** argv) {
         ++written;
     }
 
-    std::vector<std::string> sprites;
-    for (const std::string& file : Resources::ListFiles("art"))
+    // Pictures under art/ make the sprite sheets; pictures elsewhere in the resources (the
+    // flags, panels' art) get a sheet per folder too.
+    std::vector<std::string> sprites, others;
+    for (const std::string& file : Resources::ListFiles(""))
       if (HasExtension(file, ".svg") || HasExtension(file, ".png"))
-        sprites.push_back(WithoutExtension(file));
-    if (!sprites.empty()) {
-      // Pages of at most kPerPage pictures keep a sheet within what a renderer can hold:
-      // sprites.png, then sprites.2.png and on.
-      constexpr size_t kPerPage = 400;
-      for (size_t first = 0; first < sprites.size(); first += kPerPage) {
-        Sheet all(engine, *renderer, *camera, 10);
-        for (size_t k = first; k < std::min(sprites.size(), first + kPerPage); ++k)
-          PlaceSprite(all, sprites[k], sprites[k].substr(std::string("art/").size()));
-        const std::string page =
-            first == 0 ? "sprites.png" : "sprites." + std::to_string(first / kPerPage + 1) + ".png";
-        if (all.Save(fs::path(out) / page)) ++written;
-      }
-      // A sheet per top folder, where pictures show larger on a screen.
-      size_t i = 0;
-      while (i < sprites.size()) {
-        const std::string label = sprites[i].substr(std::string("art/").size());
-        const std::string top = label.substr(0, label.find('/'));
-        Sheet one(engine, *renderer, *camera, 6);
-        for (; i < sprites.size(); ++i) {
-          const std::string l = sprites[i].substr(std::string("art/").size());
-          if (l.substr(0, l.find('/')) != top) break;
-          PlaceSprite(one, sprites[i], l);
-        }
-        if (one.Save(fs::path(out) / ("sprites-" + FileSafe(top) + ".png"))) ++written;
-      }
+        (file.starts_with("art/") ? sprites : others).push_back(WithoutExtension(file));
+    // Pages of at most kPerPage pictures keep a sheet within what a renderer can hold:
+    // sprites.png, then sprites.2.png and on.
+    constexpr size_t kPerPage = 400;
+    for (size_t first = 0; first < sprites.size(); first += kPerPage) {
+      Sheet all(engine, *renderer, *camera, 10);
+      for (size_t k = first; k < std::min(sprites.size(), first + kPerPage); ++k)
+        PlaceSprite(all, sprites[k], sprites[k].substr(std::string("art/").size()));
+      const std::string page =
+          first == 0 ? "sprites.png" : "sprites." + std::to_string(first / kPerPage + 1) + ".png";
+      if (all.Save(fs::path(out) / page)) ++written;
     }
+    // A sheet per folder, where pictures show larger on a screen: sprites-<folder>.png for
+    // art/<folder> (sprites-art.png for loose files), resources-<folder>.png (resources.png)
+    // for the others.
+    auto per_folder = [&](const std::vector<std::string>& paths, size_t skip,
+                          const std::string& prefix, const std::string& loose) {
+      size_t i = 0;
+      while (i < paths.size()) {
+        auto folder_of = [&](const std::string& path) {
+          const std::string rest = path.substr(skip);
+          const size_t slash = rest.find('/');
+          return slash == std::string::npos ? std::string() : rest.substr(0, slash);
+        };
+        const std::string top = folder_of(paths[i]);
+        Sheet one(engine, *renderer, *camera, 6);
+        for (; i < paths.size() && folder_of(paths[i]) == top; ++i)
+          PlaceSprite(one, paths[i], paths[i].substr(skip));
+        const std::string name = top.empty() ? loose : prefix + "-" + FileSafe(top);
+        if (one.Save(fs::path(out) / (name + ".png"))) ++written;
+      }
+    };
+    per_folder(sprites, std::string("art/").size(), "sprites", "sprites-art");
+    per_folder(others, 0, "resources", "resources");
   }
   renderer.reset();
   if (written == 0) {
