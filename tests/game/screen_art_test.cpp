@@ -48,7 +48,7 @@ class ScreenArtTest : public ::testing::Test {
 // catalog has both looks of every item its pages offer.
 TEST_F(ScreenArtTest, EveryPictureLoadsAndDraws) {
   std::vector<std::string> paths;
-  for (const char* folder : {"art/catalog", "art/map", "art/menu"})
+  for (const char* folder : {"art/catalog", "art/finger", "art/map", "art/menu"})
     for (const std::string& file : platform::Resources::ListFiles(folder))
       if (file.ends_with(".svg")) paths.push_back(file.substr(0, file.size() - 4));
   struct Page {

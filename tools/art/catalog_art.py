@@ -325,13 +325,8 @@ def deco_picture():
 
 def deco_lamps():
     return svg(260, 260, f"""  <!-- a hanging lamp with a glowing bulb -->
-  <defs>
-    <radialGradient id="glow" cx="0.5" cy="0.5" r="0.5">
-      <stop offset="0" stop-color="#FFF6B0" stop-opacity="0.9"/>
-      <stop offset="1" stop-color="#FFE066" stop-opacity="0"/>
-    </radialGradient>
-  </defs>
-  <circle cx="130" cy="176" r="84" fill="url(#glow)" data-hl="1"/>
+  <circle cx="130" cy="176" r="84" fill="#FFF6B0" fill-opacity="0.55" data-hl="1"/>
+  <circle cx="130" cy="176" r="56" fill="#FFF6B0" fill-opacity="0.6" data-hl="1"/>
   <path d="M130 0 L130 60" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>
   <rect x="116" y="54" width="28" height="24" rx="6" fill="#E0A93A" stroke="{INK}" stroke-width="5"/>
   <path d="M130 74 Q70 78 46 150 L214 150 Q190 78 130 74 Z" fill="#BDEBD9" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
@@ -416,7 +411,6 @@ TAB_ICON = {  # item drawing shown on each page's tab, and the tab's colour
 def tab(name, item, colour):
     inner = ITEMS[item]()
     inner = inner[inner.index("-->", inner.index("-->") + 3) + 4:inner.rindex("</svg>")]
-    inner = inner.replace('id="glow"', f'id="glow_{name}"').replace("url(#glow)", f"url(#glow_{name})")
     return svg(240, 170, f"""  <!-- the bookmark: round end to the left, the straight end hides under the book -->
   <rect x="8" y="14" width="228" height="148" rx="56" fill="#C98450"/>
   <rect x="8" y="8" width="228" height="148" rx="56" fill="{colour}" stroke="{INK}" stroke-width="6"/>
@@ -523,6 +517,27 @@ def hint_window():
 """, "The tour's hint window: the game writes the hint inside.")
 
 
+def finger_hand():
+    return svg(200, 260, f"""  <!-- a small hand pointing up; the fingertip is at the top centre -->
+  <rect x="78" y="10" width="44" height="150" rx="22" fill="#FFF3DE" stroke="{INK}" stroke-width="6"/>
+  <path d="M70 126 Q40 112 30 140 Q24 160 52 184 L62 194" fill="#FFF3DE" stroke="{INK}" stroke-width="6" stroke-linecap="round" stroke-linejoin="round"/>
+  <path d="M56 150 Q54 120 80 122 L160 122 Q182 122 182 148 L182 196 Q182 244 130 248 L100 248 Q56 244 56 196 Z" fill="#FFF3DE" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
+  <path d="M122 128 Q152 126 154 148 M124 158 Q158 156 160 178 M122 188 Q154 188 154 208" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>
+  <rect x="78" y="10" width="44" height="130" rx="22" fill="#FFF3DE"/>
+  <path d="M78 32 Q78 10 100 10 Q122 10 122 32 L122 140 M78 140 L78 32" fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>
+  <path d="M86 38 Q86 24 98 22" fill="none" stroke="#FFFFFF" stroke-width="6" stroke-linecap="round"/>
+  <ellipse cx="100" cy="34" rx="12" ry="9" fill="#FFC2D4"/>
+  <rect x="62" y="236" width="112" height="22" rx="10" fill="#FF8A3D" stroke="{INK}" stroke-width="5"/>
+""", "The pointing finger of the hints: a hand, tip up.")
+
+
+def finger_ring():
+    return svg(200, 200, f"""  <!-- a ring that grows out of a tap -->
+  <circle cx="100" cy="100" r="86" fill="none" stroke="#FFFFFF" stroke-width="14"/>
+  <circle cx="100" cy="100" r="86" fill="none" stroke="#FFC46B" stroke-width="6"/>
+""", "The ripple of the finger's tap.")
+
+
 def main():
     os.makedirs(os.path.join(ROOT, "items"), exist_ok=True)
     os.makedirs(os.path.join(ROOT, "tabs"), exist_ok=True)
@@ -544,6 +559,9 @@ def main():
     write("check.svg", check())
     write("tour_overlay.svg", overlay())
     write("hint_window.svg", hint_window())
+    os.makedirs(os.path.join(ROOT, "..", "finger"), exist_ok=True)
+    write("../finger/hand.svg", finger_hand())
+    write("../finger/ring.svg", finger_ring())
 
 
 if __name__ == "__main__":

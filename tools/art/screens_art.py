@@ -267,21 +267,16 @@ def menu_background():
     w, h = 2400, 1080
     ground = 890
     rng = random.Random(7)
-    defs = """    <radialGradient id="sun" cx="0.5" cy="0.5" r="0.5">
-      <stop offset="0" stop-color="#FFF6B0"/>
-      <stop offset="0.6" stop-color="#FFE066"/>
-      <stop offset="1" stop-color="#FFE066" stop-opacity="0"/>
-    </radialGradient>
-    <linearGradient id="glow" x1="0" y1="0" x2="0" y2="1">
+    defs = """    <linearGradient id="glow" x1="0" y1="0" x2="0" y2="1">
       <stop offset="0" stop-color="#FFF3C4"/>
       <stop offset="1" stop-color="#FFD08A"/>
     </linearGradient>
 """
     body = f"""  <!-- sky, sun from the upper left, clouds -->
   <rect x="0" y="0" width="{w}" height="{h}" fill="#DDF3FF"/>
-  <circle cx="300" cy="150" r="150" fill="url(#sun)"/>
-  <circle cx="300" cy="150" r="62" fill="#FFE066" stroke="#FFC46B" stroke-width="6"/>
-{cloud(560, 70, 1.1)}{cloud(1760, 110, 0.9)}{cloud(2100, 40, 0.7)}{cloud(120, 330, 0.6)}
+  <circle cx="430" cy="130" r="130" fill="#FFF6B0" fill-opacity="0.6"/>
+  <circle cx="430" cy="130" r="62" fill="#FFE066" stroke="#FFC46B" stroke-width="6"/>
+{cloud(640, 60, 1.1)}{cloud(1760, 110, 0.9)}{cloud(2100, 40, 0.7)}{cloud(120, 330, 0.6)}
   <!-- far hills and the street -->
   <path d="M0 720 Q240 600 480 700 Q760 580 1000 700 L1400 700 Q1660 590 1920 690 Q2180 600 2400 700 L2400 {ground} L0 {ground} Z" fill="#BDEBD9" stroke="{INK}" stroke-width="5"/>
 {tree(180, ground, 1.15)}{tree(2230, ground, 1.05, "#9EDC8A", "#5CCB7A")}
