@@ -10,16 +10,14 @@ a change and commit the outputs:  python3 tools/art/catalog_art.py
 import os
 import re
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "art", "catalog")
-HEADER = "<!-- Made by tools/art/catalog_art.py; change it there and run it again. -->"
-INK = "#6B4A3A"
-EYE = "#3A2A22"
-CHEEK = "#FF9EB8"
+import house_style
+from house_style import CHEEK, EYE, INK
+
+ART = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "art")
 
 
 def svg(w, h, body, comment):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">\n  {HEADER}\n  <!-- {comment} -->\n{body}</svg>\n')
+    return house_style.svg(w, h, body, comment, "catalog_art.py")
 
 
 def face(cx, cy, spread=30, size=1.0, smile=True):
@@ -539,12 +537,8 @@ def finger_ring():
 
 
 def main():
-    os.makedirs(os.path.join(ROOT, "items"), exist_ok=True)
-    os.makedirs(os.path.join(ROOT, "tabs"), exist_ok=True)
-
     def write(rel, text):
-        with open(os.path.join(ROOT, rel), "w") as f:
-            f.write(text)
+        house_style.write(os.path.join(ART, "catalog"), rel, text)
 
     for name, draw in ITEMS.items():
         colourful = draw()
@@ -559,9 +553,8 @@ def main():
     write("check.svg", check())
     write("tour_overlay.svg", overlay())
     write("hint_window.svg", hint_window())
-    os.makedirs(os.path.join(ROOT, "..", "finger"), exist_ok=True)
-    write("../finger/hand.svg", finger_hand())
-    write("../finger/ring.svg", finger_ring())
+    house_style.write(ART, "finger/hand.svg", finger_hand())
+    house_style.write(ART, "finger/ring.svg", finger_ring())
 
 
 if __name__ == "__main__":

@@ -11,24 +11,18 @@ commit the outputs:  python3 tools/art/screens_art.py
 import os
 import random
 
+import house_style
+from house_style import CHEEK, EYE, INK
+
 ART = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "art")
-HEADER = "<!-- Made by tools/art/screens_art.py; change it there and run it again. -->"
-INK = "#6B4A3A"
-EYE = "#3A2A22"
-CHEEK = "#FF9EB8"
 
 
 def svg(w, h, body, comment, defs=""):
-    d = f"  <defs>\n{defs}  </defs>\n" if defs else ""
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">\n  {HEADER}\n  <!-- {comment} -->\n{d}{body}</svg>\n')
+    return house_style.svg(w, h, body, comment, "screens_art.py", defs)
 
 
 def write(rel, text):
-    path = os.path.join(ART, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as f:
-        f.write(text)
+    house_style.write(ART, rel, text)
 
 
 # ---- Tumbo's head (title and map token) ---------------------------------------------------------
