@@ -489,6 +489,42 @@ def buy_button():
 """, "The buy button: orange, a child taps it to buy.")
 
 
+def bank():
+    return svg(380, 140, f"""  <!-- a cream plate with a pink piggy bank at its left; the game writes the bank money -->
+  <rect x="10" y="20" width="360" height="112" rx="56" fill="#C98450"/>
+  <rect x="10" y="10" width="360" height="112" rx="56" fill="#FFF3DE" stroke="{INK}" stroke-width="6"/>
+  <rect x="130" y="24" width="200" height="12" rx="6" fill="#FFFFFF"/>
+  <rect x="44" y="98" width="14" height="22" rx="6" fill="#FF8FAB" stroke="{INK}" stroke-width="4"/>
+  <rect x="88" y="98" width="14" height="22" rx="6" fill="#FF8FAB" stroke="{INK}" stroke-width="4"/>
+  <path d="M54 40 L60 22 L76 36 Z" fill="#FF8FAB" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>
+  <ellipse cx="74" cy="70" rx="50" ry="38" fill="#FFC2D4" stroke="{INK}" stroke-width="5"/>
+  <rect x="60" y="34" width="30" height="7" rx="3.5" fill="{INK}"/>
+  <ellipse cx="30" cy="72" rx="12" ry="14" fill="#FF8FAB" stroke="{INK}" stroke-width="4"/>
+  <circle cx="27" cy="68" r="2.5" fill="{INK}"/>
+  <circle cx="27" cy="77" r="2.5" fill="{INK}"/>
+  <ellipse cx="52" cy="60" rx="5" ry="6" fill="{EYE}"/>
+  <circle cx="54" cy="58" r="2" fill="#FFFFFF"/>
+  <ellipse cx="54" cy="80" rx="8" ry="5" fill="{CHEEK}" fill-opacity="0.8"/>
+  <path d="M124 64 Q136 56 132 72" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>
+  <ellipse cx="86" cy="50" rx="16" ry="6" fill="#FFFFFF" fill-opacity="0.5"/>
+""", "The bank: a piggy bank and room for the money the player has.")
+
+
+def play_button():
+    return svg(200, 200, f"""  <!-- a round orange button with a white play arrow -->
+  <defs>
+    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#FFC46B"/>
+      <stop offset="1" stop-color="#FF8A3D"/>
+    </linearGradient>
+  </defs>
+  <circle cx="100" cy="108" r="88" fill="#D9622B"/>
+  <circle cx="100" cy="98" r="88" fill="url(#face)" stroke="#B8501F" stroke-width="6"/>
+  <ellipse cx="76" cy="40" rx="40" ry="14" fill="#FFFFFF" fill-opacity="0.45"/>
+  <path d="M80 60 L146 98 L80 136 Z" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="16" stroke-linejoin="round"/>
+""", "The play button: leaves the catalog for the cafe.")
+
+
 def check():
     return svg(150, 150, f"""  <!-- a round mint badge with a fat green tick -->
   <circle cx="75" cy="79" r="66" fill="#1E9E6A"/>
@@ -550,6 +586,8 @@ def main():
     write("background.svg", background())
     write("price_tag.svg", price_tag())
     write("buy_button.svg", buy_button())
+    write("bank.svg", bank())
+    write("play_button.svg", play_button())
     write("check.svg", check())
     write("tour_overlay.svg", overlay())
     write("hint_window.svg", hint_window())
