@@ -413,7 +413,7 @@ def tab(name, item, colour):
   <rect x="8" y="14" width="228" height="148" rx="56" fill="#C98450"/>
   <rect x="8" y="8" width="228" height="148" rx="56" fill="{colour}" stroke="{INK}" stroke-width="6"/>
   <rect x="34" y="18" width="120" height="14" rx="7" fill="#FFFFFF" fill-opacity="0.5"/>
-  <g transform="translate(22 14) scale(0.52)">
+  <g transform="translate(16 26) scale(0.44)">
 {inner}  </g>
 """, f"The catalog tab of {name[4:]}, with its picture.")
 
