@@ -497,15 +497,15 @@ def cafe_mountain():
 
 
 def cafe_city():
-    body = f"""  <!-- a little castle cafe: a lavender tower with a flag, a pink awning -->
+    body = f"""  <!-- a little castle cafe: a mint tower with a pink roof and a flag, a lemon awning -->
   <path d="M130 14 L130 -20" stroke="{INK}" stroke-width="5"/>
-  <rect x="40" y="110" width="180" height="130" rx="8" fill="#E3D4FF" stroke="{INK}" stroke-width="6"/>
-  <path d="M40 110 l0 -24 l30 0 l0 24 m30 0 l0 -24 l30 0 l0 24 m30 0 l0 -24 l30 0 l0 24 m30 0 l0 -24 l0 0" fill="#E3D4FF" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
-  <rect x="88" y="40" width="84" height="90" rx="8" fill="#E3D4FF" stroke="{INK}" stroke-width="6"/>
+  <rect x="40" y="110" width="180" height="130" rx="8" fill="#BDEBD9" stroke="{INK}" stroke-width="6"/>
+  <path d="M40 110 l0 -24 l26 0 l0 24 M146 110 l0 -24 l26 0 l0 24 M194 110 l0 -24 l26 0 l0 24" fill="#BDEBD9" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
+  <rect x="88" y="40" width="84" height="90" rx="8" fill="#BDEBD9" stroke="{INK}" stroke-width="6"/>
   <path d="M80 44 L130 -2 L180 44 Z" fill="#FF8FAB" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
   <path d="M130 -2 L130 -30 L162 -20 L130 -10" fill="#FF4D6D" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>
   <path d="M104 240 L104 196 Q104 166 130 166 Q156 166 156 196 L156 240 Z" fill="#C98450" stroke="{INK}" stroke-width="5"/>
-  <path d="M46 150 L214 150 L220 164 Q204 178 188 164 Q172 178 156 164 Q140 178 124 164 Q108 178 92 164 Q76 178 60 164 Q48 174 40 164 Z" fill="#FF8FAB" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>
+  <path d="M46 150 L214 150 L220 164 Q204 178 188 164 Q172 178 156 164 Q140 178 124 164 Q108 178 92 164 Q76 178 60 164 Q48 174 40 164 Z" fill="#FFE066" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>
   <rect x="56" y="186" width="30" height="36" rx="10" fill="#FFE9A8" stroke="{INK}" stroke-width="5"/>
   <rect x="174" y="186" width="30" height="36" rx="10" fill="#FFE9A8" stroke="{INK}" stroke-width="5"/>
 {cup_sign(130, 86)}"""
