@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -177,7 +178,7 @@ void ApplyPose(SkeletonAnimation& s, const Pose& p) {
   Skeleton* skeleton = s.skeleton();
   AnimationState* state = s.state();
   if (!skeleton || !state) return;
-  if (!p.skin.empty() && p.skin != "default") skeleton->SetSkin(p.skin);
+  if (!p.skin.empty()) skeleton->SetSkin(p.skin);
   skeleton->SetToSetupPose();
   state->ClearTracks();
   if (p.animation) {
@@ -222,6 +223,7 @@ bool SkeletonSheet(Engine& engine, Renderer& renderer, Camera& camera, const std
     poses.push_back({skin->name() + (idle ? " / " + idle->name : " / setup"), skin->name(), idle, 0,
                      poses.empty()});
   }
+  const int skin_poses = static_cast<int>(poses.size());
   const std::string shown = ShowingSkin(data);
   for (const Animation& a : data->animations()) {
     const float d = a.duration;
@@ -253,12 +255,8 @@ bool SkeletonSheet(Engine& engine, Renderer& renderer, Camera& camera, const std
   const float scale = any && extent > 0 ? kPicture / extent : 1.f;
   const Vec3 centre = (lo + hi) * 0.5f;
 
-  int columns = 4;
-  int skins_in_row = 0;
-  for (const Pose& p : poses)
-    if (!p.animation || p.animation == idle) ++skins_in_row;
-  columns = std::clamp(skins_in_row, 4, 6);
-  Sheet sheet(engine, renderer, camera, columns);
+  // The skins share the first rows, up to six a row; animations take a row each.
+  Sheet sheet(engine, renderer, camera, std::clamp(skin_poses, 4, 6));
   for (const Pose& p : poses) {
     const Vec3 at = sheet.NextCell(p.label, p.new_row);
     GameObject* go = GameObject::Create(p.label, sheet.root());
