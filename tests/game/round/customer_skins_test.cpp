@@ -1,0 +1,156 @@
+// The guest skeleton the cafe's customers wear (assets/resources/skeletons/customer.json, made
+// by tools/guests/make_guests.py): what the customer code and the skin pool rely on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/core/engine_test_support.h"
+#include "platform/core/log.h"
+#include "platform/motion/skeleton_data.h"
+#include "platform/render/sprite.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kPath = "skeletons/customer";
+
+// The names the customer's skin pool leaves out: no guest may wear one.
+const std::set<std::string> kExcluded = {"default",     "Lala",    "Tumbo",      "PigPapa",
+                                         "RaccoonPapa", "CatPapa", "FoxGrandma", "FoxGrandpa",
+                                         "FoxMama",     "FoxPapa", "FoxSon"};
+
+// Looping animations (the mood idles, walks, waits and the meal) and the one-shots.
+const char* const kLoops[] = {"walk",
+                              "walkSobad",
+                              "standIdle",
+                              "standIdleNeutral",
+                              "standIdleSobad",
+                              "Idle",
+                              "sitChooseFood",
+                              "sitOrder",
+                              "sitOrderNeutral",
+                              "sitOrderSobad",
+                              "sitIdle",
+                              "sitIdleNeutral",
+                              "sitIdleSobad",
+                              "eating"};
+const char* const kOnce[] = {"sitDown", "sitEndChooseFood", "standUp", "standUpSobad"};
+
+nlohmann::json ReadJson() {
+  std::ifstream in(std::string(RC_ASSETS_DIR) + "/resources/" + kPath + ".json");
+  std::stringstream text;
+  text << in.rdbuf();
+  return nlohmann::json::parse(text.str());
+}
+
+class CustomerSkinsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    data = SkeletonData::Load(kPath);
+    ASSERT_NE(data, nullptr);
+  }
+  Engine engine{test::FixtureOptions(1.0 / 60.0, RC_ASSETS_DIR)};
+  LogCapture log;
+  std::shared_ptr<SkeletonData> data;
+};
+
+TEST_F(CustomerSkinsTest, LoadsWithEveryAnimationAndNoLoggedProblem) {
+  for (const char* name : kLoops)
+    EXPECT_NE(data->FindAnimation(name), nullptr) << name;
+  for (const char* name : kOnce)
+    EXPECT_NE(data->FindAnimation(name), nullptr) << name;
+  for (const char* bone : {"root", "hips", "body", "head", "ear_l", "ear_r", "arm_l", "arm_r",
+                           "leg_l", "leg_r", "tail"})
+    EXPECT_GE(data->FindBone(bone), 0) << bone;
+  for (const char* slot : {"eyes", "brows", "mouth", "snout", "accessory"})
+    EXPECT_GE(data->FindSlot(slot), 0) << slot;
+  // Showing a blink later must never load or fail mid-frame: every picture loads now.
+  for (const auto& skin : data->skins())
+    skin->LoadArt();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+}
+
+TEST_F(CustomerSkinsTest, OffersEnoughGuestsOfManyKindsAndNoReservedName) {
+  const std::vector<std::string> names = data->SkinNames();
+  ASSERT_FALSE(names.empty());
+  EXPECT_EQ(names.front(), "default");
+  std::set<std::string> kinds;
+  for (size_t i = 1; i < names.size(); ++i) {
+    EXPECT_FALSE(kExcluded.count(names[i])) << names[i];
+    // "BunnyWhite" is a bunny: the kind is the first capitalised word.
+    size_t end = 1;
+    while (end < names[i].size() && !std::isupper(static_cast<unsigned char>(names[i][end])))
+      ++end;
+    kinds.insert(names[i].substr(0, end));
+  }
+  // 16 guests fit in the cafe and the pool never hands out its first or (usually) last name.
+  EXPECT_GE(names.size() - 1, 20u);
+  EXPECT_GE(kinds.size(), 8u);
+}
+
+// Every guest is dressed in full, no two look alike, and every picture has its art's shape.
+TEST_F(CustomerSkinsTest, EveryGuestHasItsOwnLookInUndistortedPictures) {
+  const nlohmann::json doc = ReadJson();
+  const Skin& fallback = data->defaultSkin();
+  std::map<std::string, std::string> looks;  // head + accessory picture -> guest
+  for (const auto& skin : doc["skins"]) {
+    const std::string name = skin["name"];
+    const Skin* s = data->FindSkin(name);
+    ASSERT_NE(s, nullptr) << name;
+    for (const auto& [slot, entries] : skin["attachments"].items())
+      for (const auto& [att, fields] : entries.items()) {
+        const Attachment* a = s->GetAttachment(data->FindSlot(slot), att);
+        ASSERT_NE(a, nullptr) << name << " " << slot << "/" << att;
+        ASSERT_NE(a->sprite.Get(), nullptr) << name << " " << slot << "/" << att;
+        const Vec2 px = a->sprite->sourcePixels();
+        EXPECT_NEAR(px.x / px.y, a->width / a->height, 0.02f) << name << " " << slot << "/" << att;
+      }
+    if (name == "default") continue;
+    for (const char* slot :
+         {"head", "body", "arm_l", "arm_r", "leg_l", "leg_r", "snout", "accessory"}) {
+      const int i = data->FindSlot(slot);
+      const std::string& shown = data->slots()[i].attachment;
+      EXPECT_TRUE(s->GetAttachment(i, shown) || fallback.GetAttachment(i, shown))
+          << name << " " << slot;
+    }
+    const std::string look = std::string(skin["attachments"]["head"]["head"]["path"]) + "+" +
+                             std::string(skin["attachments"]["accessory"]["accessory"]["path"]);
+    EXPECT_TRUE(looks.emplace(look, name).second) << name << " looks like " << looks[look];
+  }
+}
+
+TEST_F(CustomerSkinsTest, AnimationsShowOnlyFacesEveryGuestHasAndLoopsJoin) {
+  for (const Animation& anim : data->animations())
+    for (const Timeline& tl : anim.timelines) {
+      if (tl.type == TimelineType::Attachment) {
+        for (const Keyframe& k : tl.keys) {
+          if (k.name.empty()) continue;  // hides the slot
+          for (const auto& skin : data->skins())
+            EXPECT_TRUE(skin->GetAttachment(tl.target, k.name) ||
+                        data->defaultSkin().GetAttachment(tl.target, k.name))
+                << anim.name << ": " << skin->name() << " has no " << k.name;
+        }
+        continue;
+      }
+      // A loop that ends where it starts joins without a jump.
+      bool loops = false;
+      for (const char* name : kLoops)
+        loops = loops || anim.name == name;
+      if (!loops) continue;
+      float start[4], end[4];
+      tl.Sample(0, start);
+      tl.Sample(anim.duration, end);
+      for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(start[i], end[i], 0.01f) << anim.name << " bone/slot " << tl.target;
+    }
+}
+
+}  // namespace
+}  // namespace platform
