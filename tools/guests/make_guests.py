@@ -407,7 +407,7 @@ ANIMALS = {
     "duck": {"kind": "duck", "face": {"mouth": (0, -0.05)}},
     "piglet": {"kind": "piglet", "head": (0.54, 0.5)},
     "mouse": {"kind": "mouse", "head": (0.49, 0.48)},
-    "koala": {"kind": "koala", "head": (0.56, 0.5)},
+    "koala": {"kind": "koala", "head": (0.56, 0.5), "face": {"mouth": (0, -0.05)}},
     "lion": {"kind": "lion", "head": (0.5, 0.49)},
     "elephant": {"kind": "elephant", "face": {"mouth": (-0.17, 0.0)}},
     "penguin": {"kind": "penguin", "face": {"mouth": (0, -0.04)}},
@@ -996,7 +996,10 @@ def make_animations():
 def make_walk(name, step, swing, lift, sad):
     period = 2 * step
     a = Anim(name, period * 4, True)
-    a.fn("hips", "translate", lambda t, s=step, l=lift: (0, l * bump(t, s) - (0.02 if sad else 0)))
+    # A leg swung back dips its toes: the hips rise by as much, so the feet never sink.
+    w = math.radians(swing)
+    dip = 0.22 * math.sin(w) - FOOT * (1 - math.cos(w))  # the toe's tip is 0.22 ahead
+    a.fn("hips", "translate", lambda t: (0, dip * abs(math.cos(TWO_PI * t / period)) + lift * bump(t, step)))
     a.fn("leg_l", "rotate", lambda t, p=period, w=swing: w * math.cos(TWO_PI * t / p))
     a.fn("leg_r", "rotate", lambda t, p=period, w=swing: -w * math.cos(TWO_PI * t / p))
     arm = swing * (0.7 if not sad else 0.4)
@@ -1032,7 +1035,6 @@ def sad_stand(a):
     # A sigh: the chest fills slowly and sinks, shoulders slumped, ears down.
     a.fn("body", "scale", lambda t: (1.03 - 0.01 * wave(t, P), 0.95 + 0.022 * wave(t, P)))
     a.fn("body", "rotate", lambda t: -2)
-    a.fn("hips", "translate", lambda t: (0, -0.02))
     sad_pose_head(a)
     for side, s in (("arm_l", 1), ("arm_r", -1)):
         a.fn(side, "rotate", lambda t, s=s, P=P: s * (14 + 2 * wave(t, P)))

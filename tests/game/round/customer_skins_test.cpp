@@ -12,6 +12,7 @@
 
 #include "platform/core/engine_test_support.h"
 #include "platform/core/log.h"
+#include "platform/motion/skeleton.h"
 #include "platform/motion/skeleton_data.h"
 #include "platform/render/sprite.h"
 
@@ -150,6 +151,62 @@ TEST_F(CustomerSkinsTest, AnimationsShowOnlyFacesEveryGuestHasAndLoopsJoin) {
       for (int i = 0; i < 4; ++i)
         EXPECT_NEAR(start[i], end[i], 0.01f) << anim.name << " bone/slot " << tl.target;
     }
+}
+
+// One set of proportions for standing, walking and sitting: a standing guest keeps a foot on the
+// floor (never sinking through it) and a seated one keeps its hips, the seat point, on the seat.
+TEST_F(CustomerSkinsTest, FeetStayOnTheFloorAndHipsOnTheSeat) {
+  Skeleton skeleton(data);
+  ASSERT_TRUE(skeleton.SetSkin("BearBrown"));
+  const int hips = data->FindBone("hips");
+  const float seat = data->bones()[hips].y;
+  auto lowest_foot = [&] {
+    float low = 1e9f;
+    for (const char* leg : {"leg_l", "leg_r"}) {
+      const Slot* slot = skeleton.FindSlot(leg);
+      const Bone& bone = skeleton.bones()[slot->bone];
+      for (const Vec2& corner : slot->attachment->corners)
+        low = std::min(low, bone.LocalToWorld(corner).y);
+    }
+    return low;
+  };
+  struct Case {
+    const char* animation;
+    bool seated;
+  };
+  const Case cases[] = {{"walk", false},
+                        {"walkSobad", false},
+                        {"standIdle", false},
+                        {"Idle", false},
+                        {"standIdleNeutral", false},
+                        {"standIdleSobad", false},
+                        {"sitChooseFood", true},
+                        {"sitOrder", true},
+                        {"sitOrderNeutral", true},
+                        {"sitOrderSobad", true},
+                        {"sitIdle", true},
+                        {"sitIdleNeutral", true},
+                        {"sitIdleSobad", true},
+                        {"eating", true}};
+  skeleton.SetToSetupPose();
+  skeleton.UpdateWorldTransform();
+  const float floor = lowest_foot();  // standing still, the feet are on the floor
+  for (const Case& c : cases) {
+    const Animation* anim = data->FindAnimation(c.animation);
+    ASSERT_NE(anim, nullptr) << c.animation;
+    for (float t = 0; t <= anim->duration; t += 0.05f) {
+      skeleton.SetToSetupPose();
+      ApplyAnimation(*anim, skeleton, t, true);
+      skeleton.UpdateWorldTransform();
+      if (c.seated) {
+        EXPECT_NEAR(skeleton.bones()[hips].worldY, seat, 0.04f) << c.animation << " at " << t;
+      } else {
+        const float foot = lowest_foot() - floor;
+        EXPECT_GE(foot, -0.02f) << c.animation << " at " << t;
+        EXPECT_LE(foot, 0.1f) << c.animation << " at " << t;
+      }
+    }
+  }
 }
 
 }  // namespace
