@@ -948,7 +948,9 @@ def make_animations():
     a.fn("body", "rotate", lambda t: -3 + 2 * wave(t, 1.2))
     a.fn("head", "rotate", lambda t: 6 + 3 * wave(t, 1.2, 0.5))
     ears(a, 0, 6, 0.6, 0.5)
-    a.fn("arm_r", "rotate", lambda t: 150 + 16 * wave(t, 0.6))
+    # Held up and out past the cheek, so the waving paw shows beside the head.
+    a.fn("arm_r", "rotate", lambda t: 118 + 18 * wave(t, 0.6))
+    a.fn("arm_r", "translate", lambda t: (0.03, 0.08))
     a.fn("arm_l", "rotate", lambda t: 24 + 4 * wave(t, 1.2))
     a.fn("tail", "rotate", lambda t: 12 * wave(t, 0.6))
     face(a, "eyes_calm", "brows_calm",
@@ -960,7 +962,8 @@ def make_animations():
     look_about(a, 3.0, 0.0, 2.0, tilt=2)
     idle_body(a, 1.5, 0.016)
     ears(a, 8, 2, 3.0)
-    a.fn("arm_r", "rotate", lambda t: 112 + 10 * wave(t, 1.0))
+    a.fn("arm_r", "rotate", lambda t: 98 + 10 * wave(t, 1.0))
+    a.fn("arm_r", "translate", lambda t: (0.02, 0.04))
     a.fn("arm_l", "rotate", lambda t: 22)
     face(a, "eyes_half", "brows_flat",
          [(0, "mouth_flat"), (1.0, "mouth_open"), (1.5, "mouth_flat")], blinks=(2.4,))
