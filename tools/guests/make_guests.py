@@ -211,8 +211,6 @@ def draw_head(a, c):
     if kind == "kitten" and c.get("stripes"):
         for dx in (-0.08, 0.06, 0.2):
             p.line([("M", dx, cy + ry - 0.02), ("L", dx + 0.01, cy + ry - 0.13)], 0.035, c["stripes"])
-    if kind == "duck":
-        pass
     # cheeks
     p.ellipse(FACE_X - 0.3, 0.3 if kind != "frog" else 0.34, 0.085, 0.05, CHEEK, None, opacity=0.8)
     p.ellipse(FACE_X + 0.32, 0.3 if kind != "frog" else 0.34, 0.085, 0.05, CHEEK, None, opacity=0.8)
@@ -747,8 +745,6 @@ def anim_json(a):
                 else:
                     k["x"], k["y"] = round(v[0], 4), round(v[1], 4)
                 keys.append(k)
-            if len(keys) == 1 and keys[0].get("angle", None) == 0 and prop == "rotate":
-                pass
             bones.setdefault(bone, {})[prop] = keys
     slots = {}
     for slot, keys in a.slots.items():
@@ -768,6 +764,41 @@ def face(a, eyes, brows, mouth, blinks=(), prop=""):
 
 
 SIT_LEGS = (76.0, 70.0)
+
+
+def seated_pose(a, swing=0.0, swing_period=1.2):
+    """On the seat, legs forward; dangling legs swing when the guest is happy."""
+    a.fn("hips", "translate", lambda t: (0, -0.015))
+    a.fn("leg_l", "rotate", lambda t: SIT_LEGS[0] + swing * wave(t, swing_period))
+    a.fn("leg_r", "rotate", lambda t: SIT_LEGS[1] + swing * wave(t, swing_period, math.pi))
+
+
+def value_at(a, bone, prop, t):
+    if (bone, prop) in a.fns:
+        return a.fns[(bone, prop)](t)
+    if (bone, prop) in a.keys:
+        samples = sample_keys(a.keys[(bone, prop)])
+        for (t0, v0), (t1, v1) in zip(samples, samples[1:]):
+            if t0 <= t <= t1:
+                return mix(v0, v1, (t - t0) / (t1 - t0) if t1 > t0 else 1)
+        return samples[-1][1] if t > samples[0][0] else samples[0][1]
+    return NEUTRAL[prop]
+
+
+def join(a, other, t, at_end):
+    """Makes a one-shot end (or start) in `other`'s pose at time t, so one runs into the other."""
+    for bone in BONE_NAMES:
+        for prop in ("rotate", "translate", "scale"):
+            v = value_at(other, bone, prop, t)
+            keys = a.keys.get((bone, prop))
+            if keys is None:
+                base = NEUTRAL[prop]
+                if max(abs(x - y) for x, y in zip(as_tuple(v), as_tuple(base))) < 1e-6:
+                    continue
+                keys = [(0, base, "io"), (a.duration, base, "io")]
+            i = len(keys) - 1 if at_end else 0
+            keys[i] = (keys[i][0], v, keys[i][2])
+            a.keys[(bone, prop)] = keys
 
 
 def idle_body(a, period, depth=0.022, sink=0.0):
@@ -839,6 +870,20 @@ def make_animations():
         A.append(make_walk(*args))
 
     # --- sitting down and standing up -----------------------------------------------------------
+    # Reading the menu card: eyes run along its lines, a thinking tilt.
+    a = Anim("sitChooseFood", 2.4, True)
+    seated_pose(a, 5, 2.4)
+    a.fn("body", "rotate", lambda t: -2)
+    idle_body(a, 1.2, 0.015)
+    a.fn("head", "rotate", lambda t: -6 + 5 * max(0.0, wave(t, 2.4, -1.2)))
+    a.fn("eyes", "translate", lambda t: (0.02 * wave(t, 0.8), -0.015))
+    a.fn("brows", "translate", lambda t: (0, 0.02 * max(0.0, wave(t, 2.4, -1.2))))
+    ears(a, 0, 3, 2.4)
+    a.fn("arm_l", "rotate", lambda t: 40)
+    a.fn("arm_r", "rotate", lambda t: 75 + 2 * wave(t, 1.2))
+    face(a, "eyes_calm", "brows_calm", "mouth_smile", blinks=(1.7,), prop="menu")
+    choose = a
+
     a = Anim("sitDown", 0.5, False)
     a.key("hips", "translate", [(0, (0, 0), "io"), (0.12, (0, 0.025), "in"), (0.3, (0, -0.05), "out"),
                                 (0.42, (0, 0.005), "io"), (0.5, (0, -0.015), "io")])
@@ -852,8 +897,11 @@ def make_animations():
     a.key("ear_r", "rotate", [(0, 0, "io"), (0.12, 4, "io"), (0.34, -12, "io"), (0.5, 0, "io")])
     a.key("arm_l", "rotate", [(0, 0, "io"), (0.12, -14, "io"), (0.5, 22, "io")])
     a.key("arm_r", "rotate", [(0, 0, "io"), (0.12, 14, "io"), (0.5, 30, "io")])
+    # It sits down reaching for the menu: the choosing loop that follows starts where it ends.
+    join(a, choose, 0.0, at_end=True)
     face(a, "eyes_calm", "brows_calm", "mouth_smile")
     A.append(a)
+    A.append(choose)
 
     for name, sad in (("standUp", False), ("standUpSobad", True)):
         a = Anim(name, 0.5, False)
@@ -879,10 +927,7 @@ def make_animations():
         A.append(a)
 
     # --- seated -------------------------------------------------------------------------------
-    def seated(a, swing=0.0, swing_period=1.2):
-        a.fn("hips", "translate", lambda t: (0, -0.015))
-        a.fn("leg_l", "rotate", lambda t: SIT_LEGS[0] + swing * wave(t, swing_period))
-        a.fn("leg_r", "rotate", lambda t: SIT_LEGS[1] + swing * wave(t, swing_period, math.pi))
+    seated = seated_pose
 
     a = Anim("sitIdle", 3.6, True)
     seated(a, 10)
@@ -913,20 +958,6 @@ def make_animations():
     face(a, "eyes_sad", "brows_sad", "mouth_down", blinks=(2.8,))
     A.append(a)
 
-    # Reading the menu card: eyes run along its lines, a thinking tilt.
-    a = Anim("sitChooseFood", 2.4, True)
-    seated(a, 5, 2.4)
-    a.fn("body", "rotate", lambda t: -2)
-    idle_body(a, 1.2, 0.015)
-    a.fn("head", "rotate", lambda t: -6 + 5 * max(0.0, wave(t, 2.4, -1.2)))
-    a.fn("eyes", "translate", lambda t: (0.02 * wave(t, 0.8), -0.015))
-    a.fn("brows", "translate", lambda t: (0, 0.02 * max(0.0, wave(t, 2.4, -1.2))))
-    ears(a, 0, 3, 2.4)
-    a.fn("arm_l", "rotate", lambda t: 40)
-    a.fn("arm_r", "rotate", lambda t: 75 + 2 * wave(t, 1.2))
-    face(a, "eyes_calm", "brows_calm", "mouth_smile", blinks=(1.7,), prop="menu")
-    A.append(a)
-
     # Decided: a nod, the card goes down.
     a = Anim("sitEndChooseFood", 0.5, False)
     a.key("hips", "translate", [(0, (0, -0.015), "io"), (0.5, (0, -0.015), "io")])
@@ -938,6 +969,8 @@ def make_animations():
     a.key("body", "rotate", [(0, -2, "io"), (0.2, 3, "io"), (0.5, 1, "io")])
     a.key("ear_l", "rotate", [(0, 0, "io"), (0.25, -6, "io"), (0.5, 0, "io")])
     a.key("ear_r", "rotate", [(0, 0, "io"), (0.25, 6, "io"), (0.5, 0, "io")])
+    # The choosing loop has run 4.5 s (2.1 s into a round) when the guest decides.
+    join(a, choose, 4.5 % choose.duration, at_end=False)
     face(a, "eyes_calm", "brows_calm", [(0, "mouth_smile"), (0.15, "mouth_open")], prop=[(0, "menu"), (0.25, "")])
     A.append(a)
 

@@ -153,6 +153,25 @@ TEST_F(CustomerSkinsTest, AnimationsShowOnlyFacesEveryGuestHasAndLoopsJoin) {
     }
 }
 
+// "sitChooseFood" is queued straight after "sitDown": the loop must start where the sit ends.
+TEST_F(CustomerSkinsTest, SittingDownRunsIntoChoosingWithoutAJump) {
+  const Animation* sit = data->FindAnimation("sitDown");
+  const Animation* choose = data->FindAnimation("sitChooseFood");
+  ASSERT_TRUE(sit && choose);
+  Skeleton end(data), start(data);
+  ApplyAnimation(*sit, end, sit->duration, false);
+  ApplyAnimation(*choose, start, 0, true);
+  for (size_t i = 0; i < end.bones().size(); ++i) {
+    const Bone &a = end.bones()[i], &b = start.bones()[i];
+    SCOPED_TRACE(a.data->name);
+    EXPECT_NEAR(a.rotation, b.rotation, 0.5f);
+    EXPECT_NEAR(a.x, b.x, 0.005f);
+    EXPECT_NEAR(a.y, b.y, 0.005f);
+    EXPECT_NEAR(a.scaleX, b.scaleX, 0.005f);
+    EXPECT_NEAR(a.scaleY, b.scaleY, 0.005f);
+  }
+}
+
 // One set of proportions for standing, walking and sitting: a standing guest keeps a foot on the
 // floor (never sinking through it) and a seated one keeps its hips, the seat point, on the seat.
 TEST_F(CustomerSkinsTest, FeetStayOnTheFloorAndHipsOnTheSeat) {
