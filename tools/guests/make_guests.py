@@ -1010,7 +1010,8 @@ def make_animations():
     # Eating: spoon to mouth, chew, savour.
     a = Anim("eating", 2.0, True)
     seated(a, 9, 1.0)
-    a.key("arm_r", "rotate", [(0, 28, "io"), (0.45, -132, "out"), (0.7, -128, "io"), (1.1, 28, "io"),
+    # The spoon reaches the mouth at about -160 (the arm is short; the spoon makes up the rest).
+    a.key("arm_r", "rotate", [(0, 28, "io"), (0.45, -160, "out"), (0.7, -155, "io"), (1.1, 28, "io"),
                               (2.0, 28, "io")])
     a.key("head", "rotate", [(0, 2, "io"), (0.45, -5, "io"), (0.75, 2, "io"), (1.0, 4, "io"), (1.3, 2, "io"),
                              (1.6, 4, "io"), (2.0, 2, "io")])
