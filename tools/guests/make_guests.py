@@ -482,8 +482,11 @@ SPOT_FIX = {("lion", "cap"): (0.02, 0.98), ("frog", "bow"): (0.3, 0.92),
 
 # ---------------------------------------------------------------------------------------------
 # The guests, in pool order. Names are what the game shows in traces; none is a reserved one.
+# The pool never hands out its first name and its last only when two are left, so both ends
+# hold a third guest of a kind: every kind still comes to the cafe.
 
 GUESTS = [
+    ("BunnyCaramel", "bunny", dict(fur="#F2C9A0", light="#FFF0E0", dark="#FFC2D4"), "flower", PINK),
     ("BunnyWhite", "bunny", dict(fur="#FFFFFF", light="#FFF4F7", dark="#FFC2D4"), "bow", RED),
     ("BearBrown", "bear", dict(fur="#C98450", light="#F2D2AE", dark="#A8653F"), "cap", SKY),
     ("KittenGinger", "kitten", dict(fur="#FFB46B", light="#FFF0DC", inner="#FFC2D4",
@@ -515,7 +518,6 @@ GUESTS = [
     ("ElephantLilac", "elephant", dict(fur="#CDBDE6", light="#EEE6F8", inner="#FFC2D4",
                                        dark="#9E8CBB"), "flower", LEMON),
     ("FrogMint", "frog", dict(fur="#7CCFA8", light="#D4F3E4"), "bow", PINK),
-    ("BunnyCaramel", "bunny", dict(fur="#F2C9A0", light="#FFF0E0", dark="#FFC2D4"), "flower", PINK),
     ("PuppyGrey", "puppy", dict(fur="#D2CDCA", light="#F4F2F0", dark="#8D8582"), "cap", LEMON),
 ]
 RESERVED = {"default", "Lala", "Tumbo", "PigPapa", "RaccoonPapa", "CatPapa", "FoxGrandma",

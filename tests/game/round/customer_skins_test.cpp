@@ -82,7 +82,9 @@ TEST_F(CustomerSkinsTest, OffersEnoughGuestsOfManyKindsAndNoReservedName) {
   const std::vector<std::string> names = data->SkinNames();
   ASSERT_FALSE(names.empty());
   EXPECT_EQ(names.front(), "default");
-  std::set<std::string> kinds;
+  // The pool (every name after "default") never hands out its first name, and its last only
+  // when two are left: every kind must also stand somewhere in between.
+  std::set<std::string> kinds, kinds_handed_out;
   for (size_t i = 1; i < names.size(); ++i) {
     EXPECT_FALSE(kExcluded.count(names[i])) << names[i];
     // "BunnyWhite" is a bunny: the kind is the first capitalised word.
@@ -90,10 +92,12 @@ TEST_F(CustomerSkinsTest, OffersEnoughGuestsOfManyKindsAndNoReservedName) {
     while (end < names[i].size() && !std::isupper(static_cast<unsigned char>(names[i][end])))
       ++end;
     kinds.insert(names[i].substr(0, end));
+    if (i > 1 && i + 1 < names.size()) kinds_handed_out.insert(names[i].substr(0, end));
   }
-  // 16 guests fit in the cafe and the pool never hands out its first or (usually) last name.
+  // 16 guests fit in the cafe, and the pool must still hold two names when one more comes.
   EXPECT_GE(names.size() - 1, 20u);
   EXPECT_GE(kinds.size(), 8u);
+  EXPECT_EQ(kinds_handed_out, kinds);
 }
 
 // Every guest is dressed in full, no two look alike, and every picture has its art's shape.
