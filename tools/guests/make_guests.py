@@ -109,16 +109,17 @@ def f(v, digits=4):
     return "0" if s in ("-0", "") else s
 
 
-def scallops(cx, cy, r, n, bump, start=0.0):
-    """A fluffy round edge (manes, koala ears, bunny tails) as one closed path."""
+def scallops(cx, cy, r, n, bump, start=0.0, ry=None):
+    """A fluffy round edge (manes, wool, koala ears, bunny tails) as one closed path."""
+    ry = r if ry is None else ry
     pts = []
     for i in range(n + 1):
         a = start + 2 * math.pi * i / n
-        pts.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+        pts.append((cx + r * math.cos(a), cy + ry * math.sin(a)))
     cmds = [("M",) + pts[0]]
     for i in range(n):
         a = start + 2 * math.pi * (i + 0.5) / n
-        cmds.append(("Q", cx + (r + bump) * math.cos(a), cy + (r + bump) * math.sin(a)) + pts[i + 1])
+        cmds.append(("Q", cx + (r + bump) * math.cos(a), cy + (ry + bump) * math.sin(a)) + pts[i + 1])
     cmds.append(("Z",))
     return cmds
 
@@ -195,6 +196,18 @@ def draw_head(a, c):
         for dx, rot in ((-0.07, 25), (0.0, 0), (0.07, -25)):
             p.ellipse(dx, cy + ry + 0.06, 0.04, 0.1, c["fur"], rot=rot)
     p.ellipse(0, cy, rx, ry, c["fur"])
+    if kind == "lamb":  # a woolly cap over the forehead
+        p.path(scallops(0, cy + ry * 0.62, 0.4, 11, 0.07, ry=0.17), c["wool"])
+    if kind == "monkey":  # the light face: two round brows of it and a muzzle
+        p.circle(FACE_X - 0.15, 0.5, 0.2, c["light"], None)
+        p.circle(FACE_X + 0.15, 0.5, 0.2, c["light"], None)
+        p.ellipse(FACE_X + 0.01, 0.3, 0.3, 0.2, c["light"], None)
+    if kind == "tiger":
+        for side in (-1, 1):
+            for dy in (0.0, 0.1):
+                x0 = side * rx
+                p.line([("M", x0, cy - 0.02 + dy), ("Q", x0 - side * 0.09, cy + 0.0 + dy, x0 - side * 0.14, cy + 0.04 + dy)],
+                       0.035, c["stripes"])
     if kind == "frog":  # the bumps sit on the head: fill over the lower outline
         for ex in (FACE_X - EYE_DX, FACE_X + EYE_DX):
             p.circle(ex, 0.8, 0.12, c["fur"], None)
@@ -208,7 +221,7 @@ def draw_head(a, c):
         p.ellipse(FACE_X + EYE_DX + 0.01, 0.49, 0.12, 0.155, c["dark"], None, rot=28)
     if c.get("patch"):
         p.ellipse(FACE_X + EYE_DX + 0.02, 0.53, 0.15, 0.17, c["patch"], None, rot=15)
-    if kind == "kitten" and c.get("stripes"):
+    if kind in ("kitten", "tiger") and c.get("stripes"):
         for dx in (-0.08, 0.06, 0.2):
             p.line([("M", dx, cy + ry - 0.02), ("L", dx + 0.01, cy + ry - 0.13)], 0.035, c["stripes"])
     # cheeks
@@ -251,6 +264,15 @@ def draw_ear(a, c):
     elif kind == "lion":
         p.circle(-0.05, 0.14, 0.11, c["fur"])
         p.circle(-0.05, 0.13, 0.055, c["dark"], None)
+    elif kind == "lamb":  # soft ears that stick out sideways below the wool
+        p.ellipse(-0.24, -0.16, 0.16, 0.075, c["fur"], rot=-25)
+        p.ellipse(-0.22, -0.155, 0.09, 0.035, c["inner"], None, rot=-25)
+    elif kind == "tiger":
+        p.circle(-0.04, 0.08, 0.14, c["fur"])
+        p.circle(-0.035, 0.07, 0.075, c["light"], None)
+    elif kind == "monkey":  # big round ears at the sides of the head, not on top
+        p.circle(-0.27, -0.34, 0.16, c["fur"])
+        p.circle(-0.26, -0.34, 0.095, c["light"], None)
     elif kind == "elephant":
         p.ellipse(-0.24, -0.14, 0.29, 0.34, c["fur"], rot=12)
         p.ellipse(-0.23, -0.14, 0.19, 0.24, c["inner"], None, rot=12)
@@ -262,7 +284,14 @@ def draw_ear(a, c):
 def draw_body(a, c):
     p = Pic()
     kind = a["kind"]
+    if kind == "lamb":
+        p.path(scallops(0, BODY_C, BODY_RX - 0.04, 14, 0.06, ry=BODY_RY - 0.04), c["wool"])
+        highlight(p, -0.2, 0.47, 0.1, 0.055)
+        return p
     p.ellipse(0, BODY_C, BODY_RX, BODY_RY, c["fur"])
+    if kind == "tiger":
+        for dx in (-0.34, 0.36):
+            p.line([("M", dx, 0.42), ("Q", dx * 0.85, 0.38, dx * 0.75, 0.4)], 0.035, c["stripes"])
     if kind == "penguin":
         p.ellipse(0.05, 0.26, 0.3, 0.28, c["light"], None)
     else:
@@ -337,6 +366,14 @@ def draw_tail(a, c):
     elif kind == "lion":
         p.tube([("M", 0.04, 0), ("C", -0.2, -0.06, -0.28, 0.08, -0.3, 0.24)], c["fur"], 0.045)
         p.path(scallops(-0.31, 0.3, 0.055, 6, 0.03), c["dark"])
+    elif kind == "lamb":
+        p.path(scallops(-0.07, 0.02, 0.08, 7, 0.035), c["wool"])
+    elif kind == "tiger":
+        p.tube([("M", 0.04, 0), ("C", -0.25, -0.04, -0.2, 0.3, -0.36, 0.36)], c["fur"], 0.075)
+        p.tube([("M", -0.33, 0.365), ("L", -0.37, 0.36)], c["stripes"], 0.075)
+    elif kind == "monkey":
+        p.tube([("M", 0.04, 0), ("C", -0.3, -0.05, -0.42, 0.3, -0.28, 0.36),
+                ("C", -0.18, 0.4, -0.16, 0.26, -0.24, 0.26)], c["fur"], 0.05)
     elif kind == "elephant":
         p.tube([("M", 0.04, 0), ("Q", -0.1, -0.04, -0.15, -0.16)], c["fur"], 0.03)
         p.path(scallops(-0.16, -0.2, 0.035, 5, 0.02), c["dark"])
@@ -386,6 +423,20 @@ def draw_snout(a, c):
     elif kind == "koala":
         p.ellipse(0, 0.0, 0.095, 0.12, "#6E6262")
         highlight(p, -0.03, 0.05, 0.025, 0.035, 20)
+    elif kind == "lamb":
+        p.path([("M", -0.045, 0.03), ("Q", 0, 0.06, 0.045, 0.03), ("Q", 0.02, -0.02, 0, -0.02),
+                ("Q", -0.02, -0.02, -0.045, 0.03), ("Z",)], "#D98C9E", width=IN_W)
+    elif kind == "tiger":
+        p.circle(-0.07, -0.05, 0.095, c["light"], None)
+        p.circle(0.07, -0.05, 0.095, c["light"], None)
+        p.path([("M", -0.05, 0.04), ("Q", 0, 0.08, 0.05, 0.04), ("Q", 0.03, -0.02, 0, -0.02),
+                ("Q", -0.03, -0.02, -0.05, 0.04), ("Z",)], "#C9736A", width=IN_W)
+        for side in (-1, 1):
+            for dy in (0.0, -0.05):
+                p.line([("M", side * 0.14, dy - 0.03), ("L", side * 0.28, dy * 1.5 - 0.02)], 0.014)
+    elif kind == "monkey":
+        p.ellipse(-0.03, 0.01, 0.016, 0.022, LINE, None)
+        p.ellipse(0.03, 0.01, 0.016, 0.022, LINE, None)
     elif kind == "elephant":
         p.tube([("M", 0, 0.1), ("C", 0.02, -0.12, -0.02, -0.22, 0.13, -0.27)], c["fur"], 0.12)
         for dy in (-0.02, -0.1):
@@ -409,6 +460,9 @@ ANIMALS = {
     "lion": {"kind": "lion", "head": (0.5, 0.49)},
     "elephant": {"kind": "elephant", "face": {"mouth": (-0.17, 0.0)}},
     "penguin": {"kind": "penguin", "face": {"mouth": (0, -0.04)}},
+    "lamb": {"kind": "lamb", "head": (0.5, 0.48)},
+    "tiger": {"kind": "tiger", "head": (0.54, 0.49)},
+    "monkey": {"kind": "monkey", "head": (0.5, 0.5)},
     "frog": {"kind": "frog", "head": (0.6, 0.42),
              "face": {"eyes": (0, 0.3), "brows": (0, 0.27), "mouth": (0, 0.0, 1.5)}},
 }
@@ -518,6 +572,12 @@ GUESTS = [
     ("ElephantLilac", "elephant", dict(fur="#CDBDE6", light="#EEE6F8", inner="#FFC2D4",
                                        dark="#9E8CBB"), "flower", LEMON),
     ("FrogMint", "frog", dict(fur="#7CCFA8", light="#D4F3E4"), "bow", PINK),
+    ("LambWhite", "lamb", dict(fur="#F6E2C2", light="#FFF6E6", wool="#FFFFFF", inner="#FFC2D4"),
+     "bell", SKY),
+    ("TigerOrange", "tiger", dict(fur="#FFA94D", light="#FFF3E0", stripes="#B8501F"), "scarf", MINT),
+    ("MonkeyBrown", "monkey", dict(fur="#A8653F", light="#F2D2AE"), "cap", LEMON),
+    ("LambCocoa", "lamb", dict(fur="#C98450", light="#F2D2AE", wool="#FFF3DE", inner="#FFC2D4"),
+     "bow", RED),
     ("PuppyGrey", "puppy", dict(fur="#D2CDCA", light="#F4F2F0", dark="#8D8582"), "cap", LEMON),
 ]
 RESERVED = {"default", "Lala", "Tumbo", "PigPapa", "RaccoonPapa", "CatPapa", "FoxGrandma",
