@@ -1085,8 +1085,9 @@ def make_animations():
     a.fn("tail", "rotate", lambda t: 10 * wave(t, 1.0))
     a.show("eyes", [(0, "eyes_calm"), (0.65, "eyes_joy"), (1.55, "eyes_calm")])
     a.show("brows", [(0, "brows_calm")])
-    a.show("mouth", [(0, "mouth_smile"), (0.3, "mouth_open"), (0.6, "mouth_chew"), (0.95, "mouth_smile"),
-                     (1.25, "mouth_chew"), (1.6, "mouth_smile")])
+    # Never more than three changes a second.
+    a.show("mouth", [(0, "mouth_smile"), (0.34, "mouth_open"), (0.68, "mouth_chew"), (1.02, "mouth_smile"),
+                     (1.36, "mouth_chew"), (1.7, "mouth_smile")])
     a.show("prop", [(0, "spoon")])
     A.append(a)
     return A
