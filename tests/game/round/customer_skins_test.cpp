@@ -2,6 +2,8 @@
 // by tools/guests/make_guests.py): what the customer code and the skin pool rely on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -193,40 +195,23 @@ TEST_F(CustomerSkinsTest, FeetStayOnTheFloorAndHipsOnTheSeat) {
     }
     return low;
   };
-  struct Case {
-    const char* animation;
-    bool seated;
-  };
-  const Case cases[] = {{"walk", false},
-                        {"walkSobad", false},
-                        {"standIdle", false},
-                        {"Idle", false},
-                        {"standIdleNeutral", false},
-                        {"standIdleSobad", false},
-                        {"sitChooseFood", true},
-                        {"sitOrder", true},
-                        {"sitOrderNeutral", true},
-                        {"sitOrderSobad", true},
-                        {"sitIdle", true},
-                        {"sitIdleNeutral", true},
-                        {"sitIdleSobad", true},
-                        {"eating", true}};
   skeleton.SetToSetupPose();
   skeleton.UpdateWorldTransform();
   const float floor = lowest_foot();  // standing still, the feet are on the floor
-  for (const Case& c : cases) {
-    const Animation* anim = data->FindAnimation(c.animation);
-    ASSERT_NE(anim, nullptr) << c.animation;
+  for (const std::string name : kLoops) {
+    const bool seated = name.starts_with("sit") || name == "eating";
+    const Animation* anim = data->FindAnimation(name);
+    ASSERT_NE(anim, nullptr) << name;
     for (float t = 0; t <= anim->duration; t += 0.05f) {
       skeleton.SetToSetupPose();
       ApplyAnimation(*anim, skeleton, t, true);
       skeleton.UpdateWorldTransform();
-      if (c.seated) {
-        EXPECT_NEAR(skeleton.bones()[hips].worldY, seat, 0.04f) << c.animation << " at " << t;
+      if (seated) {
+        EXPECT_NEAR(skeleton.bones()[hips].worldY, seat, 0.04f) << name << " at " << t;
       } else {
         const float foot = lowest_foot() - floor;
-        EXPECT_GE(foot, -0.02f) << c.animation << " at " << t;
-        EXPECT_LE(foot, 0.1f) << c.animation << " at " << t;
+        EXPECT_GE(foot, -0.02f) << name << " at " << t;
+        EXPECT_LE(foot, 0.1f) << name << " at " << t;
       }
     }
   }
