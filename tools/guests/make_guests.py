@@ -310,6 +310,9 @@ def draw_arm(a, c):
     if kind in ("duck", "penguin"):
         p.path([("M", -0.09, 0.04), ("Q", -0.12, -0.24, 0.0, -0.38), ("Q", 0.1, -0.22, 0.09, 0.04),
                 ("Q", 0, 0.1, -0.09, 0.04), ("Z",)], col)
+        # two feather lines near the tip, so a wing reads as a wing
+        for dx in (-0.025, 0.025):
+            p.line([("M", dx, -0.2), ("Q", dx * 1.4, -0.27, dx * 0.4, -0.32)], 0.018)
     else:
         p.ellipse(0, -0.16, 0.115, 0.21, col)
         p.ellipse(0.005, -0.31, 0.06, 0.045, c["light"] if kind != "panda" else "#8A7D7D", None,
