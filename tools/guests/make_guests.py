@@ -473,7 +473,7 @@ ANIMALS = {
 # ---------------------------------------------------------------------------------------------
 # Accessories, in head space: each guest wears one.
 
-RED, PINK, MINT, SKY, LEMON, LILAC = "#FF4D6D", "#FF8FAB", "#BDEBD9", "#6FD3FF", "#FFE066", "#CDB8F0"
+RED, PINK, MINT, SKY, LEMON = "#FF4D6D", "#FF8FAB", "#BDEBD9", "#6FD3FF", "#FFE066"
 
 
 def lighter(hex_colour, k=0.45):
@@ -866,8 +866,8 @@ def join(a, other, t, at_end):
             a.keys[(bone, prop)] = keys
 
 
-def idle_body(a, period, depth=0.022, sink=0.0):
-    a.fn("body", "scale", lambda t: (1 - depth * 0.5 * wave(t, period), 1 - sink + depth * wave(t, period)))
+def idle_body(a, period, depth=0.022):
+    a.fn("body", "scale", lambda t: (1 - depth * 0.5 * wave(t, period), 1 + depth * wave(t, period)))
 
 
 def look_about(a, period, phase, sharp, tilt=0.0):
