@@ -201,9 +201,11 @@ bool Shows(const std::shared_ptr<SkeletonData>& data, const std::string& skin) {
   return false;
 }
 
+// The skin the animations are shown in: the first named skin that shows something, since a
+// default skin may hold only the parts every look shares (a face without a body).
 std::string ShowingSkin(const std::shared_ptr<SkeletonData>& data) {
   for (const auto& skin : data->skins())
-    if (Shows(data, skin->name())) return skin->name();
+    if (skin->name() != "default" && Shows(data, skin->name())) return skin->name();
   return "default";
 }
 
