@@ -1,14 +1,19 @@
 #include "game/game_runtime.h"
 
+#include "game/frame/button_controller.h"
 #include "game/frame/demo_download.h"
 #include "game/frame/demo_screen.h"
 #include "game/frame/demo_walker.h"
 #include "game/frame/go_to_scene_button.h"
+#include "game/frame/input_manager.h"
 #include "game/frame/levels_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/placeholder_screen.h"
+#include "game/frame/playground_controller.h"
 #include "game/frame/scene_offers.h"
 #include "game/frame/switch_back_to_scene.h"
+#include "game/map_menu/map_controller.h"
+#include "game/map_menu/menu_controller.h"
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/transform_pulsation_effect.h"
 #include "game/upgrades/catalog_contrloller.h"
@@ -28,6 +33,12 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<GoToSceneButton>();
   platform::ComponentRegistry::Register<SwitchBackToScene>();
   platform::ComponentRegistry::Register<LevelsController>();
+  platform::ComponentRegistry::Register<InputManager>();
+  platform::ComponentRegistry::Register<ButtonController>();
+  platform::ComponentRegistry::Register<PlaygroundController>();
+  platform::ComponentRegistry::Register<MapController>();
+  platform::ComponentRegistry::Register<MapControllerTouch>();
+  platform::ComponentRegistry::Register<MenuController>();
   platform::ComponentRegistry::Register<CatalogContrloller>();
   platform::ComponentRegistry::Register<CatalogItem>();
   platform::ComponentRegistry::Register<CatalogTutorial>();

@@ -4,6 +4,7 @@
 
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/next_frame_call.h"
+#include "framework/scenes/scene_loader_base.h"
 #include "game/frame/stored_int.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
@@ -124,6 +125,15 @@ void MoneyController::EndDayAndSave() {
 void MoneyController::StoreMoney() {
   SaveMoney();
   framework::NextFrameCall::SavePrefs();
+}
+
+void MoneyController::StoreWhenScreenObscured(bool on) {
+  // A free function is its own identity: subscribing twice keeps one listener.
+  auto& event = framework::SceneLoaderBase::OnScreenObscured();
+  if (on)
+    event.Add(&MoneyController::StoreMoney);
+  else
+    event.Remove(&MoneyController::StoreMoney);
 }
 
 void MoneyController::SetObserver(Observer observer) {

@@ -35,6 +35,10 @@ class MoneyController {
   // round or the catalog is left.
   static void StoreMoney();
 
+  // While on, StoreMoney() runs whenever a scene change covers the screen (the screen that
+  // changes money is being left); the round and the catalog switch it on for their lifetime.
+  static void StoreWhenScreenObscured(bool on);
+
   // Told after any of the four values changed (the headless trace listens).
   using Observer = std::function<void()>;
   static void SetObserver(Observer observer);

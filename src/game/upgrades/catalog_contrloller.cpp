@@ -1,8 +1,6 @@
 #include "game/upgrades/catalog_contrloller.h"
 
-#include "framework/runtime/delegate.h"
 #include "framework/runtime/kry_debug.h"
-#include "framework/scenes/scene_loader_base.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_instance.h"
@@ -47,8 +45,7 @@ void CatalogContrloller::Start() {
 
 void CatalogContrloller::OnDestroy() {
   if (screen_) {
-    framework::SceneLoaderBase::OnScreenObscured().Remove(
-        framework::Delegate<void()>::Bind(this, &CatalogContrloller::OnScreenObscured));
+    MoneyController::StoreWhenScreenObscured(false);
     // Leaving the shop in any way keeps what was spent.
     MoneyController::StoreMoney();
   }
@@ -106,13 +103,8 @@ void CatalogContrloller::Init() {
     platform::PlayerPrefs::SetInt(GetSaveKey(type), group.upgrade_level);
     InitCatalogItems(group.items, group.upgrade_level);
   }
-  framework::SceneLoaderBase::OnScreenObscured().Add(
-      framework::Delegate<void()>::Bind(this, &CatalogContrloller::OnScreenObscured));
+  MoneyController::StoreWhenScreenObscured(true);
   if (!music.empty()) AudioController::PlayMusic(music, 0.4f, true);
-}
-
-void CatalogContrloller::OnScreenObscured() {
-  MoneyController::StoreMoney();
 }
 
 void CatalogContrloller::Release() {

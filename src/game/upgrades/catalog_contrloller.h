@@ -65,7 +65,6 @@ class CatalogContrloller : public BaseController {
   void OnDestroy() override;
 
  private:
-  void OnScreenObscured();
   bool loaded_ = false;
   bool screen_ = false;  // the catalog screen was built here
 };
