@@ -1,14 +1,10 @@
 #include "game/game_runtime.h"
 
 #include "game/frame/button_controller.h"
-#include "game/frame/demo_download.h"
-#include "game/frame/demo_screen.h"
-#include "game/frame/demo_walker.h"
 #include "game/frame/go_to_scene_button.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/levels_controller.h"
 #include "game/frame/money_controller.h"
-#include "game/frame/placeholder_screen.h"
 #include "game/frame/playground_controller.h"
 #include "game/frame/scene_offers.h"
 #include "game/frame/switch_back_to_scene.h"
@@ -26,10 +22,6 @@
 namespace game {
 
 void RegisterGameComponents() {
-  platform::ComponentRegistry::Register<PlaceholderScreen>();
-  platform::ComponentRegistry::Register<DemoScreen>();
-  platform::ComponentRegistry::Register<DemoWalker>();
-  platform::ComponentRegistry::Register<DemoDownload>();
   platform::ComponentRegistry::Register<GoToSceneButton>();
   platform::ComponentRegistry::Register<SwitchBackToScene>();
   platform::ComponentRegistry::Register<LevelsController>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/localization/localization_manager.h"
 #include "framework/runtime/kry_debug.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/levels_controller.h"
@@ -54,8 +55,11 @@ void PlaygroundController::Init() {
   const LevelsController* levels = LevelsController::Instance();
   const int day = levels ? levels->current_level : 0;
   const int target = levels ? levels->GetCurrentLevelParams().target_sum : 0;
-  if (auto* t = day_text.Get()) t->text = std::to_string(day + 1);
-  if (auto* t = target_text.Get()) t->text = std::to_string(target);
+  using framework::LocalizationManager;
+  if (auto* t = day_text.Get())
+    t->text = LocalizationManager::GetString("game_day", "Day") + " " + std::to_string(day + 1);
+  if (auto* t = target_text.Get())
+    t->text = LocalizationManager::GetString("game_target", "Goal") + " " + std::to_string(target);
   if (auto* t = bank_text.Get()) t->text = "$ " + std::to_string(MoneyController::BankMoney());
 
   std::string line = "Cafe day " + std::to_string(day + 1) + ": target " + std::to_string(target) +

@@ -96,10 +96,15 @@ void MenuController::OpenDoor() {
         false)
         .SetTarget(menu);
   };
-  if (auto* play = play_btn_render.Get())
-    platform::DoFade(play, 0.f, 0.3f).OnComplete(open);
-  else
+  auto* play = play_btn_render.Get();
+  if (!play) {
     open();
+    return;
+  }
+  platform::DoFade(play, 0.f, 0.3f).OnComplete(open);
+  // The button's icon goes with it.
+  for (platform::GameObject* child : play->gameObject()->children())
+    if (auto* r = child->GetComponent<platform::SpriteRenderer>()) platform::DoFade(r, 0.f, 0.3f);
 }
 
 void MenuController::MoveCharacter(platform::GameObject* character) {
