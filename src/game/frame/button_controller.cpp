@@ -32,7 +32,7 @@ constexpr platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr platform::Color kWhite{1, 1, 1, 1};
 
 struct ButtonState {
-  ButtonController::PressObserver observer = nullptr;
+  ButtonController::PressObserver observer;
 };
 
 }  // namespace
@@ -48,7 +48,7 @@ const char* ButtonName(Button kind) {
 }
 
 void ButtonController::SetPressObserver(PressObserver observer) {
-  platform::Statics<ButtonState>().observer = observer;
+  platform::Statics<ButtonState>().observer = std::move(observer);
 }
 
 void ButtonController::Fields(platform::FieldVisitor& f) {
@@ -164,7 +164,7 @@ void ButtonController::OnButtonPress() {
     framework::KRYDebugExtensions::Warning(
         framework::KRYDebug::Game,
         "WARNING: Click sound is not attached to button '" + gameObject()->name() + "'");
-  if (auto observer = platform::Statics<ButtonState>().observer) observer(*this);
+  if (const auto& observer = platform::Statics<ButtonState>().observer) observer(*this);
 
   switch (type) {
     case Button::Play:

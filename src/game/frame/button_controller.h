@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -55,7 +56,7 @@ class ButtonController : public InputBase {
   platform::Handle<CatalogItem> catalog_item;
 
   // Told of every press (the headless trace listens); not part of the game's logic.
-  using PressObserver = void (*)(const ButtonController& button);
+  using PressObserver = std::function<void(const ButtonController& button)>;
   static void SetPressObserver(PressObserver observer);
 
   void Init();
