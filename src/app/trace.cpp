@@ -8,6 +8,7 @@
 
 #include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
+#include "framework/runtime/utils.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
@@ -144,8 +145,8 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
       });
 
   game::ButtonController::SetPressObserver([&trace](const game::ButtonController& button) {
-    trace.Emit("button",
-               {{"name", button.gameObject()->name()}, {"kind", game::ButtonName(button.type)}});
+    trace.Emit("button", {{"name", button.gameObject()->name()},
+                          {"kind", framework::Utils::EnumName(button.type)}});
   });
   game::MoneyController::SetObserver([&trace] {
     using game::MoneyController;

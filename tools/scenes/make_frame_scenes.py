@@ -125,6 +125,13 @@ def sprite_button(s, name, kind, icon, h, x, v, y, scale=1.0):
     return oid, ids[1]
 
 
+def set_root_components(s, components):
+    """The screen's root object (the first after the camera) holds its controllers."""
+    for i, c in enumerate(components):
+        c["id"] = 2 + i
+    s.objects[1]["components"] = components
+
+
 def copy_parts(s, key):
     s.objects.extend(json.loads(json.dumps(PARTS[key])))
 
@@ -155,13 +162,11 @@ def start_menu():
     panel = title_panel(s, width=640, x=130)
     label(s, panel, "Title", "Roller Cafe", key="menu_title", size=72)
     copy_parts(s, "language_settings")
-    s.objects[1]["components"] = [
+    set_root_components(s, [
         comp("MenuController", self=ref(root), play_btn_render=ref(play_renderer),
              door=ref(door_ids[1]), door_open_sprite="art/frame/door_open", tumbo=ref(tumbo),
              music="Music - Menu", door_sound="OpenDoor", greeting="hp-1"),
-        comp("InputManager"), comp("LevelsController"), comp("QuitMenu")]
-    for i, c in enumerate(s.objects[1]["components"]):
-        c["id"] = 2 + i
+        comp("InputManager"), comp("LevelsController"), comp("QuitMenu")])
     s.write("StartMenu")
 
 
@@ -186,12 +191,10 @@ def map_screen():
         rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 24], [900, 90]),
         comp("Image", sprite="art/demo/panel", raycastTarget=False)], parent=SAFE)
     label(s, hint, "Text", "Tap to go on", key="map_tap", size=40, color=[0.66, 0.4, 0.25, 1])
-    s.objects[1]["components"] = [
+    set_root_components(s, [
         comp("MapController", self=ref(root), continue_after=4),
         comp("InputManager"), comp("LevelsController"),
-        comp("SwitchBackToScene", target_scene="StartMenu")]
-    for i, c in enumerate(s.objects[1]["components"]):
-        c["id"] = 2 + i
+        comp("SwitchBackToScene", target_scene="StartMenu")])
     s.write("Map")
 
 
@@ -239,7 +242,7 @@ def playground():
         if o["id"] == 330:  # the pause button goes to the top right corner
             o["components"][0]["fields"].update(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
                                                 anchoredPosition=[-40, -30], sizeDelta=[300, 130])
-    s.objects[1]["components"] = [
+    set_root_components(s, [
         comp("PlaygroundController", self=ref(root), day_text=ref(day), target_text=ref(target),
              bank_text=ref(bank)),
         comp("CatalogContrloller"),
@@ -247,9 +250,7 @@ def playground():
                                          {"movespeed": 280}],
              chefs_coocking_time=[8, 6, 4.5, 3.5], chefs_dishes_count=[3, 5, 6]),
         comp("InputManager"), comp("LevelsController"),
-        comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))]
-    for i, c in enumerate(s.objects[1]["components"]):
-        c["id"] = 2 + i
+        comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))])
     s.write("PlayGround")
 
 
@@ -268,12 +269,10 @@ def catalog():
           anchors=((0, 0), (0.62, 1)), inset=(-30, 0))
     _, bank = label(s, panel, "Bank", "$ 0", size=56, anchors=((0.62, 0), (1, 1)),
                     inset=(-30, 0))
-    s.objects[1]["components"] = [
+    set_root_components(s, [
         comp("CatalogContrloller", self=ref(root), bank_money_text=ref(bank)),
         comp("InputManager"), comp("LevelsController"),
-        comp("SwitchBackToScene", target_scene="PlayGround")]
-    for i, c in enumerate(s.objects[1]["components"]):
-        c["id"] = 2 + i
+        comp("SwitchBackToScene", target_scene="PlayGround")])
     s.write("Catalog")
 
 

@@ -41,12 +41,6 @@ std::span<const platform::EnumName> EnumNames(Button) {
   return kButtonNames;
 }
 
-const char* ButtonName(Button kind) {
-  for (const auto& n : kButtonNames)
-    if (n.value == static_cast<int>(kind)) return n.name;
-  return "Sounds";
-}
-
 void ButtonController::SetPressObserver(PressObserver observer) {
   platform::Statics<ButtonState>().observer = std::move(observer);
 }

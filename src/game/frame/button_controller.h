@@ -38,7 +38,6 @@ enum class Button {
   MoreGames = 14,
 };
 std::span<const platform::EnumName> EnumNames(Button);
-const char* ButtonName(Button kind);
 
 // The game's sprite button: pressed and released sprites, a click sound, greying out, and the
 // press action of its kind.

@@ -1,6 +1,7 @@
 #include "game/upgrades/catalog_contrloller.h"
 
 #include "framework/runtime/kry_debug.h"
+#include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_instance.h"
@@ -81,7 +82,7 @@ void CatalogContrloller::AddUpgradeGroup(CatalogUpgradeType _key,
 }
 
 std::string CatalogContrloller::GetSaveKey(CatalogUpgradeType _key) {
-  return std::string(UpgradeTypeName(_key)) + "_LEVEL";
+  return framework::Utils::EnumName(_key) + "_LEVEL";
 }
 
 int CatalogContrloller::GetUpgradeGroupLevel(CatalogUpgradeType type) const {
@@ -150,7 +151,7 @@ void CatalogContrloller::BuyUpgrade(const CatalogItem& catalog_item) {
   group.upgrade_level = level;
   AudioController::PlaySound("hp-" + std::to_string(25 + platform::Random::Range(0, 4)),
                              StreamGroup::FX, 1.f);
-  KRYDebugExtensions::Log(KRYDebug::Game, std::string("Buy upgrade ") + UpgradeTypeName(type) +
+  KRYDebugExtensions::Log(KRYDebug::Game, "Buy upgrade " + framework::Utils::EnumName(type) +
                                               ", level " + std::to_string(level));
   SaveUpgrades();
   // A purchase is paid for at once: the bank is stored with the levels.

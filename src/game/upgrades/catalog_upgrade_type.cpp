@@ -11,12 +11,6 @@ std::span<const platform::EnumName> EnumNames(CatalogUpgradeType) {
   return kNames;
 }
 
-const char* UpgradeTypeName(CatalogUpgradeType type) {
-  for (const auto& n : kNames)
-    if (n.value == static_cast<int>(type)) return n.name;
-  return "TABLE";
-}
-
 int DefaultUpgradeLevel(CatalogUpgradeType type) {
   return type == CatalogUpgradeType::ROLLERS || type == CatalogUpgradeType::CHEFS ? 1 : 0;
 }

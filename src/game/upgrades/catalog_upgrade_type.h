@@ -17,7 +17,6 @@ enum class CatalogUpgradeType {
 };
 
 std::span<const platform::EnumName> EnumNames(CatalogUpgradeType);
-const char* UpgradeTypeName(CatalogUpgradeType type);
 // The level of a fresh installation: the basic skates and the first chef are owned.
 int DefaultUpgradeLevel(CatalogUpgradeType type);
 
