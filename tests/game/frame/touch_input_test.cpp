@@ -10,9 +10,14 @@
 #include "framework/scenes/transition_handler.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
+#include "game/frame/money_controller.h"
 #include "game/game_runtime.h"
+#include "game/upgrades/catalog_contrloller.h"
+#include "game/upgrades/catalog_item.h"
+#include "game/upgrades/catalog_tutorial.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
+#include "platform/core/prefs.h"
 #include "platform/input/colliders.h"
 #include "platform/render/camera.h"
 #include "platform/render/sprite_renderer.h"
@@ -166,6 +171,40 @@ TEST_F(TouchInputTest, MenuButtonLeadsToTheStartMenuFromAnyScene) {
   EXPECT_EQ(handler->target_scene, "StartMenu");
   ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "StartMenu"; }));
   EXPECT_FALSE(InputManager::Instance()) << "the old scene's dispatcher went with it";
+}
+
+TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
+  auto* catalog = GameObject::Create("Catalog")->AddComponent<CatalogContrloller>();
+  auto* tutorial = GameObject::Create("Tour")->AddComponent<CatalogTutorial>();
+  auto* item = GameObject::Create("Chair1")->AddComponent<CatalogItem>();
+  item->upgrade_type = CatalogUpgradeType::CHAIR;
+  item->price = 50;
+  Frames(1);
+  button->type = Button::BuyItem;
+  button->catalog_item = item;
+  tutorial->step_click_objects = {button->gameObject(), GameObject::Create("Tab")};
+  tutorial->is_tutorial_active = true;
+  auto press = [&] {
+    Finger(TouchAction::Down, {0, 0});
+    Finger(TouchAction::Up, {0, 0});
+  };
+
+  MoneyController::AddDayMoney(49);
+  MoneyController::EndDay();
+  press();
+  EXPECT_EQ(catalog->GetUpgradeGroupLevel(CatalogUpgradeType::CHAIR), 0);
+  EXPECT_EQ(MoneyController::BankMoney(), 49);
+  EXPECT_FALSE(platform::PlayerPrefs::HasKey("catalog_tutorial"));
+  EXPECT_EQ(tutorial->current_step, 1) << "the tour's step was this button";
+
+  MoneyController::ResetDayMoney();
+  MoneyController::AddDayMoney(1);
+  MoneyController::EndDay();
+  press();
+  EXPECT_EQ(catalog->GetUpgradeGroupLevel(CatalogUpgradeType::CHAIR), 1);
+  EXPECT_EQ(MoneyController::BankMoney(), 0);
+  EXPECT_EQ(platform::PlayerPrefs::GetInt("catalog_tutorial", 1), 0) << "a purchase ends the tour";
+  EXPECT_EQ(tutorial->current_step, 1) << "not the current step's object any more";
 }
 
 }  // namespace
