@@ -6,6 +6,7 @@
 #include "platform/input/colliders.h"
 #include "platform/input/physics2d.h"
 #include "platform/render/camera.h"
+#include "platform/ui/event_system.h"
 
 namespace game {
 
@@ -77,6 +78,13 @@ void InputManager::Process() {
   const bool touching = platform::Input::touchCount() > 0;
   if (touching) {
     const platform::Touch touch = platform::Input::GetTouch(0);
+    // A touch that went down on the UI (a panel, its dimming, the language list) belongs to
+    // the UI: nothing in the world behind it reacts.
+    if (auto* ui = platform::EventSystem::current();
+        ui && ui->IsPointerOverGameObject(touch.fingerId)) {
+      deltaPosition = touchPosition - prevTouchPosition;
+      return;
+    }
     const Vec2 point = ToWorld(touch.position);
     if (touch.phase != TouchPhase::Began) {
       // Backwards, so a handler may remove itself; a copy, so it may add too.

@@ -57,10 +57,14 @@ class ScreensTest : public ::testing::Test {
     ASSERT_TRUE(ShownAfter("StartMenu"));
   }
   std::string Active() const { return platform::SceneManager::GetActiveScene().name(); }
-  // Runs until `scene` is active and its fade is over.
+  // Runs until `scene` is active and its fade has uncovered it (the fade takes the touches
+  // while it covers any part of the screen).
   bool ShownAfter(const std::string& scene, double seconds = 10) {
     for (int i = 0; i < seconds * 60; ++i) {
-      if (Active() == scene && !framework::SceneLoaderBase::IsLoadingLevel()) return true;
+      if (Active() == scene && !framework::SceneLoaderBase::IsLoadingLevel()) {
+        engine.RunFor(0.6);
+        return true;
+      }
       engine.RunFrame();
     }
     return false;
@@ -95,6 +99,17 @@ TEST_F(ScreensTest, PlayOnAFreshInstallOpensTheDoorAndGoesToTheMapIntroduction) 
   // The placeholder map goes on by itself.
   ASSERT_TRUE(ShownAfter("PlayGround", 8));
   EXPECT_EQ(PlayerPrefs::GetInt("Intro", 1), 1) << "the introduction ends with the first day";
+}
+
+TEST_F(ScreensTest, TheQuitQuestionKeepsTouchesFromTheButtonsBehindIt) {
+  Start();
+  platform::Input::PressKey(platform::KeyCode::Escape);
+  engine.RunFor(0.8);
+  Tap("PlayButton");
+  EXPECT_FALSE(InputManager::Instance()->IsListenerLocked()) << "the door stayed shut";
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Click sound"), 0);
+  engine.RunFor(3);
+  EXPECT_EQ(Active(), "StartMenu");
 }
 
 TEST_F(ScreensTest, PlayWithNoCutsceneDueGoesStraightToTheCafeAndMenuComesBack) {
