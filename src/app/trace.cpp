@@ -8,7 +8,10 @@
 
 #include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
+#include "framework/runtime/utils.h"
 #include "framework/scenes/scene_loader_base.h"
+#include "game/frame/button_controller.h"
+#include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
@@ -140,6 +143,18 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
         }
         trace.Emit("pref", {{"key", key}, {"value", std::move(v)}});
       });
+
+  game::ButtonController::SetPressObserver([&trace](const game::ButtonController& button) {
+    trace.Emit("button", {{"name", button.gameObject()->name()},
+                          {"kind", framework::Utils::EnumName(button.type)}});
+  });
+  game::MoneyController::SetObserver([&trace] {
+    using game::MoneyController;
+    trace.Emit("money", {{"day", MoneyController::DayMoney()},
+                         {"target", MoneyController::LevelMoney()},
+                         {"bank", MoneyController::BankMoney()},
+                         {"total", MoneyController::TotalMoney()}});
+  });
 
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {
     trace.Emit("pause", {{"paused", paused}});

@@ -1,32 +1,48 @@
 #include "game/game_runtime.h"
 
-#include "game/frame/demo_download.h"
-#include "game/frame/demo_screen.h"
-#include "game/frame/demo_walker.h"
+#include "game/frame/button_controller.h"
 #include "game/frame/go_to_scene_button.h"
-#include "game/frame/placeholder_screen.h"
+#include "game/frame/input_manager.h"
+#include "game/frame/levels_controller.h"
+#include "game/frame/money_controller.h"
+#include "game/frame/playground_controller.h"
 #include "game/frame/scene_offers.h"
 #include "game/frame/switch_back_to_scene.h"
+#include "game/map_menu/map_controller.h"
+#include "game/map_menu/menu_controller.h"
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/transform_pulsation_effect.h"
+#include "game/upgrades/catalog_contrloller.h"
+#include "game/upgrades/catalog_item.h"
+#include "game/upgrades/catalog_tutorial.h"
+#include "game/upgrades/upgrades.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
 
 namespace game {
 
 void RegisterGameComponents() {
-  platform::ComponentRegistry::Register<PlaceholderScreen>();
-  platform::ComponentRegistry::Register<DemoScreen>();
-  platform::ComponentRegistry::Register<DemoWalker>();
-  platform::ComponentRegistry::Register<DemoDownload>();
   platform::ComponentRegistry::Register<GoToSceneButton>();
   platform::ComponentRegistry::Register<SwitchBackToScene>();
+  platform::ComponentRegistry::Register<LevelsController>();
+  platform::ComponentRegistry::Register<InputManager>();
+  platform::ComponentRegistry::Register<ButtonController>();
+  platform::ComponentRegistry::Register<PlaygroundController>();
+  platform::ComponentRegistry::Register<MapController>();
+  platform::ComponentRegistry::Register<MapControllerTouch>();
+  platform::ComponentRegistry::Register<MenuController>();
+  platform::ComponentRegistry::Register<CatalogContrloller>();
+  platform::ComponentRegistry::Register<CatalogItem>();
+  platform::ComponentRegistry::Register<CatalogTutorial>();
+  platform::ComponentRegistry::Register<Upgrades>();
   platform::ComponentRegistry::Register<TextMeshController>();
   platform::ComponentRegistry::Register<TransformPulsationEffect>();
 }
 
-void InstallGameHooks(platform::Engine&) {
+void InstallGameHooks(platform::Engine& engine) {
   RegisterGameOffers();
+  // The money of the run is read once, before any screen starts.
+  engine.AddBeforeSceneLoadHook([] { MoneyController::Init(); });
 }
 
 }  // namespace game

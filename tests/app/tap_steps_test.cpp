@@ -201,24 +201,20 @@ TEST_F(TapStepsTest, WorldPointsNeedACamera) {
             "has a world point but no camera shows it");
 }
 
-// The whole program: the demo's controls answer taps given by path and by point.
+// The whole program: the screens' sprite buttons and the map answer taps given by path and by
+// point, through the game's touch dispatcher.
 class TapScripts : public AppTest {};
 
-TEST_F(TapScripts, DemoControlsAnswerTapsAndBadTargetsEndTheRun) {
+TEST_F(TapScripts, ScreenControlsAnswerTapsAndBadTargetsEndTheRun) {
   const RunResult r = RunScript(R"([
     {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}},
-    {"tap": "Canvas/SafeArea/ColourButton"},
-    {"tap": "Canvas/SafeArea/SteamToggle"},
-    {"tap": "Guest"},
-    {"tap_at": [4.4, 0.5], "space": "world"}
+    {"tap": "PlayButton"},
+    {"until": {"type": "transition", "event": "visible", "target": "Map"}, "timeout": 5},
+    {"tap_at": [0, 0], "space": "world"},
+    {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 3}
   ])",
                                 {"--size", "2340x1080", "--safe-area", "100,0,0,0"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  const std::string trace = ReadText(Path("trace.jsonl"));
-  for (const char* line : {"Demo button clicked", "Demo toggle off", "Demo guest tapped"})
-    EXPECT_NE(trace.find(line), std::string::npos) << line;
-  EXPECT_NE(trace.find("Demo guest tapped", trace.find("Demo guest tapped") + 1), std::string::npos)
-      << "the world point hits the guest too";
 
   const RunResult bad = RunScript(R"([
     {"until": {"type": "scene", "event": "activated", "name": "StartMenu"}},

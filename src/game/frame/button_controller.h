@@ -1,0 +1,95 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "game/frame/input_base.h"
+#include "platform/core/asset_ref.h"
+#include "platform/core/handle.h"
+#include "platform/core/scene_file.h"
+#include "platform/render/sprite.h"
+
+namespace platform {
+class Image;
+class SpriteRenderer;
+}  // namespace platform
+
+namespace game {
+
+class CatalogItem;
+
+// The kind decides what a press does.
+enum class Button {
+  Sounds = 0,
+  Music = 1,
+  Play = 2,
+  Settings = 3,
+  Pause = 4,
+  Resume = 5,
+  Menu = 6,
+  Restart = 7,
+  Catalog = 9,
+  BuyItem = 10,
+  Rate = 11,
+  Languages = 12,
+  SelectLanguage = 13,
+  MoreGames = 14,
+};
+std::span<const platform::EnumName> EnumNames(Button);
+
+// The game's sprite button: pressed and released sprites, a click sound, greying out, and the
+// press action of its kind.
+class ButtonController : public InputBase {
+  RC_COMPONENT(ButtonController)
+ public:
+  Button type = Button::Sounds;
+  // [0] released, [1] pressed, [3] pressed while a radio button is off; [2] is not read.
+  std::vector<platform::AssetRef<platform::Sprite>> sprites;
+  bool radio = false;
+  bool is_enabled = true;
+  bool is_active = true;
+  bool native_size = true;
+  std::string click_sound;  // clip name
+  platform::Handle<CatalogItem> catalog_item;
+
+  // Told of every press (the headless trace listens); not part of the game's logic.
+  using PressObserver = std::function<void(const ButtonController& button)>;
+  static void SetPressObserver(PressObserver observer);
+
+  void Init();
+  void EnableButton(bool enable);
+  void SetButtonState(bool enabled);
+  void SetSprite(const platform::AssetRef<platform::Sprite>& sprite);
+  void ButtonDown();
+  void ButtonUp();
+  void OnButtonPress();
+
+  void PlayButton();
+  void MenuButton();
+  void RestartButton();
+  void CatalogButton();
+  void BuyItemButton();
+
+  bool OnTouchDown(platform::Vec2 point) override;
+  bool OnTouchUp(platform::Vec2 point) override;
+  bool OnTouchMove(platform::Vec2 point) override;
+  bool OnTouchExit(platform::Vec2 point) override;
+
+  void Fields(platform::FieldVisitor& f) override;
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  bool Inside(platform::Vec2 point) const;
+  const platform::AssetRef<platform::Sprite>* SpriteAt(size_t index) const;
+
+  platform::Handle<platform::SpriteRenderer> button_renderer;
+  platform::Handle<platform::Image> button_image;
+  bool new_ui = false;
+};
+
+}  // namespace game

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "game/frame/input_base.h"
+#include "platform/core/handle.h"
+#include "platform/core/input.h"
+#include "platform/core/math.h"
+#include "platform/core/object.h"
+
+namespace platform {
+class Collider2D;
+}
+
+namespace game {
+
+// The scene's touch dispatcher: the first finger only; objects holding a gesture get its moves
+// and release first, then every touchable object under the finger until one takes it.
+class InputManager : public platform::Component {
+  RC_COMPONENT(InputManager)
+ public:
+  static InputManager* Instance();
+
+  int touchInputMask = -1;  // the physics layers that can be touched
+  std::vector<platform::Handle<InputBase>> focused;
+  platform::Vec2 touchPosition, prevTouchPosition, deltaPosition;
+  bool lockTouchListener = false;
+
+  void Init();
+  void Process();
+  void Release();
+  void SetFocus(InputBase* input);
+  void RemoveFocus(InputBase* input);
+  void ClearFocus() { focused.clear(); }
+  bool HasFocusedObjects() const { return !focused.empty(); }
+  void LockListener(bool lock) { lockTouchListener = lock; }
+  bool IsListenerLocked() const { return lockTouchListener; }
+  platform::Vec2 GetTouchPosition() const { return touchPosition; }
+  platform::Vec2 GetDeltaPosition() const { return deltaPosition; }
+  void CheckTouch(platform::TouchPhase phase, platform::Vec2 screen_position);
+  static bool Touch(InputBase* input, platform::TouchPhase phase, platform::Vec2 point,
+                    bool focus = false);
+
+  void Fields(platform::FieldVisitor& f) override;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  std::vector<platform::Collider2D*> hits_;
+};
+
+}  // namespace game

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/frame/base_controller.h"
+#include "game/upgrades/catalog_item.h"
+#include "game/upgrades/catalog_upgrade_type.h"
+#include "platform/core/handle.h"
+
+namespace platform {
+class Text;
+}
+
+namespace game {
+
+struct CatalogUpgradeGroup {
+  std::vector<platform::Handle<CatalogItem>> items;  // in purchase order
+  int upgrade_level = 0;
+};
+
+// Owner of the six upgrade levels in every scene that needs them; in the "Catalog" scene also
+// the catalog screen's controller.
+class CatalogContrloller : public BaseController {
+  RC_COMPONENT(CatalogContrloller)
+ public:
+  static CatalogContrloller* Instance();
+
+  std::vector<platform::Handle<CatalogItem>> rollers, tables, chairs, chefs, entertainmnts,
+      decorations;
+  platform::Handle<platform::Text> bank_money_text;
+  platform::Handle<platform::Text> not_enough_money_text;
+  std::string music;
+  bool not_enough_money_animating = false;
+  std::map<CatalogUpgradeType, CatalogUpgradeGroup> upgrade_groups;
+
+  void LoadUpgrades();
+  void AddUpgradeGroup(CatalogUpgradeType _key,
+                       const std::vector<platform::Handle<CatalogItem>>& _group,
+                       int default_level = 0);
+  static std::string GetSaveKey(CatalogUpgradeType _key);
+  // The default level while the levels are not loaded.
+  int GetUpgradeGroupLevel(CatalogUpgradeType type) const;
+  void SaveUpgrades();
+  void Init() override;
+  void Release() override;
+  void SetBankMoney();
+  void ShowNotEnoughMoney();
+  void InitCatalogItems(const std::vector<platform::Handle<CatalogItem>>& _items,
+                        int current_level);
+  void UpdateItemGroup(CatalogUpgradeType type);
+  bool CheckItemPrice(const CatalogItem& catalog_item);
+  void BuyUpgrade(const CatalogItem& catalog_item);
+
+  // Loads the levels now unless this scene's controller already has: the cafe's Init asks
+  // for it so that the order of Start calls does not matter.
+  static void EnsureUpgradesLoaded();
+
+  void Fields(platform::FieldVisitor& f) override;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  bool loaded_ = false;
+  bool screen_ = false;  // the catalog screen was built here
+};
+
+}  // namespace game

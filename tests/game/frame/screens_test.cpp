@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/runtime/framework_runtime.h"
+#include "framework/runtime/kry_debug.h"
+#include "framework/scenes/scene_loader_base.h"
+#include "game/frame/input_manager.h"
+#include "game/frame/money_controller.h"
+#include "game/frame/playground_controller.h"
+#include "game/game_runtime.h"
+#include "game/upgrades/catalog_contrloller.h"
+#include "game/upgrades/upgrades.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/scene.h"
+#include "platform/input/colliders.h"
+#include "platform/motion/motion_components.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_system.h"
+#include "platform/ui/text.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::LogLevel;
+using platform::PlayerPrefs;
+
+// The game's own scenes and built resources, started as the application starts.
+class ScreensTest : public ::testing::Test {
+ protected:
+  static platform::EngineOptions Options() {
+    platform::EngineOptions o;
+    o.assets_root = RC_ASSETS_DIR;
+    o.persistent_prefs = false;
+    o.seed = 3;
+    o.clock = std::make_unique<platform::SimulatedClock>(1.0 / 60);
+    return o;
+  }
+  void Start(const std::function<void()>& stored = {}) {
+    if (stored) stored();
+    platform::RegisterRenderComponents();
+    platform::RegisterAudioComponents();
+    framework::RegisterFrameworkComponents();
+    platform::RegisterMotionComponents();
+    RegisterGameComponents();
+    framework::InstallFrameworkHooks(engine);
+    InstallGameHooks(engine);
+    platform::Screen::SetSize(1920, 1080);
+    engine.Boot("InitScene");
+    ASSERT_TRUE(ShownAfter("StartMenu"));
+  }
+  std::string Active() const { return platform::SceneManager::GetActiveScene().name(); }
+  // Runs until `scene` is active and its fade has uncovered it (the fade takes the touches
+  // while it covers any part of the screen).
+  bool ShownAfter(const std::string& scene, double seconds = 10) {
+    for (int i = 0; i < seconds * 60; ++i) {
+      if (Active() == scene && !framework::SceneLoaderBase::IsLoadingLevel()) {
+        engine.RunFor(0.6);
+        return true;
+      }
+      engine.RunFrame();
+    }
+    return false;
+  }
+  // A finger down and up on the centre of the object's collider.
+  void Tap(const char* name) {
+    GameObject* go = GameObject::Find(name);
+    ASSERT_TRUE(go) << name;
+    ASSERT_TRUE(platform::Camera::main());
+    const auto* collider = go->GetComponent<platform::Collider2D>();
+    ASSERT_TRUE(collider) << name;
+    const platform::Vec3 p = platform::Camera::main()->WorldToScreenPoint(
+        go->transform().TransformPoint({collider->offset.x, collider->offset.y, 0}));
+    platform::Input::InjectTouch(1, platform::TouchAction::Down, {p.x, p.y});
+    engine.RunFrame();
+    platform::Input::InjectTouch(1, platform::TouchAction::Up, {p.x, p.y});
+    engine.RunFrame();
+  }
+
+  platform::Engine engine{Options()};
+  platform::LogCapture log;
+};
+
+TEST_F(ScreensTest, PlayOnAFreshInstallOpensTheDoorAndGoesToTheMapIntroduction) {
+  Start();
+  Tap("PlayButton");
+  ASSERT_TRUE(InputManager::Instance());
+  EXPECT_TRUE(InputManager::Instance()->IsListenerLocked()) << "no second tap during the door";
+  EXPECT_EQ(Active(), "StartMenu");
+  ASSERT_TRUE(ShownAfter("Map"));
+  EXPECT_FALSE(InputManager::Instance()->IsListenerLocked()) << "the map's dispatcher is new";
+  // The placeholder map goes on by itself.
+  ASSERT_TRUE(ShownAfter("PlayGround", 8));
+  EXPECT_EQ(PlayerPrefs::GetInt("Intro", 1), 1) << "the introduction ends with the first day";
+}
+
+TEST_F(ScreensTest, TheQuitQuestionKeepsTouchesFromTheButtonsBehindIt) {
+  Start();
+  platform::Input::PressKey(platform::KeyCode::Escape);
+  engine.RunFor(0.8);
+  Tap("PlayButton");
+  EXPECT_FALSE(InputManager::Instance()->IsListenerLocked()) << "the door stayed shut";
+  EXPECT_EQ(log.Count(LogLevel::Warning, "Click sound"), 0);
+  engine.RunFor(3);
+  EXPECT_EQ(Active(), "StartMenu");
+}
+
+TEST_F(ScreensTest, PlayWithNoCutsceneDueGoesStraightToTheCafeAndMenuComesBack) {
+  Start([] { PlayerPrefs::SetInt("Intro", 0); });
+  Tap("PlayButton");
+  ASSERT_TRUE(ShownAfter("PlayGround"));
+  Tap("CatalogButton");
+  ASSERT_TRUE(ShownAfter("Catalog"));
+  Tap("PlayButton");
+  ASSERT_TRUE(ShownAfter("PlayGround"));
+  Tap("MenuButton");
+  ASSERT_TRUE(ShownAfter("StartMenu"));
+}
+
+TEST_F(ScreensTest, AMoveDueAfterTheSeventhDayShowsTheMapOnceTappedThrough) {
+  Start([] {
+    PlayerPrefs::SetInt("Intro", 0);
+    PlayerPrefs::SetInt("CURRENT_LEVEL", 7);
+  });
+  Tap("PlayButton");
+  ASSERT_TRUE(ShownAfter("Map"));
+  Tap("MapPicture");
+  ASSERT_TRUE(ShownAfter("PlayGround"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Skip_level_8"), 1);
+  Tap("MenuButton");
+  ASSERT_TRUE(ShownAfter("StartMenu"));
+  Tap("PlayButton");
+  ASSERT_TRUE(ShownAfter("PlayGround")) << "the move was seen";
+}
+
+TEST_F(ScreensTest, CatalogWritesEveryLevelAndShowsTheBankTheCafeOnlyReads) {
+  Start([] {
+    PlayerPrefs::SetInt("Intro", 0);
+    PlayerPrefs::SetInt("BANK_MONEY", 140);
+    PlayerPrefs::SetInt("CHAIR_LEVEL", 2);
+  });
+  framework::KRYDebugExtensions::SetEnabled(framework::KRYDebug::Game, true);
+  framework::SceneLoaderBase::SwitchToScene("PlayGround");
+  ASSERT_TRUE(ShownAfter("PlayGround"));
+  EXPECT_FALSE(PlayerPrefs::HasKey("TABLE_LEVEL"));
+  ASSERT_TRUE(Upgrades::Instance());
+  EXPECT_EQ(Upgrades::Instance()->ChairLevel(), 2);
+  EXPECT_EQ(log.Count(LogLevel::Info, "Cafe day 1: target 35, bank 140; tables 0, chairs 2"), 1);
+
+  framework::SceneLoaderBase::SwitchToScene("Catalog");
+  ASSERT_TRUE(ShownAfter("Catalog"));
+  for (const char* key : {"TABLE_LEVEL", "CHAIR_LEVEL", "ROLLERS_LEVEL", "CHEFS_LEVEL",
+                          "ENTERTAINMENT_LEVEL", "DECORATIONS_LEVEL"})
+    EXPECT_TRUE(PlayerPrefs::HasKey(key)) << key;
+  EXPECT_EQ(PlayerPrefs::GetInt("ROLLERS_LEVEL"), 1);
+  EXPECT_EQ(CatalogContrloller::Instance()->bank_money_text->text, "$ 140");
+}
+
+TEST_F(ScreensTest, LeavingTheCafeStoresTheMoney) {
+  Start([] { PlayerPrefs::SetInt("Intro", 0); });
+  Tap("PlayButton");
+  ASSERT_TRUE(ShownAfter("PlayGround"));
+  MoneyController::AddDayMoney(60);
+  MoneyController::EndDay();  // without storing
+  EXPECT_FALSE(PlayerPrefs::HasKey("BANK_MONEY"));
+  Tap("MenuButton");
+  ASSERT_TRUE(ShownAfter("StartMenu"));
+  EXPECT_EQ(PlayerPrefs::GetInt("BANK_MONEY"), 60);
+  EXPECT_EQ(PlayerPrefs::GetInt("TOTAL_MONEY"), 60);
+}
+
+// The cafe's Init reads the levels even when its Start comes before the catalog's.
+TEST(ScreenStartOrder, CatalogLevelsAreLoadedBeforeTheCafeInit) {
+  platform::EngineOptions o;
+  o.persistent_prefs = false;
+  platform::Engine engine(std::move(o));
+  platform::LogCapture log;
+  framework::KRYDebugExtensions::SetEnabled(framework::KRYDebug::Game, true);
+  PlayerPrefs::SetInt("ROLLERS_LEVEL", 3);
+  GameObject::Create("Cafe")->AddComponent<PlaygroundController>();
+  GameObject* shop = GameObject::Create("Shop");
+  shop->AddComponent<CatalogContrloller>();
+  shop->AddComponent<Upgrades>();
+  engine.RunFrame();
+  EXPECT_EQ(log.Count(LogLevel::Info, "skates 3"), 1);
+}
+
+}  // namespace
+}  // namespace game
