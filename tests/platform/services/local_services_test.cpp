@@ -88,7 +88,11 @@ class LocalRemoteConfigurationTest : public ::testing::Test {
     delete server_;
     server_ = nullptr;
   }
-  void SetUp() override { dir_ = FreshFolder("rc-remote-config"); }
+  // A folder per test: ctest runs the tests of this suite side by side.
+  void SetUp() override {
+    dir_ = FreshFolder(std::string("rc-remote-config-") +
+                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  }
 
   std::string Cache() const { return (dir_ / "remote-config.json").string(); }
   // A service with `cached` as the earlier run's values, activated already.
