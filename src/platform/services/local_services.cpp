@@ -79,18 +79,23 @@ void LocalEngineAnalytics::CustomEvent(const std::string& name, const EngineAnal
 
 namespace {
 
-std::optional<std::string> StringOf(const json* values, const std::string& key) {
-  if (!values || !values->is_object()) return std::nullopt;
+// The key's value; null when there is none.
+const json* Entry(const json* values, const std::string& key) {
+  if (!values || !values->is_object()) return nullptr;
   const auto it = values->find(key);
-  if (it == values->end() || it->is_null()) return std::nullopt;
+  return it == values->end() || it->is_null() ? nullptr : &*it;
+}
+
+std::optional<std::string> StringOf(const json* values, const std::string& key) {
+  const json* it = Entry(values, key);
+  if (!it) return std::nullopt;
   if (it->is_string()) return it->get<std::string>();
   return it->dump();
 }
 
 std::optional<int64_t> LongOf(const json* values, const std::string& key) {
-  if (!values || !values->is_object()) return std::nullopt;
-  const auto it = values->find(key);
-  if (it == values->end()) return std::nullopt;
+  const json* it = Entry(values, key);
+  if (!it) return std::nullopt;
   if (it->is_number_integer()) return it->get<int64_t>();
   if (it->is_number_float()) {
     const double d = it->get<double>();
@@ -111,9 +116,8 @@ std::optional<int64_t> LongOf(const json* values, const std::string& key) {
 }
 
 std::optional<bool> BoolOf(const json* values, const std::string& key) {
-  if (!values || !values->is_object()) return std::nullopt;
-  const auto it = values->find(key);
-  if (it == values->end()) return std::nullopt;
+  const json* it = Entry(values, key);
+  if (!it) return std::nullopt;
   if (it->is_boolean()) return it->get<bool>();
   if (it->is_string()) {
     const std::string& s = it->get_ref<const std::string&>();
