@@ -17,6 +17,8 @@
 #include "app/command_line.h"
 #include "app/headless.h"
 #include "app/trace.h"
+#include "framework/analytics/config_service.h"
+#include "framework/analytics/remote_config.h"
 #include "framework/localization/init_localization.h"
 #include "framework/localization/language.h"
 #include "framework/runtime/framework_runtime.h"
@@ -30,6 +32,7 @@
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/services/local_services.h"
 
 namespace app {
 
@@ -77,6 +80,22 @@ void ReportScreen(const CommandLine& o, int width, int height) {
   }
 }
 
+// A phone on the desktop: the device answers as that phone, and its outside services are
+// local stand-ins with their files in the data folder.
+void BecomePhone(const std::string& name) {
+  platform::Application::SetPlatform(name == "ios" ? platform::RuntimePlatform::IPhonePlayer
+                                                   : platform::RuntimePlatform::Android);
+  const std::string data = platform::Application::persistentDataPath();
+  platform::InstallLocalServices(data);
+  framework::RemoteConfig::RegisterServiceFactory([data] {
+    platform::LocalRemoteConfigurationOptions o;
+    o.cache_path = platform::LocalRemoteConfigCachePath(data);
+    o.source = framework::KRYSettings::settings().remote_config_url;
+    return std::make_shared<framework::ConfigService>(
+        std::make_shared<platform::LocalRemoteConfiguration>(std::move(o)));
+  });
+}
+
 // `setup` runs once the engine exists, before the first scene starts loading, so start-up
 // hooks already see the screen and the renderer.
 std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
@@ -99,6 +118,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   if (trace) ConnectTrace(*engine, *trace);
 
   if (setup) setup();
+  if (!in.options.platform.empty()) BecomePhone(in.options.platform);
   platform::RegisterRenderComponents();
   platform::RegisterMotionComponents();
   platform::RegisterAudioComponents();
