@@ -194,6 +194,8 @@ TEST_F(Headless, ScriptsThatAreNotUnderstoodExitWithTwo) {
       {R"([{}])", "step 1 is not a known step"},
       {R"([{"wait": 1, "frames": 2}])", "names two steps"},
       {R"([{"wait": 1, "timeout": 2}])", "\"timeout\""},
+      // A long step is quoted only in part.
+      {R"([{"swipe": ")" + std::string(5000, 'x') + R"("}])", "xxx\u2026\n"},
   };
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.script);
@@ -201,6 +203,7 @@ TEST_F(Headless, ScriptsThatAreNotUnderstoodExitWithTwo) {
     EXPECT_EQ(r.status, kExitBadInput);
     EXPECT_TRUE(IsOneLineProblem(r.err));
     EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 300u);
     EXPECT_FALSE(std::filesystem::exists(Path("trace.jsonl"))) << "ran anyway";
   }
 }

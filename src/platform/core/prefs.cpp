@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -217,7 +218,8 @@ void PrefsStore::Load() {
   } else {
     try {
       ValueMap loaded;
-      problem = ReadDocument(json::parse(text), loaded);
+      problem = JsonDepthProblem(text);
+      if (problem.empty()) problem = ReadDocument(json::parse(text), loaded);
       if (problem.empty()) {
         values_ = std::move(loaded);
         return;
