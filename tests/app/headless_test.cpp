@@ -171,6 +171,23 @@ TEST_F(Headless, SettingsFileReplacesTheBuiltInOnes) {
   EXPECT_EQ(text.find("Switch to scene"), std::string::npos) << text;
 }
 
+// The shipped settings keep their debug channels quiet (the others follow the build type).
+TEST_F(Headless, ShippedSettingsKeepTheirDebugChannelsOff) {
+  const RunResult r = RunScript(std::string("[") + kStartMenuActivated + R"(,
+    {"switch_scene": "StartMenu"},
+    {"until": {"type": "transition", "event": "completed"}, "timeout": 3}
+  ])");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
+  ASSERT_GE(Find(events, {{"type", "transition"}, {"event", "completed"}}), 0);
+  for (const Event& e : events) {
+    if (e["type"] != "log" || e["level"] != "info") continue;
+    const std::string text = e["text"];
+    EXPECT_NE(text.rfind("KRY SceneLoader", 0), 0u) << text;
+    EXPECT_NE(text.rfind("KRY Audio", 0), 0u) << text;
+  }
+}
+
 TEST_F(Headless, WithoutScriptRunsBrieflyAndEnds) {
   const RunResult r = Run({"--headless", "--trace", Path("trace.jsonl"), "--data-dir", Path("data"),
                            "--frame-time", "0.25"});
