@@ -75,7 +75,9 @@ void DrawRadial(const UiDrawContext& ctx, const Affine& world, const Rect& r, co
                              std::span<const int>(indices.data(), k));
 }
 
-// Nine quads over a 4 x 4 grid of points: the frame's lines in the rect and in the texture.
+// Nine pieces between the frame's lines, in the rect and in the texture. Each is drawn as its
+// own quad: upright pieces take the renderer's copy path, several times faster than
+// triangles on the software renderer.
 void DrawSliced(const UiDrawContext& ctx, const Affine& world, const Rect& r, const Texture* tex,
                 Color color, const SliceBorder& b, Vec2 source, float local_per_pixel) {
   float l = b.left * local_per_pixel, rt = b.right * local_per_pixel;
@@ -95,19 +97,19 @@ void DrawSliced(const UiDrawContext& ctx, const Affine& world, const Rect& r, co
   const float us[4] = {0, b.left / source.x, 1 - b.right / source.x, 1};
   // Textures count rows from the top.
   const float vs[4] = {1, 1 - b.bottom / source.y, b.top / source.y, 0};
-  std::array<Vertex, 16> verts{};
+  Vec2 points[4][4];
   for (int j = 0; j < 4; ++j)
     for (int i = 0; i < 4; ++i)
-      verts[j * 4 + i] = {ctx.ToRenderer(world.Apply({xs[i], ys[j], 0})), color, {us[i], vs[j]}};
-  std::array<int, 54> indices{};
-  int k = 0;
+      points[j][i] = ctx.ToRenderer(world.Apply({xs[i], ys[j], 0}));
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
-      const int a = j * 4 + i;
-      for (int corner : {a, a + 1, a + 5, a, a + 5, a + 4})
-        indices[k++] = corner;
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      const Vec2 corners[4] = {points[j + 1][i], points[j + 1][i + 1], points[j][i + 1],
+                               points[j][i]};
+      const Vec2 uv[4] = {
+          {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}, {us[i], vs[j]}};
+      ctx.renderer->DrawQuad(tex, corners, uv, color);
     }
-  ctx.renderer->DrawGeometry(tex, verts, indices);
 }
 
 }  // namespace
