@@ -97,10 +97,13 @@ void DrawSliced(const UiDrawContext& ctx, const Affine& world, const Rect& r, co
   const float us[4] = {0, b.left / source.x, 1 - b.right / source.x, 1};
   // Textures count rows from the top.
   const float vs[4] = {1, 1 - b.bottom / source.y, b.top / source.y, 0};
+  // On whole pixels, so that neighbouring pieces meet without a seam at any scale.
   Vec2 points[4][4];
   for (int j = 0; j < 4; ++j)
-    for (int i = 0; i < 4; ++i)
-      points[j][i] = ctx.ToRenderer(world.Apply({xs[i], ys[j], 0}));
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 p = ctx.ToRenderer(world.Apply({xs[i], ys[j], 0}));
+      points[j][i] = {std::round(p.x), std::round(p.y)};
+    }
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;

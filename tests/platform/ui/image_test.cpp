@@ -117,6 +117,17 @@ TEST_F(ImageTest, SlicedImagesKeepTheirCornersAtEverySize) {
   EXPECT_TRUE(SameColor(Px({21, 7}), kBlack));
 }
 
+TEST_F(ImageTest, SlicedPiecesMeetWithoutSeamsAtFractionalPlaces) {
+  auto sprite = Sprite::FromTexture(f_.Halves(kRed, kRed, 40, 40), 100);
+  sprite->SetBorder({12, 12, 12, 12});
+  Image* image = MakeImage(MakeCanvas(), {10.3f, 5.6f}, {101.7f, 63.3f}, kWhite);
+  image->sprite = AssetRef<Sprite>(sprite);
+  f_.Frame();
+  for (int y = 8; y < 67; ++y)
+    for (int x = 12; x < 110; ++x)
+      ASSERT_TRUE(SameColor(Px({x + 0.5f, y + 0.5f}), kRed, 0.02f)) << x << ", " << y;
+}
+
 TEST_F(ImageTest, ArtThatDeclaresAFrameIsNeverStretchedThroughIt) {
   // A Simple image takes the sprite's own frame; a Filled one draws its fraction as before.
   Image* simple = MakeImage(MakeCanvas(), {10, 5}, {150, 90}, kWhite);
