@@ -278,5 +278,44 @@ TEST_F(CanvasTextTest, PlacedByAlignmentAndRasterizedOnlyOnChange) {
   EXPECT_NE(label->image().texture.get(), drawn);
 }
 
+TEST_F(CanvasTextTest, BestFitShrinksTheFontUntilTheTextFitsItsBox) {
+  Image* box = MakeImage(MakeCanvas(), {10, 10}, {120, 60}, {0, 0, 0, 0});
+  GameObject* go = GameObject::Create("Label", box->gameObject());
+  RectTransform* rt = RectTransform::Of(go);
+  rt->SetAnchorMin({0, 0});
+  rt->SetAnchorMax({1, 1});
+  rt->SetSizeDelta({0, 0});
+  auto* label = go->AddComponent<Text>();
+  label->fontSize = 36;
+  label->minFontSize = 8;
+  label->bestFit = true;
+  struct Case {
+    const char* text;
+    HorizontalWrapMode wrap;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"Hi", HorizontalWrapMode::Wrap, false},
+      {"\u0418\u0433\u0440\u0430\u0435\u043c \u0434\u0430\u043b\u044c\u0448\u0435",
+       HorizontalWrapMode::Overflow, true},                       // too wide on one line
+      {"Play on and on and on", HorizontalWrapMode::Wrap, true},  // too many lines
+      {"Extraordinarily", HorizontalWrapMode::Wrap, true},        // one word wider than the box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    label->text = c.text;
+    label->horizontalOverflow = c.wrap;
+    f_.Frame();
+    const int size = label->FittedFontSize(1, {120, 60});
+    EXPECT_EQ(size < 36, c.shrinks) << size;
+    EXPECT_GE(size, 8);
+    EXPECT_LE(label->image().width, 120);
+    EXPECT_LE(label->image().height, 60);
+  }
+  // A floor above what fits wins: the text then overflows rather than becoming unreadable.
+  label->minFontSize = 30;
+  EXPECT_EQ(label->FittedFontSize(1, {120, 60}), 30);
+}
+
 }  // namespace
 }  // namespace platform::test
