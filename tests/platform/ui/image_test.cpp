@@ -245,16 +245,20 @@ class CanvasTextTest : public ImageTest {
       lit += Px({static_cast<float>(x), y}).r > 0.5f;
     return lit;
   }
+  // A label covering `box` exactly.
+  static Text* LabelFilling(Image* box) {
+    GameObject* go = GameObject::Create("Label", box->gameObject());
+    RectTransform* rt = RectTransform::Of(go);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    return go->AddComponent<Text>();
+  }
 };
 
 TEST_F(CanvasTextTest, PlacedByAlignmentAndRasterizedOnlyOnChange) {
   Image* box = MakeImage(MakeCanvas(), {0, 0}, {200, 100}, {0, 0, 0, 0});
-  GameObject* go = GameObject::Create("Label", box->gameObject());
-  RectTransform* rt = RectTransform::Of(go);
-  rt->SetAnchorMin({0, 0});
-  rt->SetAnchorMax({1, 1});
-  rt->SetSizeDelta({0, 0});
-  auto* label = go->AddComponent<Text>();
+  auto* label = LabelFilling(box);
   label->text = "HHH";
   label->fontSize = 40;
   label->color = kWhite;
@@ -280,12 +284,7 @@ TEST_F(CanvasTextTest, PlacedByAlignmentAndRasterizedOnlyOnChange) {
 
 TEST_F(CanvasTextTest, BestFitShrinksTheFontUntilTheTextFitsItsBox) {
   Image* box = MakeImage(MakeCanvas(), {10, 10}, {120, 60}, {0, 0, 0, 0});
-  GameObject* go = GameObject::Create("Label", box->gameObject());
-  RectTransform* rt = RectTransform::Of(go);
-  rt->SetAnchorMin({0, 0});
-  rt->SetAnchorMax({1, 1});
-  rt->SetSizeDelta({0, 0});
-  auto* label = go->AddComponent<Text>();
+  auto* label = LabelFilling(box);
   label->fontSize = 36;
   label->minFontSize = 8;
   label->bestFit = true;
