@@ -28,6 +28,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -326,6 +327,15 @@ int RunApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     in.settings_text = ReadFile(o.settings_path);
     if (!in.settings_text) {
       err << "rollercafe: cannot read the settings " << o.settings_path << '\n';
+      return kExitBadInput;
+    }
+    // A file named on the command line that cannot be used is the user's mistake to hear of,
+    // not a reason to play quietly with the built-in settings.
+    std::string problem;
+    const auto parsed = platform::ParseJsonText<nlohmann::json>(*in.settings_text, &problem);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+      err << "rollercafe: the settings " << o.settings_path << " are "
+          << (parsed.is_discarded() ? problem : "not a JSON object") << '\n';
       return kExitBadInput;
     }
   }

@@ -5,9 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/core/engine.h"
+
+#if defined(RC_HAVE_ALSA)
+#include <alsa/asoundlib.h>
+#endif
 
 namespace platform {
 
@@ -18,6 +23,23 @@ ALCdevice* Dev(void* p) {
 ALCcontext* Ctx(void* p) {
   return static_cast<ALCcontext*>(p);
 }
+#if defined(RC_HAVE_ALSA)
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+// Without a sound card ALSA and OpenAL Soft each print their own lines to stderr before we
+// log one clear warning; a child's parent gains nothing from them. ALSOFT_LOGLEVEL set by a
+// developer still wins.
+void QuietenBackEndMessages() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+#if defined(RC_HAVE_ALSA)
+  snd_lib_error_set_handler(&IgnoreAlsaMessage);
+#endif
+  ::setenv("ALSOFT_LOGLEVEL", "0", /*overwrite=*/0);
+}
+
 ALint SourceState(ALuint source) {
   ALint state = AL_INITIAL;
   alGetSourcei(source, AL_SOURCE_STATE, &state);
@@ -27,6 +49,7 @@ ALint SourceState(ALuint source) {
 
 std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& device_name,
                                                            std::string* error) {
+  QuietenBackEndMessages();
   ALCdevice* dev = alcOpenDevice(device_name.empty() ? nullptr : device_name.c_str());
   if (!dev) {
     if (error)

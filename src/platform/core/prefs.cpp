@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/durable_file.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -154,7 +155,8 @@ void PrefsStore::Load() {
   } else {
     try {
       ValueMap loaded;
-      problem = ReadDocument(json::parse(text), loaded);
+      problem = JsonDepthProblem(text);
+      if (problem.empty()) problem = ReadDocument(json::parse(text), loaded);
       if (problem.empty()) {
         values_ = std::move(loaded);
         return;
