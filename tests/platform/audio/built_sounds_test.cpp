@@ -69,9 +69,9 @@ TEST(BuiltSounds, EverySoundDecodesAudiblyWithoutClipping) {
 
 TEST(BuiltSounds, TheSoundsTheGameAsksForByNameExist) {
   Engine engine(test::FixtureOptions(1.0 / 60.0, RC_ASSETS_DIR));
-  for (const char* name : {"CoinDrop_0", "CoinDrop_1", "CoinDrop_2", "CoinDrop_3", "OpenDoor",
-                           "fade_sound", "fade_icon", "Music - Menu", "Music - Map",
-                           "Music - Cafe", "Music - Catalog"})
+  for (const char* name :
+       {"CoinDrop_0", "CoinDrop_1", "CoinDrop_2", "CoinDrop_3", "OpenDoor", "fade_sound",
+        "fade_icon", "Music - Menu", "Music - Map", "Music - Cafe", "Music - Catalog"})
     EXPECT_NE(AudioClip::Load(std::string("Sounds/NonLanguage/") + name), nullptr) << name;
 }
 
