@@ -1,48 +1,36 @@
 #include "platform/net/curl_library.h"
 
-#include <dlfcn.h>
-
 #include <string>
+
+#include "platform/core/shared_library.h"
 
 namespace platform {
 
 namespace {
 
-struct Loaded {
-  CurlLibrary lib{};
-  bool ok = false;
-  std::string error;
-};
-
-template <class Fn>
-bool Bind(void* handle, const char* name, Fn& out) {
-  out = reinterpret_cast<Fn>(dlsym(handle, name));
-  return out != nullptr;
-}
-
-Loaded Load() {
-  Loaded l;
-  // The run-time name of Debian's libcurl4: a fixed name through the system's loader path.
-  void* h = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
-  if (!h) {
-    const char* why = dlerror();
-    l.error = std::string("libcurl cannot be loaded: ") + (why ? why : "unknown reason");
-    return l;
-  }
-  CurlLibrary& c = l.lib;
+LoadedLibrary<CurlLibrary> Load() {
+  LoadedLibrary<CurlLibrary> l;
+  // The run-time name of Debian's libcurl4.
+  void* h = SharedLibrary::Open("libcurl.so.4", l.error);
+  if (!h) return l;
+  CurlLibrary& c = l.api;
+  using L = SharedLibrary;
   const bool all =
-      Bind(h, "curl_global_init", c.global_init) && Bind(h, "curl_easy_init", c.easy_init) &&
-      Bind(h, "curl_easy_setopt", c.easy_setopt) && Bind(h, "curl_easy_getinfo", c.easy_getinfo) &&
-      Bind(h, "curl_easy_strerror", c.easy_strerror) &&
-      Bind(h, "curl_easy_cleanup", c.easy_cleanup) && Bind(h, "curl_multi_init", c.multi_init) &&
-      Bind(h, "curl_multi_add_handle", c.multi_add_handle) &&
-      Bind(h, "curl_multi_remove_handle", c.multi_remove_handle) &&
-      Bind(h, "curl_multi_perform", c.multi_perform) && Bind(h, "curl_multi_poll", c.multi_poll) &&
-      Bind(h, "curl_multi_wakeup", c.multi_wakeup) &&
-      Bind(h, "curl_multi_info_read", c.multi_info_read) &&
-      Bind(h, "curl_multi_cleanup", c.multi_cleanup) && Bind(h, "curl_url", c.url) &&
-      Bind(h, "curl_url_set", c.url_set) && Bind(h, "curl_url_get", c.url_get) &&
-      Bind(h, "curl_url_cleanup", c.url_cleanup) && Bind(h, "curl_free", c.free);
+      L::Bind(h, "curl_global_init", c.global_init) && L::Bind(h, "curl_easy_init", c.easy_init) &&
+      L::Bind(h, "curl_easy_setopt", c.easy_setopt) &&
+      L::Bind(h, "curl_easy_getinfo", c.easy_getinfo) &&
+      L::Bind(h, "curl_easy_strerror", c.easy_strerror) &&
+      L::Bind(h, "curl_easy_cleanup", c.easy_cleanup) &&
+      L::Bind(h, "curl_multi_init", c.multi_init) &&
+      L::Bind(h, "curl_multi_add_handle", c.multi_add_handle) &&
+      L::Bind(h, "curl_multi_remove_handle", c.multi_remove_handle) &&
+      L::Bind(h, "curl_multi_perform", c.multi_perform) &&
+      L::Bind(h, "curl_multi_poll", c.multi_poll) &&
+      L::Bind(h, "curl_multi_wakeup", c.multi_wakeup) &&
+      L::Bind(h, "curl_multi_info_read", c.multi_info_read) &&
+      L::Bind(h, "curl_multi_cleanup", c.multi_cleanup) && L::Bind(h, "curl_url", c.url) &&
+      L::Bind(h, "curl_url_set", c.url_set) && L::Bind(h, "curl_url_get", c.url_get) &&
+      L::Bind(h, "curl_url_cleanup", c.url_cleanup) && L::Bind(h, "curl_free", c.free);
   if (!all) {
     l.error = "libcurl is too old: a call the game needs is missing";
     return l;  // the handle stays open: harmless, and nothing is half unloaded
@@ -55,9 +43,8 @@ Loaded Load() {
 }  // namespace
 
 const CurlLibrary* CurlLibrary::Get(const char** error) {
-  static const Loaded loaded = Load();
-  if (error) *error = loaded.error.c_str();
-  return loaded.ok ? &loaded.lib : nullptr;
+  static const LoadedLibrary<CurlLibrary> loaded = Load();
+  return loaded.Get(error);
 }
 
 }  // namespace platform
