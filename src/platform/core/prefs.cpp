@@ -207,6 +207,7 @@ void PrefsStore::Load() {
   if (path_.empty()) return;
   values_.clear();
   dirty_ = false;
+  synced_ = false;
 
   std::string text;
   std::string problem;
@@ -220,6 +221,7 @@ void PrefsStore::Load() {
       problem = ReadDocument(json::parse(text), loaded);
       if (problem.empty()) {
         values_ = std::move(loaded);
+        synced_ = true;
         return;
       }
     } catch (const json::exception& e) {
@@ -243,6 +245,7 @@ bool PrefsStore::Save() {
     dirty_ = false;
     return true;
   }
+  if (synced_ && !dirty_) return true;
   const std::string text = Serialize(values_);
   const std::string folder = FolderOf(path_);
   const std::string temp = path_ + ".tmp";
@@ -279,6 +282,7 @@ bool PrefsStore::Save() {
   if (const int sync_err = SyncFolder(folder); sync_err != 0)
     return fail("cannot flush folder " + Quoted(folder), sync_err);
   dirty_ = false;
+  synced_ = true;
   return true;
 }
 
