@@ -4,7 +4,7 @@
 
 namespace platform {
 
-// libcurl, opened on the first request instead of linked: linked, it and the thirty-odd
+// libcurl, opened on the first request instead of linked: linked, it and the two dozen
 // libraries it pulls in (TLS, Kerberos, LDAP, ...) load and initialise at every start of the
 // game, which took about a third of the start-up. Only the calls the game makes are here.
 struct CurlLibrary {
