@@ -19,22 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a tone with libsndfile: `format` is SF_FORMAT_WAV | SF_FORMAT_PCM_16 or
-// SF_FORMAT_OGG | SF_FORMAT_VORBIS.
-void WriteTone(const fs::path& file, int format, int channels, int rate, int frames) {
-  fs::create_directories(file.parent_path());
-  SF_INFO info{};
-  info.channels = channels;
-  info.samplerate = rate;
-  info.format = format;
-  SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
-  std::vector<float> pcm(static_cast<size_t>(frames) * channels);
-  for (size_t i = 0; i < pcm.size(); ++i)
-    pcm[i] = 0.25f * static_cast<float>(std::sin(i * 0.05));
-  sf_writef_float(sf, pcm.data(), frames);
-  sf_close(sf);
-}
+using test::WriteTone;
 
 // A resources folder of its own for each test.
 class AudioClipTest : public ::testing::Test {
