@@ -2,11 +2,13 @@
 """Speaks one voice line of a language file (see README.md) to Ogg Vorbis.
 
     speak.py voices/English.txt NAME OUT.ogg
+    speak.py --all voices/English.txt OUTDIR (every line, to OUTDIR/NAME.ogg)
     speak.py --names voices/English.txt      (the line names, one a line)
 
 festival or espeak-ng speaks (the file's `engine`), sox trims, tunes and evens out the
 level, oggenc encodes.
 """
+import concurrent.futures
 import os
 import re
 import shutil
@@ -15,7 +17,7 @@ import sys
 import tempfile
 
 COMMON_TOOLS = {"sox": "sox", "oggenc": "vorbis-tools"}
-ENGINE_TOOLS = {"espeak-ng": {"espeak-ng": "espeak-ng"}, "festival": {"text2wave": "festival"}}
+ENGINE_TOOLS = {"espeak-ng": {"espeak-ng": "espeak-ng"}, "festival": {"festival": "festival"}}
 # The Debian package of each festival voice we know, for the message when one is missing.
 FESTIVAL_VOICES = {
     "cmu_us_slt_arctic_hts": "festvox-us-slt-hts",
@@ -87,23 +89,111 @@ def check_tools(settings):
                  f"{FESTIVAL_VOICES.get(voice, 'the festvox package of ' + voice)}")
 
 
-def synthesize(settings, text, spoken, tmp):
-    run = lambda *cmd: subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
-    if settings["engine"] == "espeak-ng":
-        # "--" keeps a line that starts with a dash from being read as an option.
-        run("espeak-ng", "-v", settings["voice"], "-s", settings["speed"], "-p", settings["pitch"],
-            "-w", spoken, "--", text)
-        return
-    # The text goes in as a file, never into Scheme, so no line can run code.
-    text_file = os.path.join(tmp, "line.txt")
-    with open(text_file, "w", encoding="utf-8") as f:
-        f.write(text + "\n")
-    run("text2wave", "-eval", f"(voice_{settings['voice']})", "-o", spoken, text_file)
+def run(*cmd):
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL)
+
+
+# Speaks each text file to one wave per sentence: festival hands every utterance to the hook,
+# which saves it as PREFIX-N.wav (N counting from 1). One festival run speaks many lines.
+FESTIVAL_BATCH = """
+(define (rc_save_piece utt)
+  (set! rc_piece (+ rc_piece 1))
+  (utt.save.wave utt (string-append rc_prefix "-" rc_piece ".wav") 'riff))
+(set! tts_hooks (list utt.synth rc_save_piece))
+(define (rc_speak text_file prefix)
+  (set! rc_piece 0)
+  (set! rc_prefix prefix)
+  (tts_file text_file (tts_find_text_mode text_file auto-text-mode-alist)))
+"""
+
+
+def speak_festival(voice, jobs, tmp):
+    """jobs: [(text, stem)]; returns {stem: [wave files of its sentences, in order]}."""
+    calls = [f"(voice_{voice})", FESTIVAL_BATCH]
+    for text, stem in jobs:
+        # The text goes in as a file, never into Scheme, so no line can run code; the stems
+        # are our own temporary paths.
+        with open(stem + ".txt", "w", encoding="utf-8") as f:
+            f.write(text + "\n")
+        calls.append(f'(rc_speak "{stem}.txt" "{stem}")')
+    script = os.path.join(tmp, f"speak-{voice}.scm")
+    with open(script, "w", encoding="utf-8") as f:
+        f.write("\n".join(calls) + "\n")
+    run("festival", "-b", script)
+    pieces = {}
+    for _, stem in jobs:
+        pieces[stem] = []
+        while os.path.exists(f"{stem}-{len(pieces[stem]) + 1}.wav"):
+            pieces[stem].append(f"{stem}-{len(pieces[stem]) + 1}.wav")
+        if not pieces[stem]:
+            fail(f"festival spoke nothing for {stem}")
+    return pieces
+
+
+def speak_espeak(settings, text, stem):
+    # "--" keeps a line that starts with a dash from being read as an option.
+    run("espeak-ng", "-v", settings["voice"], "-s", settings["speed"], "-p", settings["pitch"],
+        "-w", stem + ".wav", "--", text)
+    return [stem + ".wav"]
+
+
+def finish(pieces, settings, out, stem):
+    """The spoken pieces of one line, made ready to play, encoded to out."""
+    tune = []
+    if float(settings["shift"]):
+        tune += ["pitch", settings["shift"]]
+    if float(settings["tempo"]) != 1.0:
+        tune += ["tempo", "-s", settings["tempo"]]
+    # Join the sentences, trim the engine's silence at both ends (a short breath stays) and
+    # tune the voice; then a touch of warmth, the level of the other sounds, no click at
+    # either end. Two runs, because the fade needs the length that trimming has made; -R
+    # seeds the dither, so the same text gives the same file.
+    trimmed, even = stem + "-trimmed.wav", stem + "-even.wav"
+    run("sox", "-R", *pieces, trimmed, "silence", "1", "0.02", "0.3%", "reverse",
+        "silence", "1", "0.02", "0.3%", "reverse", *tune)
+    run("sox", "-R", trimmed, even, "bass", "+2", "treble", "-2", "gain", "-n", "-3",
+        "pad", "0.05", "0.1", "fade", "0.01", "-0", "0.03")
+    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
+    tmp_out = out + ".part"
+    # A fixed stream serial keeps the file the same from build to build.
+    run("oggenc", "--quiet", "-q", "5", "--serial", "1", "-o", tmp_out, even)
+    os.replace(tmp_out, out)
+
+
+def render(lines, outputs):
+    """Speaks {name: out path} of the lines: festival once per voice, the rest in parallel."""
+    for name in outputs:
+        check_tools(lines[name][1])
+    with tempfile.TemporaryDirectory() as tmp:
+        stems = {name: os.path.join(tmp, str(i)) for i, name in enumerate(outputs)}
+        pieces = {}
+        by_voice = {}
+        for name in outputs:
+            text, settings = lines[name]
+            if settings["engine"] == "festival":
+                by_voice.setdefault(settings["voice"], []).append((text, stems[name]))
+            else:
+                pieces[stems[name]] = speak_espeak(settings, text, stems[name])
+        for voice, jobs in by_voice.items():
+            pieces.update(speak_festival(voice, jobs, tmp))
+        with concurrent.futures.ThreadPoolExecutor(max_workers=2) as pool:
+            done = [pool.submit(finish, pieces[stems[name]], lines[name][1], out, stems[name])
+                    for name, out in outputs.items()]
+            for future in done:
+                future.result()
 
 
 def main(argv):
     if len(argv) == 3 and argv[1] == "--names":
         print("\n".join(read_lines(argv[2])))
+        return
+    if len(argv) == 4 and argv[1] == "--all":
+        lines = read_lines(argv[2])
+        render(lines, {name: os.path.join(argv[3], name + ".ogg") for name in lines})
+        # A renamed or dropped line leaves no old clip behind for the game to load.
+        for old in os.listdir(argv[3]):
+            if old.endswith(".ogg") and old[:-4] not in lines:
+                os.remove(os.path.join(argv[3], old))
         return
     if len(argv) != 4:
         sys.exit(__doc__)
@@ -111,30 +201,7 @@ def main(argv):
     lines = read_lines(path)
     if name not in lines:
         sys.exit(f"{path}: no line {name}")
-    text, settings = lines[name]
-    check_tools(settings)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    with tempfile.TemporaryDirectory() as tmp:
-        spoken = os.path.join(tmp, "spoken.wav")
-        even = os.path.join(tmp, "even.wav")
-        synthesize(settings, text, spoken, tmp)
-        tune = []
-        if float(settings["shift"]):
-            tune += ["pitch", settings["shift"]]
-        if float(settings["tempo"]) != 1.0:
-            tune += ["tempo", "-s", settings["tempo"]]
-        # Trim the engine's silence at both ends (a short breath stays) and tune the voice;
-        # then a touch of warmth, the level of the other sounds, no click at either end. Two
-        # runs, because the fade needs the length that trimming has made.
-        trimmed = os.path.join(tmp, "trimmed.wav")
-        subprocess.run(["sox", spoken, trimmed,
-                        "silence", "1", "0.02", "0.3%", "reverse", "silence", "1", "0.02", "0.3%",
-                        "reverse", *tune], check=True)
-        subprocess.run(["sox", trimmed, even, "bass", "+2", "treble", "-2", "gain", "-n", "-3",
-                        "pad", "0.05", "0.1", "fade", "0.01", "-0", "0.03"], check=True)
-        tmp_out = out + ".part"
-        subprocess.run(["oggenc", "--quiet", "-q", "5", "-o", tmp_out, even], check=True)
-        os.replace(tmp_out, out)
+    render(lines, {name: out})
 
 
 if __name__ == "__main__":
