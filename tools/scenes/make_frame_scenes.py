@@ -254,6 +254,39 @@ def walkway_graph(s, refs=None):
     s.obj("Ways", [comp("Ways", waypoints=points, edges=edges)])
 
 
+def day_clock(s):
+    """The wall clock, top left: a face and two hands turned about its centre."""
+    clock, ids = s.obj("Clock", [
+        comp("SafeAreaAlignment", hAlign="left", xOffset=2.0, vAlign="top", yOffset=-2.5),
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_face", sortingOrder=1)],
+        position=[0, 0, 4])
+    hours, _ = s.obj("HoursArrow", [
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_hour_hand", sortingOrder=2)],
+        parent=clock, position=[0, 0, -0.01])
+    minutes, _ = s.obj("MinutesArrow", [
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_minute_hand", sortingOrder=3)],
+        parent=clock, position=[0, 0, -0.02])
+    s.objects[[o["id"] for o in s.objects].index(clock)]["components"].append(
+        dict(comp("TimeController", minutes_arrow=ref(minutes), hours_arrow=ref(hours)),
+             id=s.new_id()))
+
+
+def money_flight(s, counter, table):
+    """The cash register on the counter, and the coins of the table that fly to it. Returns the
+    register's id."""
+    register, _ = s.obj("CashRegister", [
+        comp("SpriteRenderer", sprite="art/cafe/money/cash_register", sortingOrder=3)],
+        parent=counter, position=[0.05, 1.0, -0.1], scale=[0.75, 0.75, 1])
+    # The holder's scale sets how big a coin pops (to its local scale 1) and how far they spread.
+    holder, _ = s.obj("Coins", [], parent=table, position=[0, 1.0, -0.5], scale=[1.5, 1.5, 1])
+    for i, (x, y) in enumerate([(-0.3, 0), (-0.15, 0.08), (0, 0), (0.15, 0.08), (0.3, 0)]):
+        s.obj("Coin", [comp("SpriteRenderer", sprite="art/cafe/money/coin", sortingOrder=9 + i)],
+              parent=holder, position=[x, y, 0], scale=[0.4, 0.4, 1])
+    table_obj = s.objects[[o["id"] for o in s.objects].index(table)]
+    table_obj["components"].append(dict(comp("Coins", coinsHolder=ref(holder)), id=s.new_id()))
+    return register
+
+
 def playground():
     s = Scene()
     camera(s, [0.84, 0.95, 0.9, 1])
@@ -307,7 +340,10 @@ def playground():
              chefs_coocking_time=[8, 6, 4.5, 3.5], chefs_dishes_count=[3, 5, 6]),
         comp("InputManager"), comp("LevelsController"),
         comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))])
-    walkway_graph(s)  # last, so the ids above stay put
+    # Last, so the ids above stay put.
+    walkway_graph(s)
+    day_clock(s)
+    s.objects[1]["components"][0]["fields"]["cash_register"] = ref(money_flight(s, counter, table))
     s.write("PlayGround")
 
 
