@@ -104,6 +104,12 @@ std::vector<Vec3> WalkwayGraph::GetPointWithObject(const platform::GameObject* o
 
 std::vector<Vec3> WalkwayGraph::GetNeighbors(Vec3 position) const {
   std::vector<Vec3> out;
+  CollectNeighbors(position, out);
+  return out;
+}
+
+void WalkwayGraph::CollectNeighbors(Vec3 position, std::vector<Vec3>& out) const {
+  out.clear();
   for (const Edge& e : edges) {
     if (!IsEdgeAvailable(e)) continue;
     const Vec3 a = waypoints[e.point_a].point;
@@ -113,17 +119,21 @@ std::vector<Vec3> WalkwayGraph::GetNeighbors(Vec3 position) const {
     else if (position == b)
       out.push_back(a);
   }
-  return out;
 }
 
 std::vector<Edge> WalkwayGraph::GetEdgeWithPoint(Vec3 position) const {
   std::vector<Edge> out;
+  CollectEdgesWithPoint(position, out);
+  return out;
+}
+
+void WalkwayGraph::CollectEdgesWithPoint(Vec3 position, std::vector<Edge>& out) const {
+  out.clear();
   for (const Edge& e : edges) {
     if (!IsEdgeValid(e)) continue;
     if (waypoints[e.point_a].point == position || waypoints[e.point_b].point == position)
       out.push_back(e);
   }
-  return out;
 }
 
 float WalkwayGraph::GetEdgeDistance(const Edge& edge) const {
@@ -170,12 +180,13 @@ std::vector<Vec3> WalkwayGraph::FindPath(Vec3 start, Vec3 end) {
   }
 
   // Distances.
-  std::vector<Vec3> closed;
-  closed.reserve(waypoints.size());
+  std::vector<Vec3>& closed = closed_;
+  std::vector<Vec3>& neighbours = neighbours_;
+  closed.clear();
   ResetNodes(start);
   Vec3 current = start;
   for (int counter = 0;; ++counter) {
-    std::vector<Vec3> neighbours = GetNeighbors(current);
+    CollectNeighbors(current, neighbours);
     const float d = MinDistance(current);
     std::erase_if(neighbours, [&](Vec3 n) { return Contains(closed, n); });
     for (Vec3 n : neighbours) {
@@ -194,11 +205,14 @@ std::vector<Vec3> WalkwayGraph::FindPath(Vec3 start, Vec3 end) {
   }
 
   // Back-trace from the end over every edge, matching distances.
-  std::vector<Vec3> route{end};
+  std::vector<Vec3> route;
+  route.reserve(16);  // cafe routes are a handful of points
+  route.push_back(end);
   current = end;
   for (int steps = 0; current != start;) {
     const float d = MinDistance(current);
-    for (const Edge& e : GetEdgeWithPoint(current)) {
+    CollectEdgesWithPoint(current, edges_at_);
+    for (const Edge& e : edges_at_) {
       const Vec3 a = waypoints[e.point_a].point;
       const Vec3 other = current == a ? waypoints[e.point_b].point : a;
       if (std::fabs(d - GetEdgeDistance(e) - MinDistance(other)) < kBackTraceTolerance) {

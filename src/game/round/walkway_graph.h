@@ -68,6 +68,12 @@ class WalkwayGraph {
  private:
   bool IsEdgeValid(const Edge& edge) const;
   float MinDistance(platform::Vec3 position) const;
+  void CollectNeighbors(platform::Vec3 position, std::vector<platform::Vec3>& out) const;
+  void CollectEdgesWithPoint(platform::Vec3 position, std::vector<Edge>& out) const;
+
+  // Reused by every search, so one after the first allocates only its result.
+  std::vector<platform::Vec3> closed_, neighbours_;
+  std::vector<Edge> edges_at_;
 };
 
 }  // namespace game
