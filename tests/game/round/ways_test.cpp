@@ -9,6 +9,8 @@
 #include "platform/core/engine_test_support.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_file.h"
+#include "platform/render/debug_draw.h"
+#include "platform/render/render_test_support.h"
 
 namespace game {
 namespace {
@@ -257,6 +259,51 @@ TEST_F(WaysTest, LoadsFromASceneFileAndTheFirstStaysTheInstance) {
   platform::Instantiate(t);
   EXPECT_EQ(Ways::Instance(), ways) << "a later graph does not replace the first";
   EXPECT_TRUE(log.entries().empty());
+}
+
+TEST(WaysOverlay, DrawsOnlyTheAvailablePartWithItsSelection) {
+  using platform::test::SameColor;
+  platform::test::RenderFixture f;
+  GameObject* table = GameObject::Create("Table");
+  WalkwayGraph g;
+  // Off the pixel edges, so the one-pixel lines are where the probes look.
+  const float y = 1.004f, y2 = -3.004f;
+  for (Vec3 p : {Vec3{-4, y, 0}, Vec3{0, y, 0}, Vec3{4, y, 0}, Vec3{4, y2, 0}, Vec3{-4, y2, 0}})
+    g.waypoints.push_back({p, {}, 1});
+  g.waypoints[4].referenced_object = table;
+  g.edges = {{0, 1}, {1, 2}, {2, 3}, {3, 4}};
+  g.SelectedPoint(0);
+  g.SelectedEdge(1);
+  table->SetActive(false);
+  g.DrawDebug();
+  f.Frame();
+  using platform::Color;
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1}, green{0, 1, 0, 1}, yellow{1, 0.92f, 0.016f, 1},
+      magenta{1, 0, 1, 1}, black{0, 0, 0, 1};
+  struct Probe {
+    const char* what;
+    Vec3 at;
+    Color color;
+  } probes[] = {
+      {"edge 0", {-2, y, 0}, red},
+      {"selected edge 1", {2, y, 0}, blue},
+      {"edge 2", {4, -1, 0}, red},
+      {"edge 3 to the inactive point", {0, y2, 0}, black},
+      {"selected point 0", {-4, y + 0.2f, 0}, yellow},
+      {"ends of the selected edge", {0, y + 0.2f, 0}, magenta},
+      {"", {4, y + 0.2f, 0}, magenta},
+      {"point 3", {4, y2 - 0.2f, 0}, green},
+      {"inactive point 4", {-4, y2 - 0.2f, 0}, black},
+  };
+  // One-pixel outlines: a colour must show within a pixel of where the probe looks; nothing
+  // drawn means background on all three.
+  const float pixel = 1.f / f.camera().PixelsPerUnit();
+  for (const Probe& p : probes) {
+    int seen = 0;
+    for (float dy : {0.f, -pixel, pixel})
+      seen += SameColor(f.At(p.at + Vec3{0, dy, 0}), p.color) ? 1 : 0;
+    EXPECT_GE(seen, p.color == black ? 3 : 1) << p.what;
+  }
 }
 
 }  // namespace
