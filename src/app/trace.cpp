@@ -13,6 +13,8 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
+#include "game/round/coins.h"
+#include "game/round/time_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -154,6 +156,14 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
                          {"target", MoneyController::LevelMoney()},
                          {"bank", MoneyController::BankMoney()},
                          {"total", MoneyController::TotalMoney()}});
+  });
+
+  game::TimeController::SetObserver(
+      [&trace](std::string_view event, const game::TimeController& clock) {
+        trace.Emit("clock", {{"event", event}, {"round_time", FloatValue(clock.round_time)}});
+      });
+  game::Coins::SetObserver([&trace](const game::Coins& coins) {
+    trace.Emit("coins", {{"table", coins.gameObject()->name()}, {"coins", coins.coins.size()}});
   });
 
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {

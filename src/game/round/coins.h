@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/handle.h"
@@ -31,6 +32,10 @@ class Coins : public platform::Component {
 
   void StartCoins();
   void CoinsMoveToPoint();
+
+  // Told of every burst (for the trace).
+  using Observer = std::function<void(const Coins& coins)>;
+  static void SetObserver(Observer observer);
 
   void Fields(platform::FieldVisitor& f) override;
 

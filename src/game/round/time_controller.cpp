@@ -5,12 +5,21 @@
 
 #include "framework/runtime/kry_debug.h"
 #include "game/frame/scene_instance.h"
+#include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/time.h"
 
 namespace game {
 
 namespace {
+
+struct ClockState {
+  TimeController::Observer observer;
+};
+
+void Notify(std::string_view event, const TimeController& clock) {
+  if (const auto& o = platform::Statics<ClockState>().observer) o(event, clock);
+}
 
 void TurnAboutZ(platform::GameObject* hand, float degrees) {
   if (!hand) return;
@@ -20,6 +29,10 @@ void TurnAboutZ(platform::GameObject* hand, float degrees) {
 }
 
 }  // namespace
+
+void TimeController::SetObserver(Observer observer) {
+  platform::Statics<ClockState>().observer = std::move(observer);
+}
 
 TimeController* TimeController::Instance() {
   return LiveInstance<TimeController>();
@@ -56,6 +69,7 @@ void TimeController::Init(int multyplier) {
   is_over = false;
   SetRoundTime(multyplier);
   UpdateArrows();
+  Notify("start", *this);
 }
 
 void TimeController::IncreaseRoundTime(int multyplier) {
@@ -66,8 +80,10 @@ void TimeController::IncreaseRoundTime(int multyplier) {
 void TimeController::Process() {
   timer += platform::Time::deltaTime();
   if (timer >= round_time) {
+    const bool was_over = is_over;
     is_over = true;
     timer = round_time;
+    if (!was_over) Notify("over", *this);
   }
   UpdateArrows();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 
@@ -31,6 +34,10 @@ class TimeController : public platform::Component {
   void IncreaseRoundTime(int multyplier = 1);
   void UpdateArrows();
   bool IsDayOver() const { return is_over; }
+
+  // Told "start" by Init and "over" when the day runs out (for the trace).
+  using Observer = std::function<void(std::string_view event, const TimeController& clock)>;
+  static void SetObserver(Observer observer);
 
   void Fields(platform::FieldVisitor& f) override;
 
