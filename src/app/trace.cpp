@@ -14,6 +14,8 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
+#include "game/round/coins.h"
+#include "game/round/time_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -180,6 +182,14 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
             f[key] = AnalyticsValueJson(value);
         trace.Emit("analytics", {{"name", name}, {"fields", std::move(f)}});
       });
+
+  game::TimeController::SetObserver(
+      [&trace](std::string_view event, const game::TimeController& clock) {
+        trace.Emit("clock", {{"event", event}, {"round_time", FloatValue(clock.round_time)}});
+      });
+  game::Coins::SetObserver([&trace](const game::Coins& coins) {
+    trace.Emit("coins", {{"table", coins.gameObject()->name()}, {"coins", coins.coins.size()}});
+  });
 
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {
     trace.Emit("pause", {{"paused", paused}});

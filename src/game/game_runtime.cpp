@@ -12,6 +12,9 @@
 #include "game/map_menu/menu_controller.h"
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/transform_pulsation_effect.h"
+#include "game/round/coins.h"
+#include "game/round/time_controller.h"
+#include "game/round/ways.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
@@ -37,6 +40,9 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<Upgrades>();
   platform::ComponentRegistry::Register<TextMeshController>();
   platform::ComponentRegistry::Register<TransformPulsationEffect>();
+  platform::ComponentRegistry::Register<Ways>();
+  platform::ComponentRegistry::Register<TimeController>();
+  platform::ComponentRegistry::Register<Coins>();
 }
 
 void InstallGameHooks(platform::Engine& engine) {

@@ -198,6 +198,95 @@ def map_screen():
     s.write("Map")
 
 
+def walkway_graph(s, refs=None):
+    """The waiter's walkway: an aisle under the bar, one between the two rows of tables and one
+    in front, joined at three places; every table, bar place, the wastebasket and the two rest
+    spots hang off an aisle as a spur, so an object that is not there (a table not bought yet)
+    takes only its own point out. Point 0 is the waiter's home. `refs` maps a point's role to
+    the id of the object it belongs to, once those objects are in the scene."""
+    refs = refs or {}
+    points, edges, index = [], [], {}
+
+    def point(role, x, y):
+        index[role] = len(points)
+        p = {"point": [x, y, round(0.1 * y, 3)], "object_scale": 0.8}
+        if role in refs:
+            p["referenced_object"] = ref(refs[role])
+        points.append(p)
+
+    def chain(*roles):
+        for a, b in zip(roles, roles[1:]):
+            edges.append({"point_a": index[a], "point_b": index[b]})
+
+    columns = [0.0, 2.8, 5.6]  # the tables' x
+    bar_aisle = [-4.2, -3.0, -1.8, -0.6, 1.4, 4.2]
+    aisle = [-0.6, 0.0, 1.4, 2.8, 4.2, 5.6]  # the two aisles along the tables
+    point("home", -1.2, 0.4)
+    for x in bar_aisle:
+        point(("bar_aisle", x), x, 0.9)
+    for x in aisle:
+        point(("middle", x), x, -1.4)
+    for x in aisle:
+        point(("front", x), x, -3.7)
+    for i, x in enumerate([-3.0, -1.8, -0.6]):
+        point("bar_place_%d" % i, x, 1.6)
+    point("wastebasket", -4.6, 1.6)
+    point("rest_0", -2.6, 0.3)
+    point("rest_1", 2.1, 0.4)
+    for row, y in enumerate([-1.05, -3.35]):
+        for col, x in enumerate(columns):
+            point("table_%d" % (row * 3 + col), x, y)
+
+    chain(*[("bar_aisle", x) for x in bar_aisle])
+    chain(*[("middle", x) for x in aisle])
+    chain(*[("front", x) for x in aisle])
+    for x in [-0.6, 1.4, 4.2]:
+        chain(("bar_aisle", x), ("middle", x), ("front", x))
+    for i, x in enumerate([-3.0, -1.8, -0.6]):
+        chain("bar_place_%d" % i, ("bar_aisle", x))
+    chain("wastebasket", ("bar_aisle", -4.2))
+    chain(("bar_aisle", -1.8), "home", ("bar_aisle", -0.6))
+    chain(("bar_aisle", -3.0), "rest_0", ("bar_aisle", -1.8))
+    chain("rest_1", ("bar_aisle", 1.4))
+    for col, x in enumerate(columns):
+        chain("table_%d" % col, ("middle", x))
+        chain("table_%d" % (3 + col), ("front", x))
+    s.obj("Ways", [comp("Ways", waypoints=points, edges=edges)])
+
+
+def day_clock(s):
+    """The wall clock, top left: a face and two hands turned about its centre."""
+    clock, ids = s.obj("Clock", [
+        comp("SafeAreaAlignment", hAlign="left", xOffset=2.0, vAlign="top", yOffset=-2.5),
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_face", sortingOrder=1)],
+        position=[0, 0, 4])
+    hours, _ = s.obj("HoursArrow", [
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_hour_hand", sortingOrder=2)],
+        parent=clock, position=[0, 0, -0.01])
+    minutes, _ = s.obj("MinutesArrow", [
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_minute_hand", sortingOrder=3)],
+        parent=clock, position=[0, 0, -0.02])
+    s.objects[[o["id"] for o in s.objects].index(clock)]["components"].append(
+        dict(comp("TimeController", minutes_arrow=ref(minutes), hours_arrow=ref(hours)),
+             id=s.new_id()))
+
+
+def money_flight(s, counter, table):
+    """The cash register on the counter, and the coins of the table that fly to it. Returns the
+    register's id."""
+    register, _ = s.obj("CashRegister", [
+        comp("SpriteRenderer", sprite="art/cafe/money/cash_register", sortingOrder=3)],
+        parent=counter, position=[0.05, 1.0, -0.1], scale=[0.75, 0.75, 1])
+    # The holder's scale sets how big a coin pops (to its local scale 1) and how far they spread.
+    holder, _ = s.obj("Coins", [], parent=table, position=[0, 1.0, -0.5], scale=[1.5, 1.5, 1])
+    for i, (x, y) in enumerate([(-0.3, 0), (-0.15, 0.08), (0, 0), (0.15, 0.08), (0.3, 0)]):
+        s.obj("Coin", [comp("SpriteRenderer", sprite="art/cafe/money/coin", sortingOrder=9 + i)],
+              parent=holder, position=[x, y, 0], scale=[0.4, 0.4, 1])
+    table_obj = s.objects[[o["id"] for o in s.objects].index(table)]
+    table_obj["components"].append(dict(comp("Coins", coinsHolder=ref(holder)), id=s.new_id()))
+    return register
+
+
 def playground():
     s = Scene()
     camera(s, [0.84, 0.95, 0.9, 1])
@@ -251,6 +340,10 @@ def playground():
              chefs_coocking_time=[8, 6, 4.5, 3.5], chefs_dishes_count=[3, 5, 6]),
         comp("InputManager"), comp("LevelsController"),
         comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))])
+    # Last, so the ids above stay put.
+    walkway_graph(s)
+    day_clock(s)
+    s.objects[1]["components"][0]["fields"]["cash_register"] = ref(money_flight(s, counter, table))
     s.write("PlayGround")
 
 

@@ -47,6 +47,7 @@ struct KRYSettingsData {
   // Where a phone's remote configuration is fetched from: an https:// address or a local JSON
   // file; empty: nothing is fetched.
   std::string remote_config_url;
+  bool debug_graph = false;  // draw the walkway graphs over the world
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.
