@@ -9,6 +9,7 @@
 #include "platform/render/drawable.h"
 #include "platform/render/render_context.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 
@@ -79,6 +80,7 @@ void RenderSystem::Render(Renderer& renderer) {
     Screen::SetSize(renderer.width(), renderer.height());
   const float w = static_cast<float>(renderer.width()), h = static_cast<float>(renderer.height());
 
+  Sprite::ReleaseStaleRasters();
   renderer.ClearClip();
   Camera* main = Camera::main();
   renderer.Clear(main ? main->backgroundColor : Color{0, 0, 0, 1});

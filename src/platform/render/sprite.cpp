@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 
@@ -23,10 +25,17 @@ namespace {
 // Vector art is never rasterized beyond this edge, whatever the zoom.
 constexpr int kMaxRasterEdge = 4096;
 constexpr int kMinStep = -16, kMaxStep = 16;
+// Rasters a sprite keeps at once, and how long one may go undrawn before it is let go.
+constexpr size_t kMaxRasters = 8;
+constexpr int64_t kStaleFrames = 120;
+constexpr size_t kMaxAsks = 32;
+// A raster drawn magnified beyond this is visibly soft: a sharper one is made at once.
+constexpr float kMaxMagnification = 1.25f;
 
 // Loaded sprites of one engine context by resource path (failures too, so they log once).
 struct SpriteCache {
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> by_path;
+  int64_t next_sweep = 0;
 };
 
 std::optional<std::string> ReadBytes(const std::string& file) {
@@ -101,6 +110,43 @@ Vec2 SvgSize(std::string_view data) {
   return {};
 }
 
+// The document with its root's size set to `w` x `h` pixels, so the rasterizer's own rounding
+// (a uniform scale, rounded up) lands on exactly that size. The view box keeps the drawing's
+// coordinates; one is added from the intrinsic size when the document has none.
+std::string SvgWithSize(std::string_view data, int w, int h, Vec2 intrinsic) {
+  const size_t open = data.find("<svg");
+  const size_t close = open == std::string_view::npos ? open : data.find('>', open);
+  if (close == std::string_view::npos) return std::string(data);
+  std::string tag(data.substr(open + 4, close - open - 4));
+  for (const char* name : {"width", "height"}) {
+    const size_t n = std::strlen(name);
+    for (size_t at = 0; (at = tag.find(name, at)) != std::string::npos;) {
+      size_t p = at + n;
+      while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p])))
+        ++p;
+      const bool whole = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
+      if (!whole || p >= tag.size() || tag[p] != '=') {
+        at += n;
+        continue;
+      }
+      const size_t q = tag.find_first_of("\"'", p);
+      const size_t end = q == std::string::npos ? q : tag.find(tag[q], q + 1);
+      if (end == std::string::npos) break;
+      tag.erase(at, end + 1 - at);
+    }
+  }
+  std::string out(data.substr(0, open));
+  out += "<svg width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+  if (tag.find("viewBox") == std::string::npos) {
+    std::ostringstream vb;
+    vb << " viewBox=\"0 0 " << intrinsic.x << ' ' << intrinsic.y << '"';
+    out += vb.str();
+  }
+  out += tag;
+  out += data.substr(close);
+  return out;
+}
+
 // Width and height from a PNG header, without decoding the image.
 Vec2 PngSize(std::string_view data) {
   if (data.size() < 24 || data.substr(1, 3) != "PNG") return {};
@@ -121,13 +167,36 @@ struct Sprite::Impl {
   std::string svg;                 // the document, kept to rasterize at new densities
   std::shared_ptr<Texture> fixed;  // code and PNG art
   struct Raster {
-    int step;
+    int width, height;
     std::shared_ptr<Texture> texture;
+    int64_t used;  // frame last drawn
   };
-  std::vector<Raster> rasters;  // vector art by density step
+  std::vector<Raster> rasters;  // vector art, each at the pixel size it is drawn at
+  // Densities asked for that have no raster yet, with the frame they were last asked in: one
+  // asked again the next frame is where the art has come to rest, worth its own raster.
+  struct Ask {
+    float ppu;
+    int64_t frame;
+  };
+  std::vector<Ask> asks;
   // The last answer, so a sprite drawn at a steady zoom costs no lookup.
   float last_ppu = -1;
   const Texture* last = nullptr;
+  size_t last_index = 0;
+
+  void Forget() {
+    last = nullptr;
+    last_ppu = -1;
+  }
+  // Drops rasters unused since `before`, and the least recently used beyond the bound.
+  void Evict(int64_t before, size_t keep) {
+    std::erase_if(rasters, [&](const Raster& r) { return r.used < before; });
+    while (rasters.size() > keep)
+      rasters.erase(
+          std::min_element(rasters.begin(), rasters.end(),
+                           [](const Raster& a, const Raster& b) { return a.used < b.used; }));
+    Forget();
+  }
 };
 
 Sprite::Sprite() : impl_(std::make_unique<Impl>()) {}
@@ -214,14 +283,13 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
 const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
   Impl& m = *impl_;
   Renderer* r = Renderer::current();
-  if (m.last && m.last_ppu == screen_pixels_per_unit && m.last->owner() == r && r) return m.last;
-  m.last = nullptr;
-  m.last_ppu = screen_pixels_per_unit;
-
-  if (m.kind == Impl::Kind::Code) {
-    m.last = m.fixed.get();
+  if (m.last && m.last_ppu == screen_pixels_per_unit && m.last->owner() == r && r) {
+    if (m.kind == Impl::Kind::Svg) m.rasters[m.last_index].used = Time::frameCount();
     return m.last;
   }
+  m.Forget();
+
+  if (m.kind == Impl::Kind::Code) return m.fixed.get();
   if (!r) return nullptr;
 
   if (m.kind == Impl::Kind::Png) {
@@ -235,27 +303,57 @@ const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
       }
     }
     m.last = m.fixed.get();
+    m.last_ppu = screen_pixels_per_unit;
     return m.last;
   }
 
-  // Vector art: one raster per density step.
-  int step = DensityStep(screen_pixels_per_unit / pixels_per_unit_);
-  const float longest = std::max(source_.x, source_.y);
-  while (step > kMinStep && longest * StepScale(step) > kMaxRasterEdge)
-    --step;
-  for (auto it = m.rasters.begin(); it != m.rasters.end(); ++it) {
-    if (it->step != step) continue;
-    if (it->texture && it->texture->owner() == r) {
-      m.last = it->texture.get();
-      return m.last;
+  // Vector art is rasterized at the whole-pixel size it covers, so it is copied unscaled.
+  const Vec2 px = RasterSize(screen_pixels_per_unit);
+  const int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
+  const int64_t frame = Time::frameCount();
+  std::erase_if(m.rasters, [&](const Impl::Raster& x) { return x.texture->owner() != r; });
+  auto found = [&](size_t i) {
+    m.rasters[i].used = frame;
+    m.last = m.rasters[i].texture.get();
+    m.last_ppu = screen_pixels_per_unit;
+    m.last_index = i;
+    return m.last;
+  };
+  // The nearest raster: the smallest that is not magnified, else the largest.
+  size_t best = m.rasters.size();
+  for (size_t i = 0; i < m.rasters.size(); ++i) {
+    const Impl::Raster& x = m.rasters[i];
+    if (x.width == w && x.height == h) return found(i);
+    if (best == m.rasters.size()) {
+      best = i;
+      continue;
     }
-    m.rasters.erase(it);  // made by a renderer that is gone
-    break;
+    const int b = m.rasters[best].width;
+    if (b >= w ? (x.width >= w && x.width < b) : x.width > b) best = i;
   }
-  const float scale = StepScale(step);
-  const int w = std::max(1, static_cast<int>(std::ceil(source_.x * scale - 1e-3f)));
-  const int h = std::max(1, static_cast<int>(std::ceil(source_.y * scale - 1e-3f)));
-  SDL_RWops* rw = SDL_RWFromConstMem(m.svg.data(), static_cast<int>(m.svg.size()));
+  if (best < m.rasters.size() &&
+      static_cast<float>(m.rasters[best].width) * kMaxMagnification >= static_cast<float>(w)) {
+    // While the density keeps changing (a zoom, a tweened scale) the nearest raster serves;
+    // one that holds for a second frame gets its own.
+    std::erase_if(m.asks, [&](const Impl::Ask& a) { return a.frame < frame - 1; });
+    auto ask = std::find_if(m.asks.begin(), m.asks.end(),
+                            [&](const Impl::Ask& a) { return a.ppu == screen_pixels_per_unit; });
+    const bool settled = ask != m.asks.end() && ask->frame == frame - 1;
+    if (!settled) {
+      if (ask == m.asks.end()) {
+        if (m.asks.size() < kMaxAsks) m.asks.push_back({screen_pixels_per_unit, frame});
+      } else {
+        ask->frame = frame;
+      }
+      // Not cached as the last answer: the next ask must count towards settling.
+      m.rasters[best].used = frame;
+      return m.rasters[best].texture.get();
+    }
+    m.asks.erase(ask);
+  }
+
+  const std::string sized = SvgWithSize(m.svg, w, h, source_);
+  SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
   SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
   if (!surface) {
@@ -265,9 +363,28 @@ const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
   auto texture = r->CreateTextureFromSurface(surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
-  m.rasters.push_back({step, texture});
-  m.last = texture.get();
-  return m.last;
+  m.Evict(frame - kStaleFrames, kMaxRasters - 1);
+  m.rasters.push_back({texture->width(), texture->height(), texture, frame});
+  return found(m.rasters.size() - 1);
+}
+
+Vec2 Sprite::RasterSize(float screen_pixels_per_unit) const {
+  float scale = screen_pixels_per_unit / pixels_per_unit_;
+  if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+  const float longest = std::max(source_.x, source_.y) * scale;
+  if (longest > kMaxRasterEdge) scale *= kMaxRasterEdge / longest;
+  return {std::max(1.f, std::round(source_.x * scale)),
+          std::max(1.f, std::round(source_.y * scale))};
+}
+
+void Sprite::ReleaseStaleRasters() {
+  auto& cache = Statics<SpriteCache>();
+  const int64_t frame = Time::frameCount();
+  if (frame < cache.next_sweep) return;
+  cache.next_sweep = frame + kStaleFrames / 2;
+  for (auto& [path, sprite] : cache.by_path)
+    if (sprite && !sprite->impl_->rasters.empty())
+      sprite->impl_->Evict(frame - kStaleFrames, kMaxRasters);
 }
 
 }  // namespace platform
