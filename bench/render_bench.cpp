@@ -5,7 +5,8 @@
 // hits both alike. "allocs_per_frame" counts our path's heap allocations once warm,
 // "sdl_allocs_per_frame" those SDL makes while drawing it. The camera is the scenes' own
 // (orthographicSize 5: 108 pixels a unit at 1080 lines), the art the cafe's SVG.
-// BM_StartToFirstFrame times the executable from spawn to exit for a one-frame headless script.
+// BM_StartToFirstFrame and BM_StartToMenu time the executable from spawn to exit for a headless
+// script: one frame, or until the start menu has faded in.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -249,16 +250,16 @@ void BM_OursOverBare(benchmark::State& state) {
 }
 BENCHMARK(BM_OursOverBare)->Unit(benchmark::kMillisecond);
 
-// The whole program for one headless frame: start-up, first frame, quit and exit.
-void BM_StartToFirstFrame(benchmark::State& state) {
+// The whole program, headless, from spawn to exit for a script on a screen of `size`.
+void TimeProgram(benchmark::State& state, const char* script_text, const std::string& size) {
   const fs::path exe = BuildDir() / "src/app/rollercafe";
   const fs::path dir = fs::temp_directory_path() / ("rc-start-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const std::string script = (dir / "script.json").string();
-  std::ofstream(script) << R"([{"frames": 1}, {"quit": true}])";
+  std::ofstream(script) << script_text;
   const std::string data = (dir / "data").string();
-  std::vector<std::string> args = {exe.string(), "--headless", "--script",
-                                   script,       "--data-dir", data};
+  std::vector<std::string> args = {exe.string(), "--headless", "--script", script,
+                                   "--data-dir", data,         "--size",   size};
   std::vector<char*> argv;
   for (auto& a : args)
     argv.push_back(a.data());
@@ -282,7 +283,28 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   posix_spawn_file_actions_destroy(&files);
   fs::remove_all(dir);
 }
+
+// Start-up, the first frame, quit and exit.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  TimeProgram(state, R"([{"frames": 1}, {"quit": true}])", "1920x1080");
+}
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Start-up until the start menu has faded in, on a 1080-line and a 2160-line screen: all the art
+// rasterized for those frames, and their drawing.
+void BM_StartToMenu(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  TimeProgram(state,
+              R"([{"until": {"type": "transition", "event": "visible", "target": "StartMenu"},)"
+              R"( "timeout": 5}, {"quit": true}])",
+              std::to_string(lines * 16 / 9) + "x" + std::to_string(lines));
+}
+BENCHMARK(BM_StartToMenu)
+    ->Arg(1080)
+    ->Arg(2160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 }  // namespace
 
