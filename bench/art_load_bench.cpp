@@ -1,6 +1,7 @@
 // What the art costs: every SVG under the built assets' resources/art read and rasterized at the
 // density of a 1080-line and of a 2160-line screen (the scenes' camera: 108 and 216 pixels a
-// unit), and reading alone (what loading a scene pays: art is rasterized when first drawn).
+// unit), one by one and side by side (Sprite::Prepare), and reading alone (what loading a scene
+// pays: art is rasterized when first drawn).
 // Each iteration starts from a fresh engine, so nothing is cached between them. At 10 lines
 // (a pixel a unit) the rasters are tiny: that figure is nearly all parsing the documents.
 #include <benchmark/benchmark.h>
@@ -52,7 +53,9 @@ struct Context {
   }
 };
 
-void Run(benchmark::State& state, bool rasterize) {
+enum class Mode { Read, OneByOne, Together };
+
+void Run(benchmark::State& state, Mode mode) {
   const int lines = static_cast<int>(state.range(0));
   const float ppu = static_cast<float>(lines) / 10.f;  // orthographicSize 5
   const std::vector<std::string> paths = ArtPaths(AssetsRoot());
@@ -66,12 +69,18 @@ void Run(benchmark::State& state, bool rasterize) {
     auto context = std::make_unique<Context>(lines);
     state.ResumeTiming();
     pixels = 0;
-    for (const std::string& path : paths) {
-      const auto sprite = Sprite::Load(path);
-      if (!sprite || !rasterize) continue;
-      if (const Texture* t = sprite->TextureFor(ppu))
-        pixels += static_cast<double>(t->width()) * t->height();
-    }
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    std::vector<Sprite::Need> needs;
+    for (const std::string& path : paths)
+      if (auto sprite = Sprite::Load(path)) {
+        needs.push_back({sprite.get(), ppu});
+        sprites.push_back(std::move(sprite));
+      }
+    if (mode == Mode::Together) Sprite::Prepare(needs);
+    if (mode != Mode::Read)
+      for (const auto& sprite : sprites)
+        if (const Texture* t = sprite->TextureFor(ppu))
+          pixels += static_cast<double>(t->width()) * t->height();
     state.PauseTiming();
     context.reset();
     state.ResumeTiming();
@@ -80,13 +89,25 @@ void Run(benchmark::State& state, bool rasterize) {
   state.counters["megapixels"] = pixels / 1e6;
 }
 
+// One picture after the other, as draws asking for new art one by one would.
 void BM_RasterizeAllArt(benchmark::State& state) {
-  Run(state, true);
+  Run(state, Mode::OneByOne);
 }
 BENCHMARK(BM_RasterizeAllArt)->Arg(10)->Arg(1080)->Arg(2160)->Unit(benchmark::kMillisecond);
 
+// All of it in one frame: the render system hands a frame's new art to Sprite::Prepare, which
+// rasterizes side by side; wall-clock time is what the frame waits.
+void BM_RasterizeAllArtTogether(benchmark::State& state) {
+  Run(state, Mode::Together);
+}
+BENCHMARK(BM_RasterizeAllArtTogether)
+    ->Arg(1080)
+    ->Arg(2160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 void BM_ReadAllArt(benchmark::State& state) {
-  Run(state, false);
+  Run(state, Mode::Read);
 }
 BENCHMARK(BM_ReadAllArt)->Arg(1080)->Unit(benchmark::kMillisecond);
 

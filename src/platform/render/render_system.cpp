@@ -28,6 +28,7 @@ struct RenderScratch {
   };
   std::vector<Item> items;
   std::vector<Camera*> cameras;
+  std::vector<Sprite::Need> needs;
   int drawn = 0;
 };
 
@@ -60,6 +61,11 @@ void DrawCamera(Engine& engine, Renderer& renderer, Camera& camera, RenderScratc
               if (a.z != b.z) return a.z > b.z;  // farther first
               return a.sequence < b.sequence;
             });
+  // New art of this view is rasterized together, not one picture per draw.
+  scratch.needs.clear();
+  for (const auto& item : items)
+    engine.Guard(item.drawable, "NeedsArt", [&] { item.drawable->NeedsArt(view, scratch.needs); });
+  Sprite::Prepare(scratch.needs);
   for (const auto& item : items) {
     // A drawable disabled by an earlier one's drawing is skipped.
     if (!item.drawable->isActiveAndEnabled()) continue;

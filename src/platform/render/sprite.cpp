@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -29,7 +31,8 @@ constexpr int kMinStep = -16, kMaxStep = 16;
 constexpr size_t kMaxRasters = 8;
 constexpr int64_t kStaleFrames = 120;
 constexpr size_t kMaxAsks = 32;
-// A raster drawn magnified beyond this is visibly soft: a sharper one is made at once.
+// Threads rasterizing side by side when a frame needs many new pictures.
+constexpr size_t kMaxRasterThreads = 8;
 constexpr float kMaxMagnification = 1.25f;
 
 // Loaded sprites of one engine context by resource path (failures too, so they log once).
@@ -184,9 +187,78 @@ struct Sprite::Impl {
   const Texture* last = nullptr;
   size_t last_index = 0;
 
+  // Rasters made ahead on worker threads (Prepare), waiting to be uploaded by TextureFor.
+  struct Prepared {
+    int width, height;
+    SDL_Surface* surface;
+    int64_t frame;
+  };
+  std::vector<Prepared> prepared;
+
+  ~Impl() { DropPrepared(INT64_MAX); }
+  void DropPrepared(int64_t before) {
+    std::erase_if(prepared, [&](const Prepared& p) {
+      if (p.frame >= before) return false;
+      SDL_FreeSurface(p.surface);
+      return true;
+    });
+  }
+
   void Forget() {
     last = nullptr;
     last_ppu = -1;
+  }
+
+  // What TextureFor does for a raster of `w` x `h` at `ppu`: use raster `index` (exactly that
+  // size, or the nearest while the density is still changing), or make one. `record` counts the
+  // ask towards the density settling.
+  enum class Choice { Exact, Nearest, Make };
+  Choice Choose(int w, int h, float ppu, int64_t frame, const Renderer* r, bool record,
+                size_t& index) {
+    // The nearest raster: the smallest that is not magnified, else the largest.
+    size_t best = rasters.size();
+    for (size_t i = 0; i < rasters.size(); ++i) {
+      const Raster& x = rasters[i];
+      if (x.texture->owner() != r) continue;
+      if (x.width == w && x.height == h) {
+        index = i;
+        return Choice::Exact;
+      }
+      if (best == rasters.size()) {
+        best = i;
+        continue;
+      }
+      const int b = rasters[best].width;
+      if (b >= w ? (x.width >= w && x.width < b) : x.width > b) best = i;
+    }
+    // A raster magnified further than this is visibly soft: a sharper one is made at once.
+    if (best == rasters.size() ||
+        static_cast<float>(rasters[best].width) * kMaxMagnification < static_cast<float>(w))
+      return Choice::Make;
+    // While the density keeps changing (a zoom, a tweened scale) the nearest raster serves;
+    // one that holds for a second frame gets its own.
+    if (record) std::erase_if(asks, [&](const Ask& a) { return a.frame < frame - 1; });
+    auto ask = std::find_if(asks.begin(), asks.end(), [&](const Ask& a) { return a.ppu == ppu; });
+    if (ask != asks.end() && ask->frame == frame - 1) {
+      if (record) asks.erase(ask);
+      return Choice::Make;
+    }
+    if (record) {
+      if (ask != asks.end())
+        ask->frame = frame;
+      else if (asks.size() < kMaxAsks)
+        asks.push_back({ppu, frame});
+    }
+    index = best;
+    return Choice::Nearest;
+  }
+
+  SDL_Surface* Rasterize(int w, int h, Vec2 intrinsic) const {
+    const std::string sized = SvgWithSize(svg, w, h, intrinsic);
+    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return surface;
   }
   // Drops rasters unused since `before`, and the least recently used beyond the bound.
   void Evict(int64_t before, size_t keep) {
@@ -312,50 +384,31 @@ const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
   const int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
   const int64_t frame = Time::frameCount();
   std::erase_if(m.rasters, [&](const Impl::Raster& x) { return x.texture->owner() != r; });
-  auto found = [&](size_t i) {
-    m.rasters[i].used = frame;
-    m.last = m.rasters[i].texture.get();
-    m.last_ppu = screen_pixels_per_unit;
-    m.last_index = i;
-    return m.last;
-  };
-  // The nearest raster: the smallest that is not magnified, else the largest.
-  size_t best = m.rasters.size();
-  for (size_t i = 0; i < m.rasters.size(); ++i) {
-    const Impl::Raster& x = m.rasters[i];
-    if (x.width == w && x.height == h) return found(i);
-    if (best == m.rasters.size()) {
-      best = i;
-      continue;
-    }
-    const int b = m.rasters[best].width;
-    if (b >= w ? (x.width >= w && x.width < b) : x.width > b) best = i;
-  }
-  if (best < m.rasters.size() &&
-      static_cast<float>(m.rasters[best].width) * kMaxMagnification >= static_cast<float>(w)) {
-    // While the density keeps changing (a zoom, a tweened scale) the nearest raster serves;
-    // one that holds for a second frame gets its own.
-    std::erase_if(m.asks, [&](const Impl::Ask& a) { return a.frame < frame - 1; });
-    auto ask = std::find_if(m.asks.begin(), m.asks.end(),
-                            [&](const Impl::Ask& a) { return a.ppu == screen_pixels_per_unit; });
-    const bool settled = ask != m.asks.end() && ask->frame == frame - 1;
-    if (!settled) {
-      if (ask == m.asks.end()) {
-        if (m.asks.size() < kMaxAsks) m.asks.push_back({screen_pixels_per_unit, frame});
-      } else {
-        ask->frame = frame;
-      }
-      // Not cached as the last answer: the next ask must count towards settling.
-      m.rasters[best].used = frame;
-      return m.rasters[best].texture.get();
-    }
-    m.asks.erase(ask);
+  size_t index = 0;
+  switch (m.Choose(w, h, screen_pixels_per_unit, frame, r, true, index)) {
+    case Impl::Choice::Exact:
+      m.rasters[index].used = frame;
+      m.last = m.rasters[index].texture.get();
+      m.last_ppu = screen_pixels_per_unit;
+      m.last_index = index;
+      return m.last;
+    case Impl::Choice::Nearest:
+      // Not kept as the last answer: the next ask must count towards settling.
+      m.rasters[index].used = frame;
+      return m.rasters[index].texture.get();
+    case Impl::Choice::Make:
+      break;
   }
 
-  const std::string sized = SvgWithSize(m.svg, w, h, source_);
-  SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
+  SDL_Surface* surface = nullptr;
+  auto ready = std::find_if(m.prepared.begin(), m.prepared.end(),
+                            [&](const Impl::Prepared& p) { return p.width == w && p.height == h; });
+  if (ready != m.prepared.end()) {
+    surface = ready->surface;
+    m.prepared.erase(ready);
+  } else {
+    surface = m.Rasterize(w, h, source_);
+  }
   if (!surface) {
     Log::Error("Sprite \"" + path_ + "\" cannot be rasterized: " + IMG_GetError());
     return nullptr;
@@ -365,7 +418,10 @@ const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
   if (!texture) return nullptr;
   m.Evict(frame - kStaleFrames, kMaxRasters - 1);
   m.rasters.push_back({texture->width(), texture->height(), texture, frame});
-  return found(m.rasters.size() - 1);
+  m.last = texture.get();
+  m.last_ppu = screen_pixels_per_unit;
+  m.last_index = m.rasters.size() - 1;
+  return m.last;
 }
 
 Vec2 Sprite::RasterSize(float screen_pixels_per_unit) const {
@@ -382,9 +438,67 @@ void Sprite::ReleaseStaleRasters() {
   const int64_t frame = Time::frameCount();
   if (frame < cache.next_sweep) return;
   cache.next_sweep = frame + kStaleFrames / 2;
-  for (auto& [path, sprite] : cache.by_path)
-    if (sprite && !sprite->impl_->rasters.empty())
-      sprite->impl_->Evict(frame - kStaleFrames, kMaxRasters);
+  for (auto& [path, sprite] : cache.by_path) {
+    if (!sprite) continue;
+    // Rasters prepared for a draw that did not happen (culled, hidden meanwhile).
+    sprite->impl_->DropPrepared(frame - 1);
+    if (!sprite->impl_->rasters.empty()) sprite->impl_->Evict(frame - kStaleFrames, kMaxRasters);
+  }
+}
+
+void Sprite::Prepare(std::span<const Need> needs) {
+  Renderer* r = Renderer::current();
+  if (!r || needs.size() < 2) return;
+  const int64_t frame = Time::frameCount();
+  struct Job {
+    Sprite* sprite;
+    int width, height;
+    SDL_Surface* surface;
+  };
+  std::vector<Job> jobs;
+  for (const Need& need : needs) {
+    Sprite* s = need.sprite;
+    if (!s || s->impl_->kind != Impl::Kind::Svg) continue;
+    Impl& m = *s->impl_;
+    if (m.last && m.last_ppu == need.screen_pixels_per_unit && m.last->owner() == r) continue;
+    const Vec2 px = s->RasterSize(need.screen_pixels_per_unit);
+    const int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
+    size_t index = 0;
+    if (m.Choose(w, h, need.screen_pixels_per_unit, frame, r, false, index) != Impl::Choice::Make)
+      continue;
+    auto same = [&](int jw, int jh) { return jw == w && jh == h; };
+    if (std::any_of(m.prepared.begin(), m.prepared.end(),
+                    [&](const Impl::Prepared& p) { return same(p.width, p.height); }) ||
+        std::any_of(jobs.begin(), jobs.end(),
+                    [&](const Job& j) { return j.sprite == s && same(j.width, j.height); }))
+      continue;
+    jobs.push_back({s, w, h, nullptr});
+  }
+  if (jobs.size() < 2) return;  // one raster is made where it is drawn
+  // Largest first, so no thread is left with a big picture at the end.
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+    return static_cast<int64_t>(a.width) * a.height > static_cast<int64_t>(b.width) * b.height;
+  });
+  // The rasterizer keeps no shared state, so pictures are made side by side; the uploads stay
+  // on this thread, with the renderer.
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+      jobs[i].surface =
+          jobs[i].sprite->impl_->Rasterize(jobs[i].width, jobs[i].height, jobs[i].sprite->source_);
+  };
+  const size_t helpers =
+      std::min<size_t>({jobs.size() - 1, kMaxRasterThreads - 1,
+                        std::max<size_t>(1, std::thread::hardware_concurrency()) - 1});
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (size_t i = 0; i < helpers; ++i)
+    threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads)
+    t.join();
+  for (const Job& j : jobs)
+    if (j.surface) j.sprite->impl_->prepared.push_back({j.width, j.height, j.surface, frame});
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,15 @@ class Sprite {
   const Texture* TextureFor(float screen_pixels_per_unit);
   // The pixel size vector art is rasterized at for a density (at most 4096 on the long edge).
   Vec2 RasterSize(float screen_pixels_per_unit) const;
+  // A raster a draw of this frame will need.
+  struct Need {
+    Sprite* sprite;
+    float screen_pixels_per_unit;
+  };
+  // Makes, side by side on worker threads, the rasters TextureFor would make for `needs` now, so
+  // a frame showing much new art (a scene's first, a resize) does not rasterize one picture
+  // after the other; TextureFor then only uploads them. Does nothing for fewer than two.
+  static void Prepare(std::span<const Need> needs);
   // Lets go of rasters no sprite has drawn for a while (a density left behind by a resize);
   // the render system calls it every frame, and it looks only now and then.
   static void ReleaseStaleRasters();

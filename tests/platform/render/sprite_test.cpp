@@ -127,6 +127,34 @@ TEST(SpriteArt, DrawnAtTheScenesCameraTheArtIsCopiedPixelForPixel) {
   EXPECT_EQ(rows, 22);
 }
 
+TEST(SpriteArt, AFrameOfNewArtRasterizesWhatItShowsOnce) {
+  test::RenderFixture f;
+  auto place = [&](const char* art, Vec3 at, float scale) {
+    SpriteRenderer* s = f.SpriteAt(art, nullptr, at);
+    s->sprite.SetPath(std::string("art/") + art);
+    s->transform().SetLocalScale({scale, scale, 1});
+    return s;
+  };
+  place("halves", {-3, 0, 0}, 1);
+  place("halves", {0, 0, 0}, 2);
+  place("halves", {3, 2, 0}, 2);  // the same density again
+  place("badge", {3, -2, 0}, 1);
+  place("halves", {40, 0, 0}, 3);  // off screen
+  const size_t textures = f.renderer().liveTextureCount();
+  f.Frame();
+  EXPECT_EQ(f.renderer().liveTextureCount(), textures + 3);
+  auto halves = Sprite::Load("art/halves");
+  EXPECT_EQ(halves->TextureFor(108)->width(), 43);
+  EXPECT_EQ(halves->TextureFor(216)->width(), 86);
+  EXPECT_EQ(Sprite::Load("art/badge")->TextureFor(108)->height(), 65);
+  EXPECT_EQ(f.renderer().liveTextureCount(), textures + 3);
+  // Each picture where it belongs.
+  EXPECT_TRUE(SameColor(f.At({-3.1f, 0, 0}), kRed));
+  EXPECT_TRUE(SameColor(f.At({0.2f, 0, 0}), kBlue));
+  EXPECT_TRUE(SameColor(f.At({2.8f, 2, 0}), kRed));
+  EXPECT_TRUE(SameColor(f.At({3, -2, 0}), Color{0.125f, 0.75f, 0.25f, 1}, 0.05f));
+}
+
 TEST(SpriteArt, ZoomingInDrawsFromALargerRaster) {
   test::RenderFixture f;
   SpriteRenderer* s = f.SpriteAt("halves", nullptr, {0, 0, 0});
