@@ -37,6 +37,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
+#include "platform/render/window.h"
 
 extern char** environ;
 
@@ -89,6 +90,7 @@ void CountSdlAllocations() {
 // A cafe-like scene: the engine, its renderer, and what a bare loop needs to draw the same.
 struct Scene {
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
   std::vector<std::shared_ptr<Sprite>> art;
 
@@ -107,7 +109,16 @@ struct Scene {
     o.persistent_prefs = false;
     engine = std::make_unique<Engine>(std::move(o));
     Screen::SetSize(kWidth, kHeight);
-    renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+    // RC_BENCH_WINDOW=1 draws into a window with its accelerated renderer (OpenGL) instead.
+    if (const char* w = std::getenv("RC_BENCH_WINDOW"); w && *w == '1') {
+      WindowOptions wo;
+      wo.width = kWidth;
+      wo.height = kHeight;
+      window = Window::Create(wo);
+      if (window) renderer = Renderer::CreateForWindow(window->sdl(), false);
+    } else {
+      renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+    }
     Renderer::SetCurrent(renderer.get());
     auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
     cam->isMain = true;
@@ -198,7 +209,7 @@ struct Scene {
       else
         SDL_RenderCopyExF(r, c.texture, nullptr, &c.dst, c.angle, nullptr, c.flip);
     }
-    SDL_RenderFlush(r);
+    renderer->Present();
   }
 };
 
@@ -214,6 +225,8 @@ void BM_OurFrame(benchmark::State& state) {
   state.counters["sdl_allocs_per_frame"] =
       static_cast<double>(g_sdl_allocations - sdl_before) / static_cast<double>(state.iterations());
   state.counters["drawn"] = RenderSystem::drawnLastFrame();
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(scene.renderer->sdl(), &info) == 0) state.SetLabel(info.name);
 }
 BENCHMARK(BM_OurFrame)->Unit(benchmark::kMillisecond);
 
