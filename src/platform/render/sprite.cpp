@@ -7,7 +7,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -49,8 +48,12 @@ std::optional<std::string> ReadBytes(const std::string& file) {
   return s.str();
 }
 
-// A length in an SVG attribute, in pixels at 96 dpi; 0 when it is missing or relative.
-float SvgLength(std::string_view tag, std::string_view name) {
+// An attribute of a tag: where its name starts, and its quoted value (without the quotes).
+struct Attribute {
+  size_t start = std::string_view::npos, value = 0, value_end = 0;
+  bool found() const { return start != std::string_view::npos; }
+};
+Attribute FindAttribute(std::string_view tag, std::string_view name) {
   size_t at = 0;
   while ((at = tag.find(name, at)) != std::string_view::npos) {
     // A whole attribute name: preceded by white space and followed by '='.
@@ -65,22 +68,28 @@ float SvgLength(std::string_view tag, std::string_view name) {
     ++p;
     while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p])))
       ++p;
-    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return 0;
-    const char quote = tag[p++];
-    const size_t end = tag.find(quote, p);
-    if (end == std::string_view::npos) return 0;
-    const std::string value(tag.substr(p, end - p));
-    char* rest = nullptr;
-    const float v = std::strtof(value.c_str(), &rest);
-    const std::string unit = rest ? std::string(rest) : std::string();
-    if (unit.empty() || unit == "px") return v;
-    if (unit == "pt") return v * 96.f / 72.f;
-    if (unit == "pc") return v * 16.f;
-    if (unit == "in") return v * 96.f;
-    if (unit == "cm") return v * 96.f / 2.54f;
-    if (unit == "mm") return v * 96.f / 25.4f;
-    return 0;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
+    const size_t end = tag.find(tag[p], p + 1);
+    if (end == std::string_view::npos) return {};
+    return {at, p + 1, end};
   }
+  return {};
+}
+
+// A length in an SVG attribute, in pixels at 96 dpi; 0 when it is missing or relative.
+float SvgLength(std::string_view tag, std::string_view name) {
+  const Attribute a = FindAttribute(tag, name);
+  if (!a.found()) return 0;
+  const std::string value(tag.substr(a.value, a.value_end - a.value));
+  char* rest = nullptr;
+  const float v = std::strtof(value.c_str(), &rest);
+  const std::string unit = rest ? std::string(rest) : std::string();
+  if (unit.empty() || unit == "px") return v;
+  if (unit == "pt") return v * 96.f / 72.f;
+  if (unit == "pc") return v * 16.f;
+  if (unit == "in") return v * 96.f;
+  if (unit == "cm") return v * 96.f / 2.54f;
+  if (unit == "mm") return v * 96.f / 25.4f;
   return 0;
 }
 
@@ -121,23 +130,9 @@ std::string SvgWithSize(std::string_view data, int w, int h, Vec2 intrinsic) {
   const size_t close = open == std::string_view::npos ? open : data.find('>', open);
   if (close == std::string_view::npos) return std::string(data);
   std::string tag(data.substr(open + 4, close - open - 4));
-  for (const char* name : {"width", "height"}) {
-    const size_t n = std::strlen(name);
-    for (size_t at = 0; (at = tag.find(name, at)) != std::string::npos;) {
-      size_t p = at + n;
-      while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p])))
-        ++p;
-      const bool whole = at > 0 && std::isspace(static_cast<unsigned char>(tag[at - 1]));
-      if (!whole || p >= tag.size() || tag[p] != '=') {
-        at += n;
-        continue;
-      }
-      const size_t q = tag.find_first_of("\"'", p);
-      const size_t end = q == std::string::npos ? q : tag.find(tag[q], q + 1);
-      if (end == std::string::npos) break;
-      tag.erase(at, end + 1 - at);
-    }
-  }
+  for (const char* name : {"width", "height"})
+    if (const Attribute a = FindAttribute(tag, name); a.found())
+      tag.erase(a.start, a.value_end + 1 - a.start);
   std::string out(data.substr(0, open));
   out += "<svg width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
   if (tag.find("viewBox") == std::string::npos) {

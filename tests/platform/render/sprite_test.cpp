@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/log.h"
@@ -17,6 +18,14 @@ namespace {
 using test::kBlue;
 using test::kRed;
 using test::SameColor;
+
+// A sprite renderer showing the fixture art "art/<art>" (40 x 20 "halves": red left, blue right).
+SpriteRenderer* ArtAt(test::RenderFixture& f, const char* art, Vec3 at = {}, float scale = 1) {
+  SpriteRenderer* s = f.SpriteAt(art, nullptr, at);
+  s->sprite.SetPath(std::string("art/") + art);
+  s->transform().SetLocalScale({scale, scale, 1});
+  return s;
+}
 
 TEST(SpriteArt, VectorArtIsRasterizedAtTheSizeItIsDrawnAt) {
   test::RenderFixture f;
@@ -80,8 +89,7 @@ TEST(SpriteArt, ASizeThatKeepsChangingIsRasterizedOnceItHolds) {
 
 TEST(SpriteArt, RastersOfDensitiesNoLongerDrawnAreReleased) {
   test::RenderFixture f;
-  SpriteRenderer* s = f.SpriteAt("halves", nullptr, {0, 0, 0});
-  s->sprite.SetPath("art/halves");
+  SpriteRenderer* s = ArtAt(f, "halves");
   f.Frame();
   const size_t textures = f.renderer().liveTextureCount();
   // The window grows to twice the lines: a raster for the new density, the old one let go
@@ -104,8 +112,7 @@ TEST(SpriteArt, RastersOfDensitiesNoLongerDrawnAreReleased) {
 
 TEST(SpriteArt, DrawnAtTheScenesCameraTheArtIsCopiedPixelForPixel) {
   test::RenderFixture f;  // 1080 lines, camera size 5: 108 pixels a unit
-  SpriteRenderer* s = f.SpriteAt("halves", nullptr, {0.013f, 0.007f, 0});
-  s->sprite.SetPath("art/halves");
+  ArtAt(f, "halves", {0.013f, 0.007f, 0});
   f.Frame();
   // 43 x 22 pixels, the red and blue halves meeting without a blended column between them.
   const Vec3 centre = f.camera().WorldToScreenPoint({0.013f, 0.007f, 0});
@@ -129,17 +136,11 @@ TEST(SpriteArt, DrawnAtTheScenesCameraTheArtIsCopiedPixelForPixel) {
 
 TEST(SpriteArt, AFrameOfNewArtRasterizesWhatItShowsOnce) {
   test::RenderFixture f;
-  auto place = [&](const char* art, Vec3 at, float scale) {
-    SpriteRenderer* s = f.SpriteAt(art, nullptr, at);
-    s->sprite.SetPath(std::string("art/") + art);
-    s->transform().SetLocalScale({scale, scale, 1});
-    return s;
-  };
-  place("halves", {-3, 0, 0}, 1);
-  place("halves", {0, 0, 0}, 2);
-  place("halves", {3, 2, 0}, 2);  // the same density again
-  place("badge", {3, -2, 0}, 1);
-  place("halves", {40, 0, 0}, 3);  // off screen
+  ArtAt(f, "halves", {-3, 0, 0}, 1);
+  ArtAt(f, "halves", {0, 0, 0}, 2);
+  ArtAt(f, "halves", {3, 2, 0}, 2);  // the same density again
+  ArtAt(f, "badge", {3, -2, 0}, 1);
+  ArtAt(f, "halves", {40, 0, 0}, 3);  // off screen
   const size_t textures = f.renderer().liveTextureCount();
   f.Frame();
   EXPECT_EQ(f.renderer().liveTextureCount(), textures + 3);
@@ -157,8 +158,7 @@ TEST(SpriteArt, AFrameOfNewArtRasterizesWhatItShowsOnce) {
 
 TEST(SpriteArt, ZoomingInDrawsFromALargerRaster) {
   test::RenderFixture f;
-  SpriteRenderer* s = f.SpriteAt("halves", nullptr, {0, 0, 0});
-  s->sprite.SetPath("art/halves");
+  SpriteRenderer* s = ArtAt(f, "halves");
   f.Frame();
   const size_t textures = f.renderer().liveTextureCount();
   // The art covers about 43 pixels; zoomed in 8 times, a raster fit for 8x that.
@@ -197,7 +197,7 @@ TEST(SpriteArt, SizesFromTheViewBoxAndFailures) {
   EXPECT_TRUE(SameColor(f.At({0, 0, 0}), test::kBlack));
 }
 
-TEST(SpriteArt, PngArtKeepsItsPixels) {
+TEST(SpriteArt, PngKeepsItsPixelsAndSvgWithoutAViewBoxScales) {
   // A PNG written into a scratch asset folder.
   const std::filesystem::path root =
       std::filesystem::path(::testing::TempDir()) / ("rc-png-" + std::to_string(getpid()));
@@ -206,6 +206,10 @@ TEST(SpriteArt, PngArtKeepsItsPixels) {
   SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 0, 0, 255, 255));
   ASSERT_EQ(IMG_SavePNG(png, (root / "resources/art/bar.png").c_str()), 0);
   SDL_FreeSurface(png);
+  // Vector art sized by width and height alone, with no view box, still scales as a whole.
+  std::ofstream(root / "resources/art/plain.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+         R"(<rect x="10" width="10" height="10" fill="#0000ff"/></svg>)";
   {
     test::RenderFixture f(test::kScreenShapes[0], root.string());
     auto bar = Sprite::Load("art/bar");
@@ -217,6 +221,10 @@ TEST(SpriteArt, PngArtKeepsItsPixels) {
     f.SpriteAt("bar", bar, {0, 0, 0})->transform().SetLocalScale({10, 10, 1});
     f.Frame();
     EXPECT_TRUE(SameColor(f.At({0, 0, 0}), kBlue));
+    f.SpriteAt("plain", Sprite::Load("art/plain"), {5, 0, 0})->transform().SetLocalScale({4, 4, 1});
+    f.Frame();
+    EXPECT_TRUE(SameColor(f.At({5.3f, 0, 0}), kBlue));
+    EXPECT_TRUE(SameColor(f.At({4.7f, 0, 0}), test::kBlack));
   }
   std::filesystem::remove_all(root);
 }
