@@ -234,7 +234,12 @@ struct Sprite::Impl {
     // one that holds for a second frame gets its own.
     if (record) std::erase_if(asks, [&](const Ask& a) { return a.frame < frame - 1; });
     auto ask = std::find_if(asks.begin(), asks.end(), [&](const Ask& a) { return a.ppu == ppu; });
-    if (ask != asks.end() && ask->frame == frame - 1) {
+    // Only with room for it, though: art drawn at more sizes than a sprite keeps rasters for
+    // would otherwise make one and evict another every frame.
+    const bool room = rasters.size() < kMaxRasters ||
+                      std::any_of(rasters.begin(), rasters.end(),
+                                  [&](const Raster& x) { return x.used < frame - 1; });
+    if (ask != asks.end() && ask->frame == frame - 1 && room) {
       if (record) asks.erase(ask);
       return Choice::Make;
     }

@@ -108,6 +108,14 @@ TEST(SpriteArt, RastersOfDensitiesNoLongerDrawnAreReleased) {
       s->sprite->TextureFor(100.f * std::pow(1.3f, static_cast<float>(k % 12)));
   }
   EXPECT_LE(f.renderer().liveTextureCount(), textures - 1 + 8);
+  // ...and settles on them instead of making one and evicting another every frame.
+  std::vector<const Texture*> drawn, again;
+  for (auto* list : {&drawn, &again}) {
+    f.Frame();
+    for (int k = 0; k < 20; ++k)
+      list->push_back(s->sprite->TextureFor(100.f * std::pow(1.3f, static_cast<float>(k % 12))));
+  }
+  EXPECT_EQ(drawn, again);
 }
 
 TEST(SpriteArt, DrawnAtTheScenesCameraTheArtIsCopiedPixelForPixel) {
