@@ -13,6 +13,7 @@
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/transform_pulsation_effect.h"
 #include "game/round/coins.h"
+#include "game/round/customer_ways.h"
 #include "game/round/time_controller.h"
 #include "game/round/ways.h"
 #include "game/upgrades/catalog_contrloller.h"
@@ -41,6 +42,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<TextMeshController>();
   platform::ComponentRegistry::Register<TransformPulsationEffect>();
   platform::ComponentRegistry::Register<Ways>();
+  platform::ComponentRegistry::Register<CustomerWays>();
   platform::ComponentRegistry::Register<TimeController>();
   platform::ComponentRegistry::Register<Coins>();
 }

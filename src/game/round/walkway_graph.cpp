@@ -86,7 +86,8 @@ bool WalkwayGraph::IsEdgeValid(const Edge& e) const {
 
 bool WalkwayGraph::IsPointAvailable(const Point& point) const {
   const platform::GameObject* obj = point.referenced_object.Get();
-  return !obj || obj->activeSelf();
+  if (!obj) return true;
+  return whole_chain_active_ ? obj->activeInHierarchy() : obj->activeSelf();
 }
 
 bool WalkwayGraph::IsEdgeAvailable(const Edge& edge) const {

@@ -65,6 +65,10 @@ class WalkwayGraph {
 
   static float PlanarDistance(platform::Vec3 a, platform::Vec3 b);
 
+ protected:
+  // The customers' graph drops a point when anything above its object is switched off too.
+  bool whole_chain_active_ = false;
+
  private:
   bool IsEdgeValid(const Edge& edge) const;
   float MinDistance(platform::Vec3 position) const;
