@@ -13,6 +13,7 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
+#include "game/upgrades/catalog_contrloller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -154,6 +155,21 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
                          {"target", MoneyController::LevelMoney()},
                          {"bank", MoneyController::BankMoney()},
                          {"total", MoneyController::TotalMoney()}});
+  });
+
+  game::CatalogContrloller::SetObserver([&trace](const game::CatalogContrloller::Event& e) {
+    Trace::Event fields = {{"event", e.event}};
+    if (e.event == "page") {
+      fields["index"] = e.index;
+    } else if (e.event == "tour") {
+      fields["step"] = e.step;
+    } else {
+      fields["upgrade"] = framework::Utils::EnumName(e.type);
+      fields["level"] = e.level;
+      fields["price"] = e.price;
+      fields["bank"] = e.bank;
+    }
+    trace.Emit("catalog", std::move(fields));
   });
 
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {
