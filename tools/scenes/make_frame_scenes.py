@@ -273,7 +273,7 @@ CATALOG_PAGES = [
 CATALOG_LISTS = {"ROLLERS": "rollers", "TABLE": "tables", "CHAIR": "chairs", "CHEFS": "chefs",
                  "ENTERTAINMENT": "entertainmnts", "DECORATIONS": "decorations"}
 INK = [0.42, 0.24, 0.16, 1]
-ROW_Y = [1.9, -0.7, -3.3]    # rows of a page, in the book's units
+ROW_Y = [2.0, -0.45, -2.9]    # rows of a page, in the book's units
 PAGE_X = [-7.9, 0.7]         # left edge of the left and the right page's content
 
 
@@ -290,13 +290,13 @@ def catalog_item(s, page, kind, art, n, price, x0, y):
     desc, desc_ids = s.obj("Description", [
         comp("TextMesh", text="", fontSize=40, characterSize=0.1, anchor="UpperLeft",
              alignment="Left", color=INK, sortingOrder=5),
-        comp("TextMeshController", m_maxWidth=3.4)], parent=item, position=[2.55, 1.15, 0])
+        comp("TextMeshController", m_maxWidth=3.4)], parent=item, position=[2.55, 1.05, 0])
     price_obj, price_ids = s.obj("Price", [
-        comp("TextMesh", text="$ %d" % price, fontSize=44, characterSize=0.1,
+        comp("TextMesh", text="$ %d" % price, fontSize=38, characterSize=0.1,
              anchor="MiddleCenter", alignment="Center", fontStyle="Bold", color=INK,
              sortingOrder=5)], parent=item, position=[3.75, -0.8, 0])
     s.obj("Tag", [comp("SpriteRenderer", sprite="art/catalog/price_tag", sortingOrder=4)],
-          parent=price_obj, position=[-0.25, 0, 0], scale=[0.62, 0.62, 1])
+          parent=price_obj, position=[-0.28, 0, 0], scale=[0.7, 0.7, 1])
     buy, buy_ids = s.obj("BuyButton", [
         comp("SpriteRenderer", sprite="art/catalog/buy_button", sortingOrder=10),
         comp("BoxCollider2D", size=[3.2, 2.0]),
@@ -367,7 +367,7 @@ def catalog():
             tour_steps.append(ref(tab))
     tour_steps.append(ref(table_buy))
     play, _ = s.obj("PlayButton", [
-        comp("SafeAreaAlignment", hAlign="right", xOffset=-1.0, vAlign="bottom", yOffset=1.35),
+        comp("SafeAreaAlignment", hAlign="right", xOffset=-1.0, vAlign="bottom", yOffset=1.9),
         comp("SpriteRenderer", sprite="art/catalog/play_button", sortingOrder=10),
         comp("CircleCollider2D", radius=1.2),
         comp("ButtonController", type="Play", sprites=["art/catalog/play_button",
@@ -393,11 +393,11 @@ def catalog():
                         size=60, anchors=((0.5, 1), (0.5, 1)), pos=(0, -90),
                         inset=(900, 110), color=[0.78, 0.18, 0.14, 1])
     hint, hint_ids = s.obj("HintWindow", [
-        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [440, 60], [900, 380]),
+        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [380, 60], [840, 355]),
         comp("Image", sprite="art/catalog/hint_window", raycastTarget=False),
         comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)], parent=SAFE)
     _, hint_text = label(s, hint, "Text", "", size=50, anchors=((0.5, 0.5), (0.5, 0.5)),
-                         pos=(0, 25), inset=(740, 230))
+                         pos=(0, 22), inset=(700, 215))
     ctrl = dict(self=ref(root), catalog_pages=pages, catalog_pages_text=headings,
                 bookmarks=bookmarks, bank_money_text=ref(bank), not_enough_money_text=ref(no_money),
                 music="Music - Menu")
