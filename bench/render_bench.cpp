@@ -234,40 +234,72 @@ void BM_OursOverBare(benchmark::State& state) {
 }
 BENCHMARK(BM_OursOverBare)->Unit(benchmark::kMillisecond);
 
-// The whole program for one headless frame: start-up, first frame, quit and exit.
-void BM_StartToFirstFrame(benchmark::State& state) {
-  const fs::path exe = BuildDir() / "src/app/rollercafe";
-  const fs::path dir = fs::temp_directory_path() / ("rc-start-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string script = (dir / "script.json").string();
-  std::ofstream(script) << R"([{"frames": 1}, {"quit": true}])";
-  const std::string data = (dir / "data").string();
-  std::vector<std::string> args = {exe.string(), "--headless", "--script",
-                                   script,       "--data-dir", data};
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
+// Starts a program and waits for it; false when it cannot start or fails.
+class Spawner {
+ public:
+  explicit Spawner(std::vector<std::string> args) : args_(std::move(args)) {
+    for (auto& a : args_)
+      argv_.push_back(a.data());
+    argv_.push_back(nullptr);
+    posix_spawn_file_actions_init(&files_);
+    posix_spawn_file_actions_addopen(&files_, 2, "/dev/null", O_WRONLY, 0);
+  }
+  ~Spawner() { posix_spawn_file_actions_destroy(&files_); }
+  bool Run() {
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start the program");
-      break;
-    }
+    if (posix_spawn(&pid, argv_[0], &files_, nullptr, argv_.data(), environ) != 0) return false;
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the program failed");
-      break;
-    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  posix_spawn_file_actions_destroy(&files);
-  fs::remove_all(dir);
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
+  posix_spawn_file_actions_t files_;
+};
+
+// A headless run of the game for one frame: start-up with every clip listed, first frame,
+// quit and exit.
+struct HeadlessRun {
+  fs::path dir = fs::temp_directory_path() / ("rc-start-" + std::to_string(getpid()));
+  HeadlessRun() {
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.json") << R"([{"frames": 1}, {"quit": true}])";
+  }
+  ~HeadlessRun() { fs::remove_all(dir); }
+  Spawner game{{(BuildDir() / "src/app/rollercafe").string(), "--headless", "--script",
+                (dir / "script.json").string(), "--data-dir", (dir / "data").string()}};
+  Spawner bare{{(BuildDir() / "bench/bare_sdl_frame").string()}};
+};
+
+void BM_StartToFirstFrame(benchmark::State& state) {
+  HeadlessRun run;
+  for (auto _ : state)
+    if (!run.game.Run()) return state.SkipWithError("the program failed");
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The game's start against the bare SDL program's, run in alternation so load drifts alike.
+void BM_StartOverBareSdl(benchmark::State& state) {
+  HeadlessRun run;
+  BenchClock::duration ours{}, bare{};
+  int n = 0;
+  for (auto _ : state) {
+    const auto t0 = BenchClock::now();
+    if (!run.game.Run()) return state.SkipWithError("the program failed");
+    const auto t1 = BenchClock::now();
+    if (!run.bare.Run()) return state.SkipWithError("the bare program failed");
+    ours += t1 - t0;
+    bare += BenchClock::now() - t1;
+    ++n;
+  }
+  state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+  state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / n;
+  state.counters["ratio"] =
+      std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(bare).count();
+}
+BENCHMARK(BM_StartOverBareSdl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 }  // namespace
 

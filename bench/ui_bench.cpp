@@ -14,6 +14,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -41,8 +42,14 @@ EngineOptions BenchOptions() {
   return o;
 }
 
-// A scaled 1920x1080 canvas with `count` buttons in a grid, each an image with a label.
-void BuildScreen(int count) {
+// A scaled 1920x1080 canvas with `count` buttons in a grid, each an image with a label. With
+// `art`, the images show the rounded button art, nine-sliced or (`sliced` false) stretched.
+void BuildScreen(int count, bool art = false, bool sliced = false) {
+  std::shared_ptr<Sprite> button_art;
+  if (art) {
+    button_art = Sprite::Load("art/demo/button");
+    if (!sliced && button_art) button_art->SetBorder({});
+  }
   GameObject* go = GameObject::Create("Canvas");
   go->AddComponent<Canvas>();
   auto* scaler = go->AddComponent<CanvasScaler>();
@@ -58,7 +65,11 @@ void BuildScreen(int count) {
     rt->SetAnchoredPosition(
         {static_cast<float>(i % 10) * 190, static_cast<float>(i / 10 % 10) * 100});
     rt->SetSizeDelta({180, 90});
-    b->AddComponent<Image>()->color = {0.9f, 0.6f, 0.2f, 1};
+    auto* image = b->AddComponent<Image>();
+    if (button_art)
+      image->sprite = AssetRef<Sprite>(button_art);
+    else
+      image->color = {0.9f, 0.6f, 0.2f, 1};
     b->AddComponent<Button>();
     GameObject* l = GameObject::Create("Label", b);
     RectTransform* lrt = RectTransform::Of(l);
@@ -78,14 +89,14 @@ void Report(benchmark::State& state, uint64_t before, int count) {
 }
 
 // Whole frames drawn into an offscreen renderer: layout, the world (nothing) and the canvas.
-void BM_UiFrameDrawn(benchmark::State& state) {
+void DrawFrames(benchmark::State& state, bool art, bool sliced) {
   Engine engine(BenchOptions());
   RegisterUiComponents();
   auto renderer = Renderer::CreateOffscreen(1920, 1080);
   Renderer::SetCurrent(renderer.get());
   RenderSystem::Install(engine);
   const int count = static_cast<int>(state.range(0));
-  BuildScreen(count);
+  BuildScreen(count, art, sliced);
   engine.RunFrames(kWarmUpFrames);
   const uint64_t before = AllocationCount();
   for (auto _ : state)
@@ -93,7 +104,22 @@ void BM_UiFrameDrawn(benchmark::State& state) {
   Report(state, before, count);
   engine.on_render = nullptr;
 }
+
+void BM_UiFrameDrawn(benchmark::State& state) {
+  DrawFrames(state, false, false);
+}
 BENCHMARK(BM_UiFrameDrawn)->Arg(0)->Arg(20)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+// The same with the button art: range(1) 1 draws it nine-sliced, 0 stretched.
+void BM_UiFrameDrawnArt(benchmark::State& state) {
+  DrawFrames(state, true, state.range(1) != 0);
+}
+BENCHMARK(BM_UiFrameDrawnArt)
+    ->Args({20, 0})
+    ->Args({20, 1})
+    ->Args({100, 0})
+    ->Args({100, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The layout pass alone (what every raycast and every drawing starts with).
 void BM_UiLayoutPass(benchmark::State& state) {

@@ -17,6 +17,8 @@
 #include "app/command_line.h"
 #include "app/headless.h"
 #include "app/trace.h"
+#include "framework/analytics/config_service.h"
+#include "framework/analytics/remote_config.h"
 #include "framework/localization/init_localization.h"
 #include "framework/localization/language.h"
 #include "framework/runtime/framework_runtime.h"
@@ -26,10 +28,12 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/services/local_services.h"
 
 namespace app {
 
@@ -77,6 +81,22 @@ void ReportScreen(const CommandLine& o, int width, int height) {
   }
 }
 
+// A phone on the desktop: the device answers as that phone, and its outside services are
+// local stand-ins with their files in the data folder.
+void BecomePhone(const std::string& name) {
+  platform::Application::SetPlatform(name == "ios" ? platform::RuntimePlatform::IPhonePlayer
+                                                   : platform::RuntimePlatform::Android);
+  const std::string data = platform::Application::persistentDataPath();
+  platform::InstallLocalServices(data);
+  framework::RemoteConfig::RegisterServiceFactory([data] {
+    platform::LocalRemoteConfigurationOptions o;
+    o.cache_path = platform::LocalRemoteConfigCachePath(data);
+    o.source = framework::KRYSettings::settings().remote_config_url;
+    return std::make_shared<framework::ConfigService>(
+        std::make_shared<platform::LocalRemoteConfiguration>(std::move(o)));
+  });
+}
+
 // `setup` runs once the engine exists, before the first scene starts loading, so start-up
 // hooks already see the screen and the renderer.
 std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
@@ -99,6 +119,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   if (trace) ConnectTrace(*engine, *trace);
 
   if (setup) setup();
+  if (!in.options.platform.empty()) BecomePhone(in.options.platform);
   platform::RegisterRenderComponents();
   platform::RegisterMotionComponents();
   platform::RegisterAudioComponents();
@@ -306,6 +327,15 @@ int RunApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     in.settings_text = ReadFile(o.settings_path);
     if (!in.settings_text) {
       err << "rollercafe: cannot read the settings " << o.settings_path << '\n';
+      return kExitBadInput;
+    }
+    // A file named on the command line that cannot be used is the user's mistake to hear of,
+    // not a reason to play quietly with the built-in settings.
+    std::string problem;
+    const auto parsed = platform::ParseJsonText<nlohmann::json>(*in.settings_text, &problem);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+      err << "rollercafe: the settings " << o.settings_path << " are "
+          << (parsed.is_discarded() ? problem : "not a JSON object") << '\n';
       return kExitBadInput;
     }
   }

@@ -78,10 +78,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       continue;
     }
 
-    const bool takes_value = flag == "--script" || flag == "--trace" || flag == "--seed" ||
-                             flag == "--data-dir" || flag == "--frame-time" ||
-                             flag == "--settings" || flag == "--lang" || flag == "--size" ||
-                             flag == "--safe-area" || flag == "--first-scene";
+    const bool takes_value =
+        flag == "--script" || flag == "--trace" || flag == "--seed" || flag == "--data-dir" ||
+        flag == "--frame-time" || flag == "--settings" || flag == "--lang" || flag == "--size" ||
+        flag == "--safe-area" || flag == "--first-scene" || flag == "--platform";
     if (!takes_value) return fail("unknown option " + std::string(args[i]));
     if (!take_value()) return fail(name + " needs a value");
     const std::string text(value);
@@ -94,6 +94,10 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       if (flag == "--trace") o.trace_path = text;
       if (flag == "--data-dir") o.data_dir = text;
       if (flag == "--settings") o.settings_path = text;
+    } else if (flag == "--platform") {
+      if (text != "android" && text != "ios")
+        return fail("--platform needs android or ios, not \"" + text + "\"");
+      o.platform = text;
     } else if (flag == "--seed") {
       if (!ParseNumber(value, o.seed))
         return fail("--seed needs a non-negative integer, not \"" + text + "\"");
@@ -143,6 +147,8 @@ std::string Usage() {
          "  --settings FILE       project settings from FILE instead of the built-in ones\n"
          "  --first-scene NAME    start at scene NAME instead of the settings' first scene\n"
          "  --offline             behave as if no network were reachable\n"
+         "  --platform NAME       run as an android or ios phone, its services stood in\n"
+         "                        by local files in the data folder\n"
          "  --headless            no window, no sound, fixed frame time, as fast as possible\n"
          "  --script FILE         (headless) the JSON array of steps to run\n"
          "  --trace FILE          (headless) write events as JSON Lines; \"-\" for stdout\n"

@@ -32,6 +32,9 @@ struct CommandLine {
   std::string settings_path;
   std::string lang;         // a member name of framework::Language, checked while parsing
   std::string first_scene;  // empty: the settings' first scene
+  // "android" or "ios": answer as that phone, with local stand-ins for its outside services;
+  // empty: the real desktop.
+  std::string platform;
   // For the window layer.
   bool fullscreen = false;
   std::optional<WindowSize> size;

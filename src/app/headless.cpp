@@ -11,6 +11,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/core/json_text.h"
 #include "platform/core/prefs.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -63,10 +64,6 @@ StepResult Fail(std::string reason) {
   return {false, std::move(reason)};
 }
 
-std::string Compact(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 std::optional<double> Seconds(const json& value) {
   if (!value.is_number()) return std::nullopt;
   const double s = value.get<double>();
@@ -76,7 +73,8 @@ std::optional<double> Seconds(const json& value) {
 
 StepResult RunWait(const json& value, const json&, ScriptRun& run) {
   const auto seconds = Seconds(value);
-  if (!seconds) return Fail("needs seconds (a number of at least 0), got " + Compact(value));
+  if (!seconds)
+    return Fail("needs seconds (a number of at least 0), got " + platform::JsonExcerpt(value));
   const double end = run.Now() + *seconds;
   while (run.Now() + kTimeSlack < end) {
     if (!run.Frame()) break;
@@ -86,7 +84,7 @@ StepResult RunWait(const json& value, const json&, ScriptRun& run) {
 
 StepResult RunFrames(const json& value, const json&, ScriptRun& run) {
   if (!value.is_number_integer() || value.get<int64_t>() < 0)
-    return Fail("needs a whole number of frames, got " + Compact(value));
+    return Fail("needs a whole number of frames, got " + platform::JsonExcerpt(value));
   for (int64_t i = value.get<int64_t>(); i > 0; --i) {
     if (!run.Frame()) break;
   }
@@ -127,11 +125,11 @@ StepResult RunKey(const json& value, const json&, ScriptRun& run) {
       }
     }
   }
-  return Fail("needs a key name such as \"Escape\", got " + Compact(value));
+  return Fail("needs a key name such as \"Escape\", got " + platform::JsonExcerpt(value));
 }
 
 StepResult RunAppPause(const json& value, const json&, ScriptRun& run) {
-  if (!value.is_boolean()) return Fail("needs true or false, got " + Compact(value));
+  if (!value.is_boolean()) return Fail("needs true or false, got " + platform::JsonExcerpt(value));
   const bool paused = value.get<bool>();
   run.trace().Emit("app", {{"event", paused ? "pause" : "resume"}});
   run.engine().SendApplicationPause(paused);
@@ -139,7 +137,7 @@ StepResult RunAppPause(const json& value, const json&, ScriptRun& run) {
 }
 
 StepResult RunAppFocus(const json& value, const json&, ScriptRun& run) {
-  if (!value.is_boolean()) return Fail("needs true or false, got " + Compact(value));
+  if (!value.is_boolean()) return Fail("needs true or false, got " + platform::JsonExcerpt(value));
   const bool focused = value.get<bool>();
   run.trace().Emit("app", {{"event", focused ? "focus" : "unfocus"}});
   run.engine().SendApplicationFocus(focused);
@@ -150,7 +148,7 @@ StepResult RunSetPref(const json& value, const json&, ScriptRun&) {
   constexpr const char* kShape = "needs {\"key\": K, \"int\"|\"float\"|\"string\": V}, got ";
   if (!value.is_object() || value.size() != 2 || !value.contains("key") ||
       !value["key"].is_string() || value["key"].get<std::string>().empty())
-    return Fail(kShape + Compact(value));
+    return Fail(kShape + platform::JsonExcerpt(value));
   const std::string key = value["key"].get<std::string>();
   if (auto it = value.find("int"); it != value.end()) {
     // Read as unsigned first: a huge unsigned value would wrap into range as int64.
@@ -159,29 +157,30 @@ StepResult RunSetPref(const json& value, const json&, ScriptRun&) {
         (it->is_number_unsigned() ? it->get<uint64_t>() <= std::numeric_limits<int32_t>::max()
                                   : it->get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
                                         it->get<int64_t>() <= std::numeric_limits<int32_t>::max());
-    if (!fits) return Fail("\"int\" needs a 32-bit integer, got " + Compact(*it));
+    if (!fits) return Fail("\"int\" needs a 32-bit integer, got " + platform::JsonExcerpt(*it));
     platform::PlayerPrefs::SetInt(key, static_cast<int32_t>(it->get<int64_t>()));
   } else if (auto it = value.find("float"); it != value.end()) {
     if (!it->is_number() || std::abs(it->get<double>()) > std::numeric_limits<float>::max())
-      return Fail("\"float\" needs a number in float range, got " + Compact(*it));
+      return Fail("\"float\" needs a number in float range, got " + platform::JsonExcerpt(*it));
     platform::PlayerPrefs::SetFloat(key, it->get<float>());
   } else if (auto it = value.find("string"); it != value.end()) {
-    if (!it->is_string()) return Fail("\"string\" needs a string, got " + Compact(*it));
+    if (!it->is_string())
+      return Fail("\"string\" needs a string, got " + platform::JsonExcerpt(*it));
     platform::PlayerPrefs::SetString(key, it->get<std::string>());
   } else {
-    return Fail(kShape + Compact(value));
+    return Fail(kShape + platform::JsonExcerpt(value));
   }
   return {};
 }
 
 StepResult RunUntil(const json& value, const json& step, ScriptRun& run) {
   if (!value.is_object() || value.empty())
-    return Fail("needs an object of event fields, got " + Compact(value));
+    return Fail("needs an object of event fields, got " + platform::JsonExcerpt(value));
   double timeout = 10;
   if (auto it = step.find("timeout"); it != step.end()) {
     const auto seconds = Seconds(*it);
     if (!seconds || *seconds == 0)
-      return Fail("\"timeout\" needs seconds above 0, got " + Compact(*it));
+      return Fail("\"timeout\" needs seconds above 0, got " + platform::JsonExcerpt(*it));
     timeout = *seconds;
   }
   bool matched = false;
@@ -191,12 +190,14 @@ StepResult RunUntil(const json& value, const json& step, ScriptRun& run) {
   StepResult result;
   while (!matched) {
     if (run.Now() - start + kTimeSlack >= timeout) {
-      result = Fail("no event matching " + Compact(value) + " within " + Compact(timeout) + " s");
+      result = Fail("no event matching " + platform::JsonExcerpt(value) + " within " +
+                    platform::JsonExcerpt(json(timeout)) + " s");
       break;
     }
     if (!run.Frame()) {
       if (!matched)
-        result = Fail("the application quit before an event matching " + Compact(value));
+        result =
+            Fail("the application quit before an event matching " + platform::JsonExcerpt(value));
       break;
     }
   }
@@ -206,7 +207,7 @@ StepResult RunUntil(const json& value, const json& step, ScriptRun& run) {
 
 StepResult RunScreenshot(const json& value, const json&, ScriptRun& run) {
   if (!value.is_string() || value.get<std::string>().empty())
-    return Fail("needs a file name such as \"shot.png\", got " + Compact(value));
+    return Fail("needs a file name such as \"shot.png\", got " + platform::JsonExcerpt(value));
   platform::Renderer* renderer = platform::Renderer::current();
   if (!renderer) return Fail("has no renderer to draw with");
   // The state after the last frame, drawn now: headless frames themselves draw nothing.
@@ -231,13 +232,13 @@ StepResult RunTapAt(const json& value, const json& step, ScriptRun& run) {
 // As a button would: the loader refuses (and logs) a switch while another one runs.
 StepResult RunSwitchScene(const json& value, const json&, ScriptRun&) {
   if (!value.is_string() || value.get<std::string>().empty())
-    return Fail("needs a scene name, got " + Compact(value));
+    return Fail("needs a scene name, got " + platform::JsonExcerpt(value));
   framework::SceneLoaderBase::SwitchToScene(value.get<std::string>());
   return {};
 }
 
 StepResult RunQuit(const json& value, const json&, ScriptRun& run) {
-  if (value != json(true)) return Fail("needs true, got " + Compact(value));
+  if (value != json(true)) return Fail("needs true, got " + platform::JsonExcerpt(value));
   run.Quit();
   return {};
 }
@@ -267,7 +268,7 @@ constexpr StepType kStepTypes[] = {
 // The kind of a step, or null with `error` set.
 const StepType* KindOf(const json& step, std::string& error) {
   if (!step.is_object()) {
-    error = "is not an object: " + Compact(step);
+    error = "is not an object: " + platform::JsonExcerpt(step);
     return nullptr;
   }
   const StepType* kind = nullptr;
@@ -275,13 +276,13 @@ const StepType* KindOf(const json& step, std::string& error) {
     if (!step.contains(t.name)) continue;
     if (kind) {
       error = "names two steps (\"" + std::string(kind->name) + "\" and \"" + std::string(t.name) +
-              "\"): " + Compact(step);
+              "\"): " + platform::JsonExcerpt(step);
       return nullptr;
     }
     kind = &t;
   }
   if (!kind) {
-    error = "is not a known step: " + Compact(step);
+    error = "is not a known step: " + platform::JsonExcerpt(step);
     return nullptr;
   }
   for (auto& [key, unused] : step.items()) {
@@ -291,7 +292,7 @@ const StepType* KindOf(const json& step, std::string& error) {
       allowed = allowed || (!option.empty() && key == option);
     if (!allowed) {
       error = "has \"" + key + "\", which a \"" + std::string(kind->name) +
-              "\" step does not take: " + Compact(step);
+              "\" step does not take: " + platform::JsonExcerpt(step);
       return nullptr;
     }
   }
@@ -301,9 +302,10 @@ const StepType* KindOf(const json& step, std::string& error) {
 }  // namespace
 
 bool ParseScript(std::string_view text, Script& script, std::string& error) {
-  json parsed = json::parse(text, nullptr, /*allow_exceptions=*/false);
+  std::string problem;
+  json parsed = platform::ParseJsonText<json>(text, &problem);
   if (parsed.is_discarded()) {
-    error = "the script is not valid JSON";
+    error = "the script is " + problem;
     return false;
   }
   if (!parsed.is_array()) {

@@ -8,6 +8,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/core/json_text.h"
 #include "platform/input/colliders.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
@@ -24,10 +25,6 @@ using platform::Vec3;
 
 // Script taps come from a finger, not the mouse (touch 0), as on a phone.
 constexpr int kTapFinger = 1;
-
-std::string Compact(const json& value) {
-  return value.dump(-1, ' ', false, json::error_handler_t::replace);
-}
 
 std::string Point(Vec2 p) {
   char text[64];
@@ -124,7 +121,8 @@ void Tap(Vec2 screen, const FrameRunner& frame) {
 
 std::string RunTapStep(const json& value, const FrameRunner& frame) {
   if (!value.is_string() || value.get<std::string>().empty())
-    return "needs an object path such as \"Canvas/PlayButton\", got " + Compact(value);
+    return "needs an object path such as \"Canvas/PlayButton\", got " +
+           platform::JsonExcerpt(value);
   const std::string path = value.get<std::string>();
   GameObject* go = FindByPath(path);
   if (!go)
@@ -141,12 +139,12 @@ std::string RunTapStep(const json& value, const FrameRunner& frame) {
 std::string RunTapAtStep(const json& value, const json& step, const FrameRunner& frame) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
       !std::isfinite(value[0].get<double>()) || !std::isfinite(value[1].get<double>()))
-    return "needs a point [x, y], got " + Compact(value);
+    return "needs a point [x, y], got " + platform::JsonExcerpt(value);
   Vec2 point{value[0].get<float>(), value[1].get<float>()};
   std::string space = "screen";
   if (auto it = step.find("space"); it != step.end()) {
     if (!it->is_string() || (*it != "world" && *it != "screen"))
-      return "\"space\" needs \"world\" or \"screen\", got " + Compact(*it);
+      return "\"space\" needs \"world\" or \"screen\", got " + platform::JsonExcerpt(*it);
     space = it->get<std::string>();
   }
   if (space == "world") {

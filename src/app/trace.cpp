@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "framework/analytics/analytics_manager.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/runtime/utils.h"
@@ -32,6 +33,22 @@ nlohmann::ordered_json FloatValue(float value) {
   auto [end, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
   if (ec != std::errc()) return static_cast<double>(value);
   return std::strtod(std::string(buffer, end).c_str(), nullptr);
+}
+
+nlohmann::ordered_json AnalyticsValueJson(const framework::AnalyticsValue& value) {
+  struct Visitor {
+    nlohmann::ordered_json operator()(std::monostate) const { return nullptr; }
+    nlohmann::ordered_json operator()(const std::string& s) const { return s; }
+    nlohmann::ordered_json operator()(int32_t v) const { return v; }
+    nlohmann::ordered_json operator()(int64_t v) const { return v; }
+    nlohmann::ordered_json operator()(float v) const { return FloatValue(v); }
+    nlohmann::ordered_json operator()(double v) const {
+      if (!std::isfinite(v)) return nullptr;
+      return v;
+    }
+    nlohmann::ordered_json operator()(bool v) const { return v; }
+  };
+  return std::visit(Visitor{}, value);
 }
 
 }  // namespace
@@ -156,6 +173,14 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
                          {"bank", MoneyController::BankMoney()},
                          {"total", MoneyController::TotalMoney()}});
   });
+  framework::AnalyticsManager::SetEventObserver(
+      [&trace](const std::string& name, const framework::AnalyticsFields* fields) {
+        Trace::Event f = Trace::Event::object();
+        if (fields)
+          for (const auto& [key, value] : *fields)
+            f[key] = AnalyticsValueJson(value);
+        trace.Emit("analytics", {{"name", name}, {"fields", std::move(f)}});
+      });
 
   game::CatalogContrloller::SetObserver([&trace](const game::CatalogContrloller::Event& e) {
     Trace::Event fields = {{"event", e.event}};

@@ -108,6 +108,50 @@ TEST_F(Executable, BadStartsExitWithTwo) {
   EXPECT_NE(no_assets.err.find("/nonexistent"), std::string::npos) << no_assets.err;
 }
 
+// Hostile nesting must end in a message, not a stack overflow while the tree is dumped.
+TEST_F(Executable, DeeplyNestedInputFilesEndInAClearError) {
+  constexpr size_t kDepth = 100000;
+  const std::string arrays = "[" + std::string(kDepth, '[') + std::string(kDepth, ']') + "]";
+  std::string objects;
+  for (size_t i = 0; i < kDepth; ++i)
+    objects += "{\"a\":";
+  objects += "1" + std::string(kDepth, '}');
+  const std::string fine_script = Write("fine.json", R"([{"frames": 2}])");
+  const std::vector<std::string> common = {"--headless", "--trace", Path("trace.jsonl"),
+                                           "--data-dir", Path("data")};
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {"script of arrays", arrays, {"--script", Path("deep.json")}},
+      {"script of objects", "[" + objects + "]", {"--script", Path("deep.json")}},
+      {"settings", objects, {"--script", fine_script, "--settings", Path("deep.json")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("deep.json", c.text);
+    std::vector<std::string> args = common;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ExeResult r = Spawn(args);
+    ASSERT_TRUE(r.exited) << "killed by a signal";
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_TRUE(IsOneLineProblem(r.err)) << r.err;
+    EXPECT_NE(r.err.find("nested deeper than 64 levels"), std::string::npos) << r.err;
+  }
+
+  // Stored preferences: kept aside as unreadable, and the run goes on from defaults.
+  std::filesystem::create_directories(Path("data"));
+  Write("data/prefs.json", arrays);
+  const ExeResult r = Spawn({"--headless", "--script", fine_script, "--trace", Path("trace.jsonl"),
+                             "--data-dir", Path("data")});
+  ASSERT_TRUE(r.exited) << "killed by a signal";
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::exists(Path("data/prefs.json.bad")));
+  EXPECT_NE(ReadText(Path("trace.jsonl")).find("nested deeper than 64 levels"), std::string::npos);
+}
+
 TEST_F(Executable, TerminateQuitsTheRealTimeLoopAndSaves) {
   // Without a display, whatever the machine has.
   const ExeResult r = Spawn({"--data-dir", Path("data"), "--lang", "Russian"},

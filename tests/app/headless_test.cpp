@@ -171,6 +171,23 @@ TEST_F(Headless, SettingsFileReplacesTheBuiltInOnes) {
   EXPECT_EQ(text.find("Switch to scene"), std::string::npos) << text;
 }
 
+// The shipped settings keep their debug channels quiet (the others follow the build type).
+TEST_F(Headless, ShippedSettingsKeepTheirDebugChannelsOff) {
+  const RunResult r = RunScript(std::string("[") + kStartMenuActivated + R"(,
+    {"switch_scene": "StartMenu"},
+    {"until": {"type": "transition", "event": "completed"}, "timeout": 3}
+  ])");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
+  ASSERT_GE(Find(events, {{"type", "transition"}, {"event", "completed"}}), 0);
+  for (const Event& e : events) {
+    if (e["type"] != "log" || e["level"] != "info") continue;
+    const std::string text = e["text"];
+    EXPECT_NE(text.rfind("KRY SceneLoader", 0), 0u) << text;
+    EXPECT_NE(text.rfind("KRY Audio", 0), 0u) << text;
+  }
+}
+
 TEST_F(Headless, WithoutScriptRunsBrieflyAndEnds) {
   const RunResult r = Run({"--headless", "--trace", Path("trace.jsonl"), "--data-dir", Path("data"),
                            "--frame-time", "0.25"});
@@ -194,6 +211,8 @@ TEST_F(Headless, ScriptsThatAreNotUnderstoodExitWithTwo) {
       {R"([{}])", "step 1 is not a known step"},
       {R"([{"wait": 1, "frames": 2}])", "names two steps"},
       {R"([{"wait": 1, "timeout": 2}])", "\"timeout\""},
+      // A long step is quoted only in part.
+      {R"([{"swipe": ")" + std::string(5000, 'x') + R"("}])", "xxx\u2026\n"},
   };
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.script);
@@ -201,6 +220,7 @@ TEST_F(Headless, ScriptsThatAreNotUnderstoodExitWithTwo) {
     EXPECT_EQ(r.status, kExitBadInput);
     EXPECT_TRUE(IsOneLineProblem(r.err));
     EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+    EXPECT_LT(r.err.size(), 300u);
     EXPECT_FALSE(std::filesystem::exists(Path("trace.jsonl"))) << "ran anyway";
   }
 }

@@ -69,6 +69,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         port = self.server.server_address[1]
         if route == "/ok":
             self.reply(200, OK_BODY)
+        elif route == "/config":
+            self.reply(200, b'{"answer": 42, "greeting": "hi"}')
+        elif route == "/config-list":
+            self.reply(200, b"[1, 2, 3]")
         elif route == "/empty":
             self.reply(200, b"")
         elif route == "/missing":

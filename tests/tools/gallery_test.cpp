@@ -12,6 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -70,9 +72,11 @@ std::string Slurp(const fs::path& file) {
 // The tool is run on the built assets: every skeleton gets its sheet and every sprite is on
 // the sprite sheets, drawn, not blank; a picture that does not load fails the run.
 TEST(Gallery, DrawsASheetPerSkeletonAndTheSpritesWithoutErrors) {
-  const fs::path out = fs::path(testing::TempDir()) / "rc_gallery_test";
+  // One folder per process: two builds' test runs may share the temporary folder.
+  const std::string tag = "rc_gallery_test_" + std::to_string(::getpid());
+  const fs::path out = fs::path(testing::TempDir()) / tag;
   fs::remove_all(out);
-  const fs::path log = fs::path(testing::TempDir()) / "rc_gallery_test.log";
+  const fs::path log = fs::path(testing::TempDir()) / (tag + ".log");
   const std::string command = std::string("\"") + RC_GALLERY_EXE + "\" --assets \"" +
                               RC_ASSETS_DIR + "\" --out \"" + out.string() + "\" > \"" +
                               log.string() + "\" 2>&1";
@@ -108,6 +112,7 @@ TEST(Gallery, DrawsASheetPerSkeletonAndTheSpritesWithoutErrors) {
     ASSERT_TRUE(fs::exists(sheet));
     EXPECT_GT(ArtShare(sheet), 0.05);
   }
+  if (!HasFailure()) fs::remove_all(out);
 }
 
 // The measure itself: a sheet of nothing but cells and labels counts as blank.

@@ -387,17 +387,22 @@ def catalog():
         rect([1, 1], [1, 1], [1, 1], [-40, -20], [380, 140]),
         comp("Image", sprite="art/catalog/bank", raycastTarget=False)], parent=SAFE)
     # The piggy bank is on the left; the sum goes in the space right of it.
-    _, bank = label(s, bank_panel, "Bank", "$ 0", size=56, anchors=((0.5, 0.5), (0.5, 0.5)),
+    bank_obj, bank = label(s, bank_panel, "Bank", "$ 0", size=56, anchors=((0.5, 0.5), (0.5, 0.5)),
                     pos=(55, 0), inset=(210, 120))
-    _, no_money = label(s, SAFE, "NotEnoughMoney", "Not enough money!", key="catalog_no_money",
+    no_money_obj, no_money = label(s, SAFE, "NotEnoughMoney", "Not enough money!", key="catalog_no_money",
                         size=60, anchors=((0.5, 1), (0.5, 1)), pos=(0, -90),
                         inset=(900, 110), color=[0.78, 0.18, 0.14, 1])
     hint, hint_ids = s.obj("HintWindow", [
         rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [380, 60], [840, 355]),
         comp("Image", sprite="art/catalog/hint_window", raycastTarget=False),
         comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)], parent=SAFE)
-    _, hint_text = label(s, hint, "Text", "", size=50, anchors=((0.5, 0.5), (0.5, 0.5)),
-                         pos=(0, 22), inset=(700, 215))
+    hint_label, hint_text = label(s, hint, "Text", "", size=50, anchors=((0.5, 0.5), (0.5, 0.5)),
+                         pos=(0, 22), inset=(690, 200))
+    # Longer translations shrink to stay inside their boxes.
+    for text_owner in (hint_label, no_money_obj, bank_obj):
+        for comp_ in s.find(text_owner)["components"]:
+            if comp_["type"] == "Text":
+                comp_["fields"].update(bestFit=True, minFontSize=34)
     ctrl = dict(self=ref(root), catalog_pages=pages, catalog_pages_text=headings,
                 bookmarks=bookmarks, bank_money_text=ref(bank), not_enough_money_text=ref(no_money),
                 music="Music - Catalog")
@@ -407,7 +412,7 @@ def catalog():
         comp("CatalogTutorial", tutorial_group=ref(tour), step_click_objects=tour_steps,
              hint_window=ref(hint_ids[2]), hint_text=ref(hint_text),
              step_hints=["catalog_tour_1", "catalog_tour_2", "catalog_tour_3"],
-             step_voices=["tour-1", "tour-2", "tour-3"]),
+             step_voices=["tour-1,tour-2", "tour-3", "tour-4"]),
         comp("FingerTip", finger=ref(finger), fingerSkeleton=ref(finger_ids[0])),
         comp("InputManager"), comp("LevelsController"),
         comp("SwitchBackToScene", target_scene="PlayGround")])

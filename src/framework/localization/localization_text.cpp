@@ -7,6 +7,7 @@
 
 #include "framework/localization/csv_reader.h"
 #include "framework/runtime/kry_debug.h"
+#include "platform/core/json_text.h"
 
 namespace framework {
 
@@ -24,11 +25,18 @@ std::string StringMember(const nlohmann::json& entry, const char* name) {
 // {"data": [{"key": "...", "text": "..."}, ...]}. A missing "data" is a table without
 // entries; a missing or non-text "key" or "text" reads as empty.
 bool ParseJson(std::string_view content, std::shared_ptr<LocalizationText>& result) {
+  // The parser's own message says where the text breaks; the depth check comes first.
+  std::string problem = platform::JsonDepthProblem(content);
   nlohmann::json root;
-  try {
-    root = nlohmann::json::parse(content.begin(), content.end());
-  } catch (const nlohmann::json::exception& e) {
-    ParseError(std::string("the JSON text is not valid: ") + e.what());
+  if (problem.empty()) {
+    try {
+      root = nlohmann::json::parse(content.begin(), content.end());
+    } catch (const nlohmann::json::exception& e) {
+      problem = e.what();
+    }
+  }
+  if (!problem.empty()) {
+    ParseError("the JSON text is not valid: " + problem);
     return false;
   }
   if (!root.is_object()) {

@@ -42,7 +42,8 @@ void QuitMenu::ShowQuitDialogue() {
   if (!p) return;
   p->OnAccept([] { platform::Application::Quit(); }, false)
       ->OnCancel(nullptr, true)
-      ->OnFadeClick(nullptr, true);
+      ->OnFadeClick(nullptr, true)
+      ->CloseWithScene(gameObject()->scene());
   panel = p;
 }
 

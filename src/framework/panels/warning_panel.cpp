@@ -332,6 +332,26 @@ void WarningPanel::HideMessage() {
       kDestroyDelay, true);
 }
 
+WarningPanel* WarningPanel::CloseWithScene(platform::Scene scene) {
+  if (is_empty_prefab || disposed || !scene.IsValid()) return this;
+  auto& unloaded = platform::SceneManager::sceneUnloaded();
+  auto id = std::make_shared<int>(0);
+  platform::Handle<WarningPanel> self = this;
+  *id = unloaded.Connect([self, scene, id](platform::Scene gone) {
+    if (self && gone != scene) return;
+    platform::SceneManager::sceneUnloaded().Disconnect(*id);
+    if (self) self->CloseAtOnce();
+  });
+  return this;
+}
+
+void WarningPanel::CloseAtOnce() {
+  if (Instance() == this) RegisterInstance(nullptr);
+  disposed = true;
+  OrderedViewsManager::RemoveView(this);
+  Destroy(gameObject());
+}
+
 void WarningPanel::OnVisibilityChanged(bool visible) {
   if (is_empty_prefab) return;
   const bool was_active = gameObject()->activeSelf();

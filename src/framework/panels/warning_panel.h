@@ -9,6 +9,7 @@
 #include "framework/runtime/delegate.h"
 #include "framework/runtime/safe_event.h"
 #include "platform/core/asset_ref.h"
+#include "platform/core/scene.h"
 #include "platform/motion/animator.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
@@ -74,6 +75,10 @@ class WarningPanel : public AgentObject<WarningPanel>, public IOrderedView {
   WarningPanel* OnFadeClick(Delegate<void()> on_fade_click, bool close_on_click);
   WarningPanel* SetEndlessProgress(bool with_rotation = true);
   WarningPanel* HideMessage(float delay);
+  // The panel belongs to that screen: when the scene is unloaded (replaced by a switch) the
+  // panel goes at once, unseen under the covering fade. Panels the services show over a
+  // covered screen (the loader's no-connection warning) belong to no scene.
+  WarningPanel* CloseWithScene(platform::Scene scene);
 
   bool TryGetToggleValue(bool& value) const;
   void SetProgress(float percent);
@@ -87,6 +92,7 @@ class WarningPanel : public AgentObject<WarningPanel>, public IOrderedView {
 
  private:
   void HideNow() { HideMessage(); }
+  void CloseAtOnce();
   void StartEndlessRoutine();
   void StopEndlessProgress();
   platform::Routine EndlessProgress();

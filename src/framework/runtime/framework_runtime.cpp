@@ -1,6 +1,10 @@
 #include "framework/runtime/framework_runtime.h"
 
 #include "framework/ads/ads_interop.h"
+#include "framework/analytics/analytics_engine_log.h"
+#include "framework/analytics/analytics_manager.h"
+#include "framework/analytics/analytics_mobile_log.h"
+#include "framework/analytics/revenue_level_analytics.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/audio/audio_framework.h"
 #include "framework/localization/localization_components.h"
@@ -66,6 +70,9 @@ void InstallFrameworkHooks(platform::Engine& engine) {
     // Made on the main thread before any service thread can queue work.
     NextFrameCall::CheckAgent();
     SplashMovie::Play();
+    AnalyticsManager::StaticInit();
+    AnalyticsMobileLog::Subscribe();
+    AnalyticsEngineLog::Subscrbe();
   });
   // The order matters: the loader starts the move to the first scene, then the pause manager
   // starts listening to the application.
@@ -78,6 +85,8 @@ void InstallFrameworkHooks(platform::Engine& engine) {
     AudioControllerBase::Init();
     AudioControllerBase::AddMuteMusicToHiddenMenu();
   });
+  // Where the advertising layer would start: its revenue milestones wait for remote config.
+  engine.AddAfterSceneLoadHook([] { RevenueLevelAnalytics::Init(); });
 }
 
 }  // namespace framework

@@ -44,6 +44,9 @@ struct KRYSettingsData {
   bool static_awake_initialization = true;
   platform::KeyCode resized_capture_hotkey = platform::KeyCode::F12;
   bool locking_capture_aspects = false;
+  // Where a phone's remote configuration is fetched from: an https:// address or a local JSON
+  // file; empty: nothing is fetched.
+  std::string remote_config_url;
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.

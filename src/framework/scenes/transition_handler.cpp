@@ -1,5 +1,7 @@
 #include "framework/scenes/transition_handler.h"
 
+#include "framework/analytics/analytics_manager.h"
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -328,6 +330,7 @@ platform::Routine SimulationTransitionHandler::FinishSimulated(double start) {
     co_yield wait;
   while (!allow_done_transition)
     co_yield platform::NextFrame{};
+  BeforeComplete();
   Complete();
   CallScreenChanged();
 }
@@ -419,8 +422,11 @@ platform::Routine SimulationTransitionOffersHandler::LoadAction() {
       co_yield platform::NextFrame{};
     target_scene = transition_name;
   }
-  // The analytics screen event for transition_name goes here once analytics exist.
   co_yield FinishSimulated(start);
+}
+
+void SimulationTransitionOffersHandler::BeforeComplete() {
+  AnalyticsManager::Log(AnalyticsEvents::LogScreen, transition_name);
 }
 
 }  // namespace framework

@@ -137,6 +137,8 @@ class SimulationTransitionHandler : public TransitionHandler {
   // Waiting loadables, what is left of the minimum time since `start`, the permission; then
   // completes and runs the caller's action.
   platform::Routine FinishSimulated(double start);
+  // Runs once everything is ready, just before the screen uncovers.
+  virtual void BeforeComplete() {}
 
  private:
   void ScreenGotObscured();
@@ -153,6 +155,10 @@ class SimulationTransitionOffersHandler : public SimulationTransitionHandler {
   const char* TypeName() const override { return "SimulationTransitionOffersHandler"; }
 
   std::string transition_name;
+
+ protected:
+  // Reports the screen view of transition_name.
+  void BeforeComplete() override;
 
  private:
   void Covered();

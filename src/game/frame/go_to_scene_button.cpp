@@ -1,5 +1,6 @@
 #include "game/frame/go_to_scene_button.h"
 
+#include "framework/analytics/analytics_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 
 namespace game {
@@ -12,9 +13,7 @@ void GoToSceneButton::Fields(platform::FieldVisitor& f) {
 }
 
 void GoToSceneButton::OnButtonClick() {
-  if (resetGameMode) {
-    // The analytics game mode goes back to 0 here once analytics keeps one.
-  }
+  if (resetGameMode) framework::AnalyticsManager::game_mode() = 0;
   const std::string scene = safeTarget.empty() ? SceneName(target) : safeTarget;
   framework::SceneLoaderBase::SwitchToScene(scene);
 }

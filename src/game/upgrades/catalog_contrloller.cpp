@@ -1,5 +1,7 @@
 #include "game/upgrades/catalog_contrloller.h"
 
+#include "framework/analytics/analytics_events.h"
+#include "framework/analytics/analytics_manager.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
@@ -27,11 +29,6 @@ constexpr float kBlinkFade = 0.3f, kBlinkHold = 1.0f;
 struct CatalogState {
   CatalogContrloller::Observer observer;
 };
-
-// Where the analytics event of a purchase goes out; the game has no analytics hub yet.
-void SendCustomEvent(const std::string& message) {
-  KRYDebugExtensions::Log(KRYDebug::Analytics, "Custom: " + message);
-}
 
 void SetActive(const platform::Handle<platform::GameObject>& h, bool active) {
   if (auto* go = h.Get()) go->SetActive(active);
@@ -234,8 +231,9 @@ void CatalogContrloller::BuyUpgrade(const CatalogItem& catalog_item) {
   group.upgrade_level = level;
   AudioController::PlaySound("hp-" + std::to_string(25 + platform::Random::Range(0, 4)),
                              StreamGroup::FX, 1.f);
-  SendCustomEvent("Buy upgrade " + framework::Utils::EnumName(type) + ", level " +
-                  std::to_string(level));
+  framework::AnalyticsManager::LogEvent(
+      framework::AnalyticsEvents::Custom,
+      "Buy upgrade " + framework::Utils::EnumName(type) + ", level " + std::to_string(level));
   SaveUpgrades();
   // A purchase is paid for at once: the bank is stored with the levels.
   MoneyController::StoreMoney();

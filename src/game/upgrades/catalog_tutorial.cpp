@@ -1,5 +1,7 @@
 #include "game/upgrades/catalog_tutorial.h"
 
+#include <string_view>
+
 #include "framework/localization/localization_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/audio/audio_controller.h"
@@ -21,6 +23,7 @@ namespace game {
 namespace {
 constexpr float kFadeSeconds = 0.5f, kNextStepDelay = 0.5f;
 constexpr float kFingerBelow = 0.3f;  // the fingertip is this far above the finger's origin
+constexpr float kVoicePause = 0.3f;   // between the lines of one hint
 }  // namespace
 
 CatalogTutorial* CatalogTutorial::Instance() {
@@ -144,8 +147,17 @@ void CatalogTutorial::ShowStepHint() {
   const auto step = static_cast<size_t>(current_step);
   if (auto* text = hint_text.Get(); text && step < step_hints.size() && !step_hints[step].empty())
     text->text = framework::LocalizationManager::GetString(step_hints[step]);
-  if (step < step_voices.size() && !step_voices[step].empty())
-    AudioController::PlaySound(step_voices[step], StreamGroup::VOICE, 1.f);
+  if (step >= step_voices.size()) return;
+  // "a,b": lines spoken one after the other.
+  std::vector<std::string> lines;
+  std::string_view rest = step_voices[step];
+  while (!rest.empty()) {
+    const size_t comma = rest.find(',');
+    if (std::string_view line = rest.substr(0, comma); !line.empty()) lines.emplace_back(line);
+    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
+  }
+  if (!lines.empty())
+    hint_voice_ = AudioController::PlaySound(lines, StreamGroup::VOICE, kVoicePause);
 }
 
 platform::Tween CatalogTutorial::FadeHintWindow(float alpha) {
@@ -167,6 +179,8 @@ platform::Tween CatalogTutorial::ShowHintWindow() {
 
 platform::Tween CatalogTutorial::HideHintWindow() {
   if (FingerTip* finger = FingerTip::Instance()) finger->FingerActive(false);
+  // A quick child is not talked over by the hint before.
+  hint_voice_.Stop(kFadeSeconds);
   return FadeHintWindow(0);
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/audio/playing_sound.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/motion/tween.h"
@@ -29,7 +30,8 @@ class CatalogTutorial : public platform::Component {
   platform::Handle<platform::GameObject> tutorial_group;  // the overlay
   std::vector<platform::Handle<platform::GameObject>> step_click_objects;
   platform::Handle<platform::CanvasGroup> hint_window;
-  // Per step: the hint's text key and its voice line (either may be left out).
+  // Per step: the hint's text key and its voice lines, "a,b" for several (either may be
+  // left out).
   platform::Handle<platform::Text> hint_text;
   std::vector<std::string> step_hints;
   std::vector<std::string> step_voices;
@@ -59,6 +61,8 @@ class CatalogTutorial : public platform::Component {
   void LockInput(bool lock);
   void ShowStepHint();
   platform::Tween FadeHintWindow(float alpha);
+
+  framework::PlayingSound hint_voice_;
 };
 
 }  // namespace game

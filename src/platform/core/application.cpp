@@ -36,6 +36,9 @@ const std::string& Application::productName() {
 bool Application::isMobilePlatform() {
   return A().platform == RuntimePlatform::Android || A().platform == RuntimePlatform::IPhonePlayer;
 }
+void Application::SetPlatform(RuntimePlatform platform) {
+  A().platform = platform;
+}
 bool Application::isDebugBuild() {
   return A().is_debug_build;
 }

@@ -107,6 +107,8 @@ class Application {
   static bool isEditor() { return false; }
   static bool isPlaying() { return true; }
   static bool isMobilePlatform();
+  // Makes the platform queries answer as another device would (the --platform option, tests).
+  static void SetPlatform(RuntimePlatform platform);
   static bool isDebugBuild();
   static const std::string& persistentDataPath();
   static const std::string& temporaryCachePath();

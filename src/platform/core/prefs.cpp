@@ -11,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "platform/core/durable_file.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -21,20 +23,6 @@ using nlohmann::json;
 using ValueMap = std::map<std::string, PrefsStore::Value, std::less<>>;
 
 constexpr int kFormat = 1;
-
-std::string ErrorText(int err) {
-  return std::generic_category().message(err);
-}
-
-std::string Quoted(std::string_view s) {
-  // Built by appending: GCC 12 warns falsely (-Wrestrict) about "'" + std::string(s).
-  std::string out;
-  out.reserve(s.size() + 2);
-  out += '\'';
-  out += s;
-  out += '\'';
-  return out;
-}
 
 // JSON has no infinities or NaN; they are stored as these strings so one bad float cannot
 // make the whole file unreadable.
@@ -149,56 +137,6 @@ std::string Serialize(const ValueMap& values) {
   return text;
 }
 
-// Returns 0, or the errno of the failure.
-int ReadWholeFile(const std::string& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  char buf[1 << 14];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n > 0) {
-      out.append(buf, static_cast<size_t>(n));
-    } else if (n == 0) {
-      break;
-    } else if (errno != EINTR) {
-      const int err = errno;
-      ::close(fd);
-      return err;
-    }
-  }
-  ::close(fd);
-  return 0;
-}
-
-int WriteAll(int fd, const std::string& data) {
-  size_t done = 0;
-  while (done < data.size()) {
-    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<size_t>(n);
-  }
-  return 0;
-}
-
-std::string FolderOf(const std::string& path) {
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  return folder.empty() ? std::string(".") : folder.string();
-}
-
-// Makes a finished rename survive a power cut.
-int SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = 0;
-  // Some file systems cannot sync a folder at all; there is nothing more to be done there.
-  if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
-  ::close(fd);
-  return err;
-}
-
 }  // namespace
 
 PrefsStore::PrefsStore(std::string file_path) : path_(std::move(file_path)) {}
@@ -207,6 +145,7 @@ void PrefsStore::Load() {
   if (path_.empty()) return;
   values_.clear();
   dirty_ = false;
+  synced_ = false;
 
   std::string text;
   std::string problem;
@@ -217,9 +156,11 @@ void PrefsStore::Load() {
   } else {
     try {
       ValueMap loaded;
-      problem = ReadDocument(json::parse(text), loaded);
+      problem = JsonDepthProblem(text);
+      if (problem.empty()) problem = ReadDocument(json::parse(text), loaded);
       if (problem.empty()) {
         values_ = std::move(loaded);
+        synced_ = true;
         return;
       }
     } catch (const json::exception& e) {
@@ -243,42 +184,13 @@ bool PrefsStore::Save() {
     dirty_ = false;
     return true;
   }
-  const std::string text = Serialize(values_);
-  const std::string folder = FolderOf(path_);
-  const std::string temp = path_ + ".tmp";
-  const auto fail = [&](const std::string& step, int err) {
-    Log::Error("Could not save preferences to " + Quoted(path_) + ": " + step + ": " +
-               ErrorText(err));
+  if (synced_ && !dirty_) return true;
+  if (const std::string problem = WriteFileDurably(path_, Serialize(values_)); !problem.empty()) {
+    Log::Error("Could not save preferences to " + Quoted(path_) + ": " + problem);
     return false;
-  };
-
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return fail("cannot create folder " + Quoted(folder), ec.value());
-
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return fail("cannot create " + Quoted(temp), errno);
-  int err = WriteAll(fd, text);
-  std::string step = "cannot write " + Quoted(temp);
-  if (err == 0 && ::fsync(fd) != 0) {
-    err = errno;
-    step = "cannot flush " + Quoted(temp);
   }
-  if (::close(fd) != 0 && err == 0) {
-    err = errno;
-    step = "cannot close " + Quoted(temp);
-  }
-  if (err == 0 && ::rename(temp.c_str(), path_.c_str()) != 0) {
-    err = errno;
-    step = "cannot replace it with " + Quoted(temp);
-  }
-  if (err != 0) {
-    ::unlink(temp.c_str());
-    return fail(step, err);
-  }
-  if (const int sync_err = SyncFolder(folder); sync_err != 0)
-    return fail("cannot flush folder " + Quoted(folder), sync_err);
   dirty_ = false;
+  synced_ = true;
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 
 namespace platform {
 
@@ -412,13 +413,11 @@ json DumpJson(GameObject* root, std::vector<Object*>* externals) {
 std::shared_ptr<Template> Template::Parse(std::string_view text, std::string source,
                                           std::string* error) {
   std::string err;
-  json root = json::parse(text, nullptr, false);
+  json root = ParseJsonText<json>(text, &err);
   auto t = std::shared_ptr<Template>(new Template());
   t->source_ = std::move(source);
   t->doc_ = std::make_unique<Doc>();
-  if (root.is_discarded()) {
-    err = "not valid JSON";
-  } else {
+  if (!root.is_discarded()) {
     try {
       ParseDoc(root, *t->doc_, err);
     } catch (const json::exception& e) {
@@ -435,9 +434,10 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, std::string sou
 
 bool ReadRecord(std::string_view text, const std::function<void(FieldVisitor&)>& fields,
                 const std::string& source, std::string* error) {
-  json root = json::parse(text, nullptr, false);
+  std::string problem;
+  json root = ParseJsonText<json>(text, &problem);
   if (root.is_discarded() || !root.is_object()) {
-    if (error) *error = root.is_discarded() ? "not valid JSON" : "not a JSON object";
+    if (error) *error = root.is_discarded() ? problem : "not a JSON object";
     return false;
   }
   static const std::unordered_map<int64_t, Object*> kNoIds;

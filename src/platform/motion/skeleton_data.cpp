@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 
@@ -179,9 +180,10 @@ std::shared_ptr<SkeletonData> SkeletonData::Load(std::string_view path) {
 
 std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, std::string_view name) {
   const std::string where = "Skeleton \"" + std::string(name) + "\"";
-  Json j = Json::parse(text.begin(), text.end(), nullptr, false);
+  std::string problem;
+  Json j = ParseJsonText<Json>(text, &problem);
   if (j.is_discarded() || !j.is_object()) {
-    Log::Error(where + ": not a JSON object");
+    Log::Error(where + ": " + (j.is_discarded() ? problem : "not a JSON object"));
     return nullptr;
   }
   auto data = std::make_shared<SkeletonData>();

@@ -101,6 +101,31 @@ Vec2 SvgSize(std::string_view data) {
   return {};
 }
 
+// data-slice-border="left bottom right top" on the root element; empty when absent or bad.
+SliceBorder SvgSliceBorder(std::string_view data, std::string_view path) {
+  const size_t open = data.find("<svg");
+  if (open == std::string_view::npos) return {};
+  const size_t close = data.find('>', open);
+  if (close == std::string_view::npos) return {};
+  const std::string_view tag = data.substr(open, close - open);
+  constexpr std::string_view kName = "data-slice-border=";
+  const size_t at = tag.find(kName);
+  if (at == std::string_view::npos) return {};
+  const size_t q = at + kName.size();
+  if (q >= tag.size() || (tag[q] != '"' && tag[q] != '\'')) return {};
+  const size_t end = tag.find(tag[q], q + 1);
+  if (end == std::string_view::npos) return {};
+  std::istringstream in(std::string(tag.substr(q + 1, end - q - 1)));
+  SliceBorder b;
+  if (!(in >> b.left >> b.bottom >> b.right >> b.top) || b.left < 0 || b.bottom < 0 ||
+      b.right < 0 || b.top < 0) {
+    Log::Warning("Sprite \"" + std::string(path) +
+                 "\": data-slice-border needs four lengths of at least 0; it is drawn unsliced");
+    return {};
+  }
+  return b;
+}
+
 // Width and height from a PNG header, without decoding the image.
 Vec2 PngSize(std::string_view data) {
   if (data.size() < 24 || data.substr(1, 3) != "PNG") return {};
@@ -114,6 +139,13 @@ Vec2 PngSize(std::string_view data) {
 }
 
 }  // namespace
+
+void SliceBorder::Fields(FieldVisitor& f) {
+  f.Field("left", left);
+  f.Field("bottom", bottom);
+  f.Field("right", right);
+  f.Field("top", top);
+}
 
 struct Sprite::Impl {
   enum class Kind { Code, Png, Svg } kind = Kind::Code;
@@ -185,6 +217,7 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
       s->impl_->kind = Impl::Kind::Svg;
       s->impl_->svg = *bytes;
       source = SvgSize(*bytes);
+      s->border_ = SvgSliceBorder(*bytes, path);
     } else {
       s->impl_->kind = Impl::Kind::Png;
       source = PngSize(*bytes);

@@ -6,10 +6,22 @@
 
 #include "platform/core/asset_ref.h"
 #include "platform/core/math.h"
+#include "platform/core/scene_file.h"
 
 namespace platform {
 
 class Texture;
+
+// The frame of a nine-slice picture: how far in from each edge its corners reach, in the
+// art's own pixels (an SVG's width/height units, a PNG's pixels). Corners keep their size,
+// edges stretch along their length only, the centre both ways. In files:
+// {"left": 64, "bottom": 64, "right": 64, "top": 64}.
+struct SliceBorder {
+  float left = 0, bottom = 0, right = 0, top = 0;
+  bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
+  friend bool operator==(const SliceBorder&, const SliceBorder&) = default;
+  void Fields(FieldVisitor& f);
+};
 
 // An image to draw in the world or the UI: PNG art, or SVG art that is rasterized once for the
 // scale the screen needs (sharp on a phone and on a 4K monitor) and then cached.
@@ -30,6 +42,10 @@ class Sprite {
   Vec2 pivot() const { return pivot_; }          // 0..1 from the bottom left
   Vec2 sourcePixels() const { return source_; }  // intrinsic size of the art
   float pixelsPerUnit() const { return pixels_per_unit_; }
+  // The art's own nine-slice frame: an SVG declares it on its root element as
+  // data-slice-border="left bottom right top" (its pixels); empty for other art.
+  const SliceBorder& border() const { return border_; }
+  void SetBorder(const SliceBorder& border) { border_ = border; }
   bool isVector() const;
   // The texture to draw at `screen_pixels_per_unit`; vector art is rasterized for that density
   // (in steps, so small zoom changes reuse the cache). Null without a renderer.
@@ -46,6 +62,7 @@ class Sprite {
   std::string path_;
   Vec2 size_, pivot_{0.5f, 0.5f}, source_;
   float pixels_per_unit_ = kDefaultPixelsPerUnit;
+  SliceBorder border_;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -57,10 +57,22 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->owns_video_ = true;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  int width = std::max(1, options.width), height = std::max(1, options.height);
+  if (options.fullscreen) {
+    flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // Full screen is the window manager's favour; without one (a kiosk, a bare X server) the
+    // window keeps its windowed size while SDL already reports the display's. Opening it at
+    // the display's size makes both agree either way.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+      width = bounds.w;
+      height = bounds.h;
+      flags |= SDL_WINDOW_BORDERLESS;
+    }
+  }
   auto open = [&](Uint32 extra) {
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            std::max(1, options.width), std::max(1, options.height), flags | extra);
+                            width, height, flags | extra);
   };
   // Made for OpenGL from the start, the renderer need not remake the window (desktops); a
   // plain window still takes any renderer.

@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-constexpr EnumName kTypes[] = {{0, "Simple"}, {1, "Filled"}};
+constexpr EnumName kTypes[] = {{0, "Simple"}, {1, "Filled"}, {2, "Sliced"}};
 constexpr EnumName kFillMethods[] = {{0, "Horizontal"}, {1, "Vertical"}, {2, "Radial360"}};
 
 constexpr float kPi = std::numbers::pi_v<float>;
@@ -75,6 +75,46 @@ void DrawRadial(const UiDrawContext& ctx, const Affine& world, const Rect& r, co
                              std::span<const int>(indices.data(), k));
 }
 
+// Nine pieces between the frame's lines, in the rect and in the texture. Each is drawn as its
+// own quad: upright pieces take the renderer's copy path, several times faster than
+// triangles on the software renderer.
+void DrawSliced(const UiDrawContext& ctx, const Affine& world, const Rect& r, const Texture* tex,
+                Color color, const SliceBorder& b, Vec2 source, float local_per_pixel) {
+  float l = b.left * local_per_pixel, rt = b.right * local_per_pixel;
+  float bo = b.bottom * local_per_pixel, tp = b.top * local_per_pixel;
+  if (l + rt > r.width) {
+    const float k = r.width / (l + rt);
+    l *= k;
+    rt *= k;
+  }
+  if (bo + tp > r.height) {
+    const float k = r.height / (bo + tp);
+    bo *= k;
+    tp *= k;
+  }
+  const float xs[4] = {r.x, r.x + l, r.xMax() - rt, r.xMax()};
+  const float ys[4] = {r.y, r.y + bo, r.yMax() - tp, r.yMax()};
+  const float us[4] = {0, b.left / source.x, 1 - b.right / source.x, 1};
+  // Textures count rows from the top.
+  const float vs[4] = {1, 1 - b.bottom / source.y, b.top / source.y, 0};
+  // On whole pixels, so that neighbouring pieces meet without a seam at any scale.
+  Vec2 points[4][4];
+  for (int j = 0; j < 4; ++j)
+    for (int i = 0; i < 4; ++i) {
+      const Vec2 p = ctx.ToRenderer(world.Apply({xs[i], ys[j], 0}));
+      points[j][i] = {std::round(p.x), std::round(p.y)};
+    }
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      const Vec2 corners[4] = {points[j + 1][i], points[j + 1][i + 1], points[j][i + 1],
+                               points[j][i]};
+      const Vec2 uv[4] = {
+          {us[i], vs[j + 1]}, {us[i + 1], vs[j + 1]}, {us[i + 1], vs[j]}, {us[i], vs[j]}};
+      ctx.renderer->DrawQuad(tex, corners, uv, color);
+    }
+}
+
 }  // namespace
 
 std::span<const EnumName> EnumNames(Image::Type) {
@@ -93,6 +133,15 @@ void Image::Fields(FieldVisitor& f) {
   f.Field("fillOrigin", fillOrigin);
   f.Field("fillClockwise", fillClockwise);
   f.Field("preserveAspect", preserveAspect);
+  f.Field("border", border);
+}
+
+SliceBorder Image::SliceFrame() const {
+  if (type == Type::Filled) return {};
+  Sprite* sp = sprite.Get();
+  if (!sp || sp->sourcePixels().x <= 0 || sp->sourcePixels().y <= 0) return {};
+  if (type == Type::Sliced && !border.empty()) return border;
+  return sp->border();
 }
 
 void Image::SetNativeSize() {
@@ -127,17 +176,28 @@ void Image::Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect
   const Rect r = DrawingRect(rect);
   if (r.width <= 0 || r.height <= 0) return;
   const Texture* tex = nullptr;
-  if (Sprite* sp = sprite.Get()) {
-    // Vector art is rasterized for the density it is shown at.
-    const Vec3 ax = world.ApplyLinear({r.width, 0, 0}), ay = world.ApplyLinear({0, r.height, 0});
+  const SliceBorder frame = SliceFrame();
+  Sprite* sp = sprite.Get();
+  if (sp) {
+    // Vector art is rasterized for the density it is shown at; a sliced image shows its art
+    // at the native size, whatever the rect's.
+    const Vec2 size = sp->size();
+    const float w = frame.empty() ? r.width : size.x * Sprite::kDefaultPixelsPerUnit;
+    const float h = frame.empty() ? r.height : size.y * Sprite::kDefaultPixelsPerUnit;
+    const Vec3 ax = world.ApplyLinear({w, 0, 0}), ay = world.ApplyLinear({0, h, 0});
     const float px_w = std::hypot(ax.x * ctx.sx, ax.y * ctx.sy);
     const float px_h = std::hypot(ay.x * ctx.sx, ay.y * ctx.sy);
-    const Vec2 size = sp->size();
     const float density = std::max(size.x > 0 ? px_w / size.x : 0, size.y > 0 ? px_h / size.y : 0);
     tex = sp->TextureFor(density);
     if (!tex) return;
   }
-  if (type == Type::Simple) {
+  if (!frame.empty()) {
+    const Vec2 source = sp->sourcePixels();
+    DrawSliced(ctx, world, r, tex, col, frame, source,
+               sp->size().x * Sprite::kDefaultPixelsPerUnit / source.x);
+    return;
+  }
+  if (type != Type::Filled) {
     DrawRectPart(ctx, world, r, r, tex, col);
     return;
   }

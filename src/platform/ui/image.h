@@ -11,10 +11,16 @@ namespace platform {
 
 // A sprite (or a plain colour when it has none) stretched over its rectangle. Filled images
 // show a fraction of themselves: a bar (horizontal or vertical) or a clock hand sweep.
+// Sliced images keep their sprite's frame (`border`, else the sprite's own): corners at the
+// art's native size for the current screen scale, edges stretched along their length, the
+// centre both ways, so a rounded panel of any size keeps its corners and rim widths. A
+// Simple image whose sprite declares a frame is drawn the same way: such art is never meant
+// to be stretched through its corners. When the rect is narrower than the two corners, both
+// shrink alike.
 class Image : public Graphic {
   RC_COMPONENT(Image)
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   // fillOrigin per method. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
   // Radial360: where the sweep starts: 0 bottom, 1 right, 2 top, 3 left.
@@ -26,6 +32,8 @@ class Image : public Graphic {
   int fillOrigin = 0;
   bool fillClockwise = true;
   bool preserveAspect = false;
+  // In the sprite's own pixels; all zero: the sprite's declared frame.
+  SliceBorder border;
 
   // sizeDelta becomes the sprite's source size in pixels.
   void SetNativeSize();
@@ -35,6 +43,8 @@ class Image : public Graphic {
 
   // The part of `rect` the sprite covers (preserveAspect shrinks it around the pivot).
   Rect DrawingRect(const Rect& rect) const;
+  // The frame this image is drawn with; empty when it is not drawn nine-sliced.
+  SliceBorder SliceFrame() const;
 };
 
 std::span<const EnumName> EnumNames(Image::Type);

@@ -26,12 +26,14 @@ void Text::Fields(FieldVisitor& f) {
   f.Field("fontStyle", fontStyle);
   f.Field("alignment", alignment);
   f.Field("horizontalOverflow", horizontalOverflow);
+  f.Field("bestFit", bestFit);
+  f.Field("minFontSize", minFontSize);
 }
 
-TextStyle Text::StyleFor(float scale, float width) const {
+TextStyle Text::StyleFor(float scale, float width, int size) const {
   TextStyle style;
   style.font = font.shared();  // null: the default font
-  style.pixel_size = std::max(1, static_cast<int>(std::lround(fontSize * scale)));
+  style.pixel_size = std::max(1, static_cast<int>(std::lround(size * scale)));
   style.bold = fontStyle == FontStyle::Bold || fontStyle == FontStyle::BoldAndItalic;
   style.italic = fontStyle == FontStyle::Italic || fontStyle == FontStyle::BoldAndItalic;
   // A box with no width yet does not wrap every word onto its own line.
@@ -51,7 +53,7 @@ float Text::CanvasScale() const {
 float Text::preferredWidth() const {
   if (text.empty()) return 0;
   const float scale = CanvasScale();
-  TextStyle style = StyleFor(scale, 0);
+  TextStyle style = StyleFor(scale, 0, fontSize);
   style.wrap_width = 0;
   return TextRasterizer::Measure(style, text).x / scale;
 }
@@ -60,15 +62,48 @@ float Text::preferredHeight() const {
   if (text.empty()) return 0;
   const float scale = CanvasScale();
   const RectTransform* rt = rectTransform();
-  const TextStyle style = StyleFor(scale, rt ? rt->rect().width : 0);
+  const TextStyle style = StyleFor(scale, rt ? rt->rect().width : 0, fontSize);
   return TextRasterizer::Measure(style, text).y / scale;
+}
+
+int Text::FittedFontSize(float scale, Vec2 size) {
+  if (!bestFit || text.empty() || size.x <= 0 || size.y <= 0 || fontSize <= 1) return fontSize;
+  const int floor = std::clamp(minFontSize, 1, fontSize);
+  const TextStyle base = StyleFor(scale, size.x, fontSize);
+  if (fit_.wanted == fontSize && fit_.floor == floor && fit_.box == size && fit_.style == base &&
+      fit_.text == text)
+    return fit_.size;
+  const float w = size.x * scale + 0.5f, h = size.y * scale + 0.5f;
+  auto fits = [&](int s) {
+    const Vec2 m = TextRasterizer::Measure(StyleFor(scale, size.x, s), text);
+    return m.x <= w && m.y <= h;
+  };
+  // The largest size that fits; the floor when none does.
+  int found = floor;
+  if (fits(fontSize)) {
+    found = fontSize;
+  } else {
+    int lo = floor, hi = fontSize - 1;
+    while (lo <= hi) {
+      const int mid = (lo + hi) / 2;
+      if (fits(mid)) {
+        found = mid;
+        lo = mid + 1;
+      } else {
+        hi = mid - 1;
+      }
+    }
+  }
+  fit_ = {text, base, size, fontSize, floor, found};
+  return found;
 }
 
 void Text::Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect, float alpha) {
   const Color col = FinalColor(alpha);
   if (text.empty() || col.a <= 0) return;
   const float scale = ctx.scale > 0 ? ctx.scale : 1.f;
-  const TextStyle style = StyleFor(scale, rect.width);
+  const TextStyle style =
+      StyleFor(scale, rect.width, FittedFontSize(scale, {rect.width, rect.height}));
   // Rasterize only when something that shows changed, or the texture is missing or belongs to
   // a renderer that is gone.
   const bool stale = !image_.texture || image_.texture->owner() != ctx.renderer;

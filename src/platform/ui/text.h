@@ -26,6 +26,10 @@ class Text : public Graphic {
   FontStyle fontStyle = FontStyle::Normal;
   TextAnchor alignment = TextAnchor::UpperLeft;
   HorizontalWrapMode horizontalOverflow = HorizontalWrapMode::Wrap;
+  // Shrinks the font, down to minFontSize, until the text fits its rectangle (both ways), so
+  // a longer translation stays inside its box. fontSize is then the largest size.
+  bool bestFit = false;
+  int minFontSize = 10;
 
   Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
 
@@ -39,10 +43,21 @@ class Text : public Graphic {
 
   // The rasterized text as last drawn (for tests and layout).
   const TextImage& image() const { return image_; }
+  // The font size drawn in a rectangle of `size` canvas units at the canvas `scale`.
+  int FittedFontSize(float scale, Vec2 size);
 
  private:
-  TextStyle StyleFor(float scale, float width) const;
+  TextStyle StyleFor(float scale, float width, int size) const;
   float CanvasScale() const;
+
+  // The last fitting, kept until the text, its box or its style changes.
+  struct Fit {
+    std::string text;
+    TextStyle style;
+    Vec2 box;
+    int wanted = 0, floor = 0, size = 0;
+  };
+  Fit fit_;
 
   TextImage image_;
   std::string image_text_;

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "framework/localization/language.h"
+#include "framework/localization/languages.h"
 #include "framework/panels/key_listener.h"
 #include "framework/panels/ordered_views_manager.h"
 #include "framework/panels/pause_manager.h"
@@ -15,6 +19,8 @@
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/motion/motion_components.h"
+#include "platform/render/render_test_support.h"
+#include "platform/ui/canvas.h"
 
 namespace framework {
 namespace {
@@ -289,6 +295,64 @@ TEST(BareMessagePanels, MissingTemplatesGiveBareComponents) {
   EXPECT_TRUE(m->is_empty_prefab);
   ServiceMessage::Hide();
   EXPECT_TRUE(ServiceContainer::gameObject()->activeSelf());
+}
+
+void CollectLabels(platform::GameObject* go, std::vector<platform::Text*>& out) {
+  for (platform::Text* t : go->GetComponents<platform::Text>())
+    out.push_back(t);
+  for (platform::GameObject* child : go->children())
+    CollectLabels(child, out);
+}
+
+// Every label of the ready-made panels stays inside its box, in both languages, on a 16:9
+// desktop, a 19.5:9 phone and a 4:3 tablet, with the game's own templates and fonts.
+TEST(PanelTextsFit, EveryLabelStaysInsideItsBox) {
+  struct Shape {
+    int width, height;
+  };
+  struct Form {
+    const char* name;
+    std::function<WarningPanel*()> show;
+  };
+  const Form forms[] = {
+      {"try later", [] { return WarningPanel::ShowWarningTryLater(); }},
+      {"please wait", [] { return WarningPanel::ShowPleaseWait(); }},
+      {"update", [] { return WarningPanel::ShowUpdateApplication(); }},
+      {"toggle",
+       [] {
+         return WarningPanel::Show("Рекомендуется использовать только сеть WiFi", true)
+             ->SetToggle("Использовать WiFi сеть", nullptr, true)
+             ->OnAccept(nullptr, true)
+             ->OnCancel(nullptr, true);
+       }},
+  };
+  for (const Shape shape : {Shape{1920, 1080}, Shape{2340, 1080}, Shape{1000, 750}})
+    for (const Language lang : {Language::English, Language::Russian})
+      for (const Form& form : forms) {
+        SCOPED_TRACE(std::to_string(shape.width) + "x" + std::to_string(shape.height) + " " +
+                     std::string(LanguageName(lang)) + " " + form.name);
+        platform::test::RenderFixture f({"", shape.width, shape.height}, RC_ASSETS_DIR);
+        RegisterFrameworkComponents();
+        platform::RegisterMotionComponents();
+        Languages::SetLanguage(lang);
+        WarningPanel* panel = form.show();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FALSE(panel->is_empty_prefab);
+        f.Frame();
+        f.Frame();
+        int labels = 0;
+        std::vector<platform::Text*> all;
+        CollectLabels(panel->gameObject(), all);
+        for (platform::Text* label : all) {
+          if (!label->gameObject()->activeInHierarchy() || label->text.empty()) continue;
+          ++labels;
+          const float scale = label->canvas()->rootCanvas()->scaleFactor();
+          const platform::Rect box = label->rectTransform()->rect();
+          EXPECT_LE(label->image().width, box.width * scale + 1) << label->text;
+          EXPECT_LE(label->image().height, box.height * scale + 1) << label->text;
+        }
+        EXPECT_GT(labels, 0);
+      }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "framework/ads/ads_manager.h"
+#include "framework/analytics/analytics_manager.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scene_loader_state.h"
@@ -439,6 +440,42 @@ TEST_F(SceneOffersTest, MainTransitionVisitsTheOfferSceneAndThenGoesOn) {
   EXPECT_EQ(SceneLoaderBase::GetPreviousSceneName(), "StartMenu");
   EXPECT_EQ(SceneLoaderBase::GetSuspendedSceneName(), "");
   EXPECT_EQ(LogLines(LogLevel::Info, "Scene Offer redirect to Offer: LevelOffer:Offer"), 1);
+}
+
+TEST_F(SceneOffersTest, SimulatedTransitionVisitsTheOfferSceneBesideTheCurrentOne) {
+  UseSettings(R"({"first_scene_name": "Level", "transition_duration": 0.2})");
+  Boot();
+  ASSERT_TRUE(
+      RunUntil([&] { return ActiveScene() == "Level" && !SceneLoaderBase::IsLoadingLevel(); }));
+  std::vector<std::string> screens;
+  AnalyticsManager::SetEventObserver([&](const std::string& name, const AnalyticsFields* f) {
+    const AnalyticsValue* message = f ? f->Find("message") : nullptr;
+    screens.push_back(name + " " + (message ? AnalyticsValueText(*message) : ""));
+  });
+  auto offer = std::make_shared<LevelOffer>();
+  SceneLoaderBase::AddOffer(offer);
+  int changed = 0;
+  SceneLoaderBase::SimulateTransition("Level", [&] { ++changed; });
+
+  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "Offer"; }));
+  Seconds(1);
+  auto loaded = [](const char* name) {
+    return platform::SceneManager::GetSceneByName(name).isLoaded();
+  };
+  EXPECT_TRUE(loaded("Level")) << "the offer scene comes beside the current one";
+  EXPECT_TRUE(SceneLoaderBase::GetTransitionHandler()) << "still running while the player is in it";
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(screens, std::vector<std::string>{"LogScreen Offer"});
+
+  // Done: the screen covers again, the offer scene goes, and the transition reports its name.
+  offer->OnComplete();
+  EXPECT_EQ(LogLines(LogLevel::Info, "Complete offer"), 1);
+  ASSERT_TRUE(RunUntil([] { return !SceneLoaderBase::IsLoadingLevel(); }));
+  EXPECT_FALSE(loaded("Offer"));
+  EXPECT_EQ(ActiveScene(), "Level");
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(screens,
+            (std::vector<std::string>{"LogScreen Offer", "LogScreen Level", "LogScreen Level"}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "framework/ads/ads_interop.h"
+#include "framework/panels/ordered_views_manager.h"
+#include "framework/panels/quit_menu.h"
 #include "framework/panels/warning_panel.h"
 #include "framework/runtime/delegate.h"
 #include "framework/runtime/service_container.h"
@@ -12,6 +14,7 @@
 #include "framework/scenes/scenes_fixture.h"
 #include "framework/scenes/service_fade.h"
 #include "framework/scenes/transition_handler.h"
+#include "platform/core/input.h"
 #include "platform/core/scene.h"
 
 namespace framework {
@@ -207,6 +210,26 @@ TEST_F(TransitionsTest, WithoutAFirstSceneTheNoConnectionPanelShowsAboveTheFade)
   EXPECT_LT(index(fade->gameObject()), index(WarningPanel::Instance()->gameObject()));
   EXPECT_NE(SceneLoaderBase::SwitchToScene("Map"), nullptr);  // the running one
   Frames(10);                                                 // and the program keeps running
+}
+
+// The quit question belongs to the start menu: a switch takes it away under the fade, while
+// a panel shown for no scene stays.
+TEST_F(TransitionsTest, APanelOfAScreenClosesWithIt) {
+  Start();
+  auto* menu = platform::GameObject::Create("Menu")->AddComponent<QuitMenu>();
+  platform::Input::PressKey(platform::KeyCode::Escape);
+  Frames(1);
+  platform::Handle<WarningPanel> question = menu->panel;
+  ASSERT_TRUE(question);
+  platform::Handle<WarningPanel> service(WarningPanel::Show("Saved", true, false));
+  ASSERT_TRUE(service);
+  SceneLoaderBase::SwitchToScene("Level");
+  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "Level"; }));
+  Frames(1);
+  EXPECT_FALSE(question);
+  EXPECT_EQ(OrderedViewsManager::topNode(), nullptr);
+  ASSERT_TRUE(Finish());
+  EXPECT_TRUE(service);
 }
 
 TEST_F(TransitionsTest, NoneMethodCoversAndUncoversAtOnce) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/analytics/analytics_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scenes_fixture.h"
 #include "framework/scenes/transition_handler.h"
@@ -34,22 +35,26 @@ class SceneWidgetsTest : public framework::ScenesTest {
   }
 };
 
-TEST_F(SceneWidgetsTest, GoToSceneButtonPrefersItsSafeTarget) {
+TEST_F(SceneWidgetsTest, GoToSceneButtonPrefersItsSafeTargetAndMayResetTheGameMode) {
   const struct {
     const char* safeTarget;
+    bool reset;
     const char* expected;
-  } cases[] = {{"", "Map"}, {"StartMenu", "StartMenu"}};
+    int game_mode_after;
+  } cases[] = {{"", true, "Map", 0}, {"StartMenu", false, "StartMenu", 3}};
   for (const auto& c : cases) {
+    framework::AnalyticsManager::game_mode() = 3;
     GameObject* go = GameObject::Create("Go");
     go->SetActive(false);
     auto* button = go->AddComponent<platform::Button>();
     auto* go_to = go->AddComponent<GoToSceneButton>();
     go_to->target = Scenes::Map;
     go_to->safeTarget = c.safeTarget;
-    go_to->resetGameMode = true;
+    go_to->resetGameMode = c.reset;
     go->SetActive(true);
     button->onClick.Invoke();
     EXPECT_EQ(RequestedTarget(), c.expected) << "safeTarget '" << c.safeTarget << "'";
+    EXPECT_EQ(framework::AnalyticsManager::game_mode(), c.game_mode_after);
     ASSERT_TRUE(RunUntil([] { return !SceneLoaderBase::IsLoadingLevel(); }));
     EXPECT_EQ(ActiveScene(), c.expected);
   }

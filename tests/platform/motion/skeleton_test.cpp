@@ -138,7 +138,7 @@ TEST_F(SkeletonTest, BadDataIsLoggedAndSafe) {
     const char* logged;
   };
   const Case cases[] = {
-      {"not json", "{bones", false, "not a JSON object"},
+      {"not json", "{bones", false, "not valid JSON"},
       {"no bones", R"({"bones": []})", false, "has no bones"},
       {"missing parent",
        R"({"bones": [{"name": "root"}, {"name": "arm", "parent": "torso", "x": 1}]})", true,

@@ -82,6 +82,11 @@ TEST(SpriteArt, SizesFromTheViewBoxAndFailures) {
   EXPECT_EQ(Sprite::Load("art/broken"), nullptr);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "art/broken"));
   EXPECT_EQ(Sprite::Load("../fixtures/resources/art/halves"), nullptr);
+  // Vector art may declare its nine-slice frame; a bad one is drawn unsliced.
+  EXPECT_EQ(Sprite::Load("art/framed")->border(), (SliceBorder{12, 10, 8, 6}));
+  EXPECT_TRUE(badge->border().empty());
+  EXPECT_TRUE(Sprite::Load("art/framed_bad")->border().empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "art/framed_bad"));
   // A scene naming a missing sprite draws nothing and goes on.
   SpriteRenderer* s = f.SpriteAt("missing", nullptr, {0, 0, 0});
   s->sprite.SetPath("art/missing");

@@ -62,6 +62,84 @@ TEST_F(ImageTest, PlainAndSpriteImagesCoverTheirRect) {
   EXPECT_TRUE(SameColor(Px({170, 40}), kBlue));
 }
 
+// A 40 x 40 picture with a different colour in every pixel, so any scaling shows.
+std::shared_ptr<Sprite> Patterned(RenderFixture& f, const SliceBorder& border) {
+  constexpr int kSide = 40;
+  std::vector<uint8_t> px(kSide * kSide * 4);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      uint8_t* p = &px[(y * kSide + x) * 4];
+      p[0] = static_cast<uint8_t>(x * 6), p[1] = static_cast<uint8_t>(y * 6);
+      p[2] = static_cast<uint8_t>((x * 7 + y * 13) % 256), p[3] = 255;
+    }
+  auto sprite = Sprite::FromTexture(f.renderer().CreateTexture(kSide, kSide, px.data()), 100);
+  sprite->SetBorder(border);
+  return sprite;
+}
+
+TEST_F(ImageTest, SlicedImagesKeepTheirCornersAtEverySize) {
+  const SliceBorder frame{12, 10, 8, 6};
+  Image* image = MakeImage(MakeCanvas(), {10, 5}, {40, 40}, kWhite);
+  image->sprite = AssetRef<Sprite>(Patterned(f_, {}));
+  image->type = Image::Type::Sliced;
+  image->border = frame;
+  // Corner blocks, measured from the image's lower left (x, y) and upper right (-x, -y).
+  auto corners = [&](Vec2 size) {
+    std::vector<Color> out;
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 12; ++x)
+        out.push_back(Px({10.5f + x, 5.5f + y}));
+    for (int y = 1; y <= 6; ++y)
+      for (int x = 1; x <= 8; ++x)
+        out.push_back(Px({10 + size.x - x + 0.5f, 5 + size.y - y + 0.5f}));
+    return out;
+  };
+  image->rectTransform()->SetSizeDelta({40, 40});  // the native size: nothing stretches
+  f_.Frame();
+  const std::vector<Color> native = corners({40, 40});
+  for (Vec2 size : {Vec2{70, 50}, Vec2{180, 90}, Vec2{24, 80}}) {
+    SCOPED_TRACE(size.x);
+    image->rectTransform()->SetSizeDelta(size);
+    f_.Frame();
+    const std::vector<Color> now = corners(size);
+    for (size_t i = 0; i < now.size(); ++i)
+      ASSERT_TRUE(SameColor(now[i], native[i], 0.01f)) << "corner pixel " << i;
+  }
+  // An edge stretches along its length only: the left edge keeps the art's columns (red
+  // counts the column).
+  for (int x = 0; x < 12; ++x)
+    EXPECT_NEAR(Px({10.5f + x, 50}).r, native[x].r, 0.01f) << "column " << x;
+
+  // A rect narrower than both corners shrinks them alike instead of folding them over.
+  image->rectTransform()->SetSizeDelta({10, 8});
+  f_.Frame();
+  EXPECT_FALSE(SameColor(Px({12, 7}), kBlack));
+  EXPECT_TRUE(SameColor(Px({21, 7}), kBlack));
+}
+
+TEST_F(ImageTest, SlicedPiecesMeetWithoutSeamsAtFractionalPlaces) {
+  auto sprite = Sprite::FromTexture(f_.Halves(kRed, kRed, 40, 40), 100);
+  sprite->SetBorder({12, 12, 12, 12});
+  Image* image = MakeImage(MakeCanvas(), {10.3f, 5.6f}, {101.7f, 63.3f}, kWhite);
+  image->sprite = AssetRef<Sprite>(sprite);
+  f_.Frame();
+  for (int y = 8; y < 67; ++y)
+    for (int x = 12; x < 110; ++x)
+      ASSERT_TRUE(SameColor(Px({x + 0.5f, y + 0.5f}), kRed, 0.02f)) << x << ", " << y;
+}
+
+TEST_F(ImageTest, ArtThatDeclaresAFrameIsNeverStretchedThroughIt) {
+  // A Simple image takes the sprite's own frame; a Filled one draws its fraction as before.
+  Image* simple = MakeImage(MakeCanvas(), {10, 5}, {150, 90}, kWhite);
+  simple->sprite = AssetRef<Sprite>(Patterned(f_, {12, 10, 8, 6}));
+  EXPECT_EQ(simple->SliceFrame(), (SliceBorder{12, 10, 8, 6}));
+  simple->type = Image::Type::Filled;
+  EXPECT_TRUE(simple->SliceFrame().empty());
+  simple->type = Image::Type::Sliced;
+  simple->border = {4, 4, 4, 4};
+  EXPECT_EQ(simple->SliceFrame(), (SliceBorder{4, 4, 4, 4}));
+}
+
 struct FillCase {
   const char* name;
   Image::FillMethod method;
@@ -167,16 +245,20 @@ class CanvasTextTest : public ImageTest {
       lit += Px({static_cast<float>(x), y}).r > 0.5f;
     return lit;
   }
+  // A label covering `box` exactly.
+  static Text* LabelFilling(Image* box) {
+    GameObject* go = GameObject::Create("Label", box->gameObject());
+    RectTransform* rt = RectTransform::Of(go);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    return go->AddComponent<Text>();
+  }
 };
 
 TEST_F(CanvasTextTest, PlacedByAlignmentAndRasterizedOnlyOnChange) {
   Image* box = MakeImage(MakeCanvas(), {0, 0}, {200, 100}, {0, 0, 0, 0});
-  GameObject* go = GameObject::Create("Label", box->gameObject());
-  RectTransform* rt = RectTransform::Of(go);
-  rt->SetAnchorMin({0, 0});
-  rt->SetAnchorMax({1, 1});
-  rt->SetSizeDelta({0, 0});
-  auto* label = go->AddComponent<Text>();
+  auto* label = LabelFilling(box);
   label->text = "HHH";
   label->fontSize = 40;
   label->color = kWhite;
@@ -198,6 +280,40 @@ TEST_F(CanvasTextTest, PlacedByAlignmentAndRasterizedOnlyOnChange) {
   label->text = "HH";
   f_.Frame();
   EXPECT_NE(label->image().texture.get(), drawn);
+}
+
+TEST_F(CanvasTextTest, BestFitShrinksTheFontUntilTheTextFitsItsBox) {
+  Image* box = MakeImage(MakeCanvas(), {10, 10}, {120, 60}, {0, 0, 0, 0});
+  auto* label = LabelFilling(box);
+  label->fontSize = 36;
+  label->minFontSize = 8;
+  label->bestFit = true;
+  struct Case {
+    const char* text;
+    HorizontalWrapMode wrap;
+    bool shrinks;
+  };
+  const Case cases[] = {
+      {"Hi", HorizontalWrapMode::Wrap, false},
+      {"\u0418\u0433\u0440\u0430\u0435\u043c \u0434\u0430\u043b\u044c\u0448\u0435",
+       HorizontalWrapMode::Overflow, true},                       // too wide on one line
+      {"Play on and on and on", HorizontalWrapMode::Wrap, true},  // too many lines
+      {"Extraordinarily", HorizontalWrapMode::Wrap, true},        // one word wider than the box
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    label->text = c.text;
+    label->horizontalOverflow = c.wrap;
+    f_.Frame();
+    const int size = label->FittedFontSize(1, {120, 60});
+    EXPECT_EQ(size < 36, c.shrinks) << size;
+    EXPECT_GE(size, 8);
+    EXPECT_LE(label->image().width, 120);
+    EXPECT_LE(label->image().height, 60);
+  }
+  // A floor above what fits wins: the text then overflows rather than becoming unreadable.
+  label->minFontSize = 30;
+  EXPECT_EQ(label->FittedFontSize(1, {120, 60}), 30);
 }
 
 }  // namespace

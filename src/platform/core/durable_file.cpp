@@ -1,0 +1,111 @@
+#include "platform/core/durable_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+int WriteAll(int fd, std::string_view data) {
+  size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? std::string(".") : folder.string();
+}
+
+// Makes a finished rename survive a power cut.
+int SyncFolder(const std::string& folder) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int err = 0;
+  // Some file systems cannot sync a folder at all; there is nothing more to be done there.
+  if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
+  ::close(fd);
+  return err;
+}
+
+}  // namespace
+
+std::string ErrorText(int err) {
+  return std::generic_category().message(err);
+}
+
+std::string Quoted(std::string_view s) {
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) about "'" + std::string(s).
+  std::string out;
+  out.reserve(s.size() + 2);
+  out += '\'';
+  out += s;
+  out += '\'';
+  return out;
+}
+
+int ReadWholeFile(const std::string& path, std::string& out) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  char buf[1 << 14];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      out.append(buf, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int err = errno;
+      ::close(fd);
+      return err;
+    }
+  }
+  ::close(fd);
+  return 0;
+}
+
+std::string WriteFileDurably(const std::string& path, std::string_view text) {
+  const std::string folder = FolderOf(path);
+  const std::string temp = path + ".tmp";
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return "cannot create folder " + Quoted(folder) + ": " + ErrorText(ec.value());
+
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot create " + Quoted(temp) + ": " + ErrorText(errno);
+  int err = WriteAll(fd, text);
+  std::string step = "cannot write " + Quoted(temp);
+  if (err == 0 && ::fsync(fd) != 0) {
+    err = errno;
+    step = "cannot flush " + Quoted(temp);
+  }
+  if (::close(fd) != 0 && err == 0) {
+    err = errno;
+    step = "cannot close " + Quoted(temp);
+  }
+  if (err == 0 && ::rename(temp.c_str(), path.c_str()) != 0) {
+    err = errno;
+    step = "cannot replace it with " + Quoted(temp);
+  }
+  if (err != 0) {
+    ::unlink(temp.c_str());
+    return step + ": " + ErrorText(err);
+  }
+  if (const int sync_err = SyncFolder(folder); sync_err != 0)
+    return "cannot flush folder " + Quoted(folder) + ": " + ErrorText(sync_err);
+  return {};
+}
+
+}  // namespace platform
