@@ -94,7 +94,7 @@ TEST_F(CatalogTour, WithoutTheTourOnlyANewPageRustlesAndTooLittleMoneyIsRefused)
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = Trace();
   EXPECT_EQ(Count(events, {{"type", "catalog"}, {"event", "tour"}}), 0);
-  EXPECT_EQ(Count(events, {{"type", "sound"}, {"event", "start"}, {"name", "Page"}}), 1);
+  EXPECT_EQ(Count(events, {{"type", "sound"}, {"event", "start"}, {"name", "Page - Turn"}}), 1);
   EXPECT_EQ(Count(events, {{"type", "catalog"}, {"event", "page"}, {"index", 2}}), 1);
   EXPECT_GE(Find(events, {{"type", "catalog"},
                           {"event", "refused"},

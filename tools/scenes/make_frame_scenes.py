@@ -339,7 +339,7 @@ def catalog():
     for index, (name, kind, tab_art, art, prices) in enumerate(CATALOG_PAGES):
         tab, _ = s.obj("Tab" + name, [
             comp("BoxCollider2D", offset=[0.1, 0], size=[1.4, 1.6]),
-            comp("Bookmark", bookmark_index=index, page_sound="Page")],
+            comp("Bookmark", bookmark_index=index, page_sound="Page - Turn")],
             parent=tabs, position=[0.2, 4.25 - 1.7 * index, 0])
         s.obj("Picture", [comp("SpriteRenderer", sprite="art/catalog/tabs/tab_" + tab_art,
                                sortingOrder=1)], parent=tab, position=[0.65, 0, 0])

@@ -70,7 +70,7 @@ class CatalogTest : public ::testing::Test {
       catalog->catalog_pages_text.push_back(GameObject::Create("Heading"));
       auto* tab = GameObject::Create("Tab")->AddComponent<Bookmark>();
       tab->bookmark_index = i;
-      tab->page_sound = "Page";
+      tab->page_sound = "Page - Turn";
       tabs.push_back(tab);
       catalog->bookmarks.push_back(tab->gameObject());
     }
