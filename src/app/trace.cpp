@@ -16,6 +16,7 @@
 #include "game/frame/scene_loader.h"
 #include "game/round/coins.h"
 #include "game/round/time_controller.h"
+#include "game/upgrades/catalog_contrloller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -189,6 +190,20 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
       });
   game::Coins::SetObserver([&trace](const game::Coins& coins) {
     trace.Emit("coins", {{"table", coins.gameObject()->name()}, {"coins", coins.coins.size()}});
+  });
+  game::CatalogContrloller::SetObserver([&trace](const game::CatalogContrloller::Event& e) {
+    Trace::Event fields = {{"event", e.event}};
+    if (e.event == "page") {
+      fields["index"] = e.index;
+    } else if (e.event == "tour") {
+      fields["step"] = e.step;
+    } else {
+      fields["upgrade"] = framework::Utils::EnumName(e.type);
+      fields["level"] = e.level;
+      fields["price"] = e.price;
+      fields["bank"] = e.bank;
+    }
+    trace.Emit("catalog", std::move(fields));
   });
 
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {

@@ -46,6 +46,9 @@ class Scene:
         self.objects.append(o)
         return oid, ids
 
+    def find(self, oid):
+        return next(o for o in self.objects if o["id"] == oid)
+
     def write(self, name):
         with open(os.path.join(SCENES, name + ".json"), "w") as f:
             f.write('{\n  "objects": [\n')
@@ -347,23 +350,163 @@ def playground():
     s.write("PlayGround")
 
 
+# The catalog's pages in book order: (page name, upgrade type, tab picture, item pictures,
+# heading key). Item i of a type is bought at level i + 1; skates and chef 1 are owned from
+# the start. Prices are first guesses for balancing: a day's target starts near 35 and a good
+# day earns a little more, so the first table or tablecloths come after two or three days.
+CATALOG_PAGES = [
+    ("Skates", "ROLLERS", "skates", "skates", [0, 100, 240]),
+    ("Tables", "TABLE", "tables", "table", [80, 180, 320]),
+    ("Chairs", "CHAIR", "chairs", "chair", [60, 150, 280]),
+    ("Chefs", "CHEFS", "chefs", "chef", [0, 150, 300]),
+    ("Fun", "ENTERTAINMENT", "entertainment", "entertainment", [90, 200, 350]),
+    ("Decorations", "DECORATIONS", "decorations", "decoration", [50, 80, 120, 170, 230, 300]),
+]
+# The controller's item list of each type.
+CATALOG_LISTS = {"ROLLERS": "rollers", "TABLE": "tables", "CHAIR": "chairs", "CHEFS": "chefs",
+                 "ENTERTAINMENT": "entertainmnts", "DECORATIONS": "decorations"}
+INK = [0.42, 0.24, 0.16, 1]
+ROW_Y = [2.0, -0.45, -2.9]    # rows of a page, in the book's units
+PAGE_X = [-7.9, 0.7]         # left edge of the left and the right page's content
+
+
+def catalog_item(s, page, kind, art, n, price, x0, y):
+    """One row: the icon (check mark over its corner), the description above the price tag
+    and the buy button."""
+    item, item_ids = s.obj("Item%d" % n, [], parent=page, position=[x0, y, 0])
+    icon, icon_ids = s.obj("Icon", [comp("SpriteRenderer", sprite="art/catalog/items/%s_%d_dark"
+                                         % (art, n), sortingOrder=4)],
+                           parent=item, position=[1.2, 0, 0], scale=[0.85, 0.85, 1])
+    check, _ = s.obj("Check", [comp("SpriteRenderer", sprite="art/catalog/check",
+                                    sortingOrder=6)],
+                     parent=item, position=[1.95, -0.65, 0], scale=[0.6, 0.6, 1])
+    desc, desc_ids = s.obj("Description", [
+        comp("TextMesh", text="", fontSize=40, characterSize=0.1, anchor="UpperLeft",
+             alignment="Left", color=INK, sortingOrder=5),
+        comp("TextMeshController", m_maxWidth=3.4)], parent=item, position=[2.55, 1.05, 0])
+    price_obj, price_ids = s.obj("Price", [
+        comp("TextMesh", text="$ %d" % price, fontSize=38, characterSize=0.1,
+             anchor="MiddleCenter", alignment="Center", fontStyle="Bold", color=INK,
+             sortingOrder=5)], parent=item, position=[3.75, -0.8, 0])
+    s.obj("Tag", [comp("SpriteRenderer", sprite="art/catalog/price_tag", sortingOrder=4)],
+          parent=price_obj, position=[-0.28, 0, 0], scale=[0.7, 0.7, 1])
+    buy, buy_ids = s.obj("BuyButton", [
+        comp("SpriteRenderer", sprite="art/catalog/buy_button", sortingOrder=10),
+        comp("BoxCollider2D", size=[3.2, 2.0]),
+        comp("ButtonController", type="BuyItem",
+             sprites=["art/catalog/buy_button", "art/catalog/buy_button"],
+             click_sound="Button - Click", catalog_item=ref(0))],
+        parent=item, position=[6.15, -0.8, -0.5], scale=[0.75, 0.75, 1])
+    fields = dict(tumbo_icon_dark="art/catalog/items/%s_%d_dark" % (art, n),
+                  tumbo_icon_colorful="art/catalog/items/%s_%d" % (art, n), upgrade_type=kind,
+                  price=price, text_label="catalog_%s_%d" % (art, n),
+                  icon_render=ref(icon_ids[0]), text_description=ref(desc_ids[0]),
+                  text_price=ref(price_ids[0]), button=ref(buy), check_icon=ref(check))
+    item_comp = comp("CatalogItem", **fields)
+    item_comp["id"] = s.new_id()
+    s.find(item)["components"].append(item_comp)
+    s.find(buy)["components"][2]["fields"]["catalog_item"] = ref(item_comp["id"])
+    return item_comp["id"], buy
+
+
 def catalog():
     s = Scene()
     camera(s, [1, 0.93, 0.9, 1])
+    # Narrow screens keep the whole spread and its tabs wide enough beside a notch.
+    s.objects[0]["components"][1]["fields"] = {"aspects": [
+        {"x": 13, "y": 6, "type": 1}, {"x": 37, "y": 18, "type": 1}, {"x": 18, "y": 9, "type": 1},
+        {"x": 16, "y": 9, "type": 0}, {"x": 17, "y": 10, "type": 2}, {"x": 16, "y": 10, "type": 2},
+        {"x": 3, "y": 2, "type": 2}, {"x": 4, "y": 3, "type": 2}]}
     root, _ = s.obj("Catalog", [])
-    s.obj("Book", [comp("Alignment", hAlign="center", vAlign="center", yOffset=-0.5),
-                   comp("SpriteRenderer", sprite="art/frame/book", sortingOrder=0)],
-          position=[0, 0, 5], scale=[0.8, 0.8, 1])
-    sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.6, "bottom", 1.6)
-    sprite_button(s, "PlayButton", "Play", "icon_play", "right", -1.6, "bottom", 1.6)
+    s.obj("Background", [comp("SpriteRenderer", sprite="art/catalog/background",
+                              sortingOrder=0)], position=[0, 0, 6], scale=[1.25, 1.25, 1])
+    book, _ = s.obj("Book", [comp("Alignment", hAlign="center", xOffset=0.65, vAlign="center",
+                                  yOffset=-0.55),
+                             comp("SpriteRenderer", sprite="art/catalog/book", sortingOrder=2)],
+                    position=[0, 0, 5], scale=[0.75, 0.75, 1])
+    # A tab's object stands at its picture (where the finger points); the rest of the tab
+    # tucks under the book.
+    tabs, _ = s.obj("Tabs", [], parent=book, position=[-9.45, 0, 0.2], scale=[0.85, 0.85, 1])
+    pages, headings, bookmarks, tour_steps = [], [], [], []
+    lists = {v: [] for v in CATALOG_LISTS.values()}
+    for index, (name, kind, tab_art, art, prices) in enumerate(CATALOG_PAGES):
+        tab, _ = s.obj("Tab" + name, [
+            comp("BoxCollider2D", offset=[0.1, 0], size=[1.4, 1.6]),
+            comp("Bookmark", bookmark_index=index, page_sound="Page - Turn")],
+            parent=tabs, position=[0.2, 4.25 - 1.7 * index, 0])
+        s.obj("Picture", [comp("SpriteRenderer", sprite="art/catalog/tabs/tab_" + tab_art,
+                               sortingOrder=1)], parent=tab, position=[0.65, 0, 0])
+        bookmarks.append(ref(tab))
+        heading, _ = s.obj("Heading" + name, [
+            comp("TextMesh", text=name, fontSize=64, characterSize=0.1, anchor="MiddleCenter",
+                 alignment="Center", fontStyle="Bold", color=INK, sortingOrder=3),
+            comp("TextMeshKey", text_key="catalog_page_" + tab_art)],
+            parent=book, position=[-4.0, 3.75, 0])
+        headings.append(ref(heading))
+        page, _ = s.obj("Page" + name, [], parent=book)
+        pages.append(ref(page))
+        for i, price in enumerate(prices):
+            x0 = PAGE_X[i // 3]
+            item, buy = catalog_item(s, page, kind, art, i + 1, price, x0, ROW_Y[i % 3])
+            lists[CATALOG_LISTS[kind]].append(ref(item))
+            if kind == "TABLE" and i == 0:
+                table_buy = buy
+        if len(prices) <= 3:
+            # The right page shows the best of the page, something to save up for.
+            s.obj("Showcase", [comp("SpriteRenderer", sprite="art/catalog/items/%s_%d"
+                                    % (art, len(prices)), sortingOrder=4)],
+                  parent=page, position=[4.3, 0.2, 0], scale=[1.7, 1.7, 1])
+        if kind == "TABLE":
+            tour_steps.append(ref(tab))
+    tour_steps.append(ref(table_buy))
+    play, _ = s.obj("PlayButton", [
+        comp("SafeAreaAlignment", hAlign="right", xOffset=-1.0, vAlign="bottom", yOffset=1.9),
+        comp("SpriteRenderer", sprite="art/catalog/play_button", sortingOrder=10),
+        comp("CircleCollider2D", radius=1.2),
+        comp("ButtonController", type="Play", sprites=["art/catalog/play_button",
+                                                       "art/catalog/play_button"],
+             click_sound="Button - Click")],
+        position=[0, 0, -2], scale=[0.8, 0.8, 1])
+    tour_steps.append(ref(play))
+    tour, _ = s.obj("Tour", [], active=False)
+    s.obj("Overlay", [comp("SpriteRenderer", sprite="art/catalog/tour_overlay",
+                           color=[1, 1, 1, 0.55], sortingOrder=8)],
+          parent=tour, position=[0, 0, 1], scale=[50, 25, 1])
+    finger, finger_ids = s.obj("Finger", [
+        comp("SkeletonAnimation", skeletonData="skeletons/finger", animationName="idle",
+             sortingOrder=30)], position=[0, 0, -4])
     ui_root(s)
-    panel = title_panel(s, width=900)
-    label(s, panel, "Title", "Catalog", key="catalog_title", size=56,
-          anchors=((0, 0), (0.62, 1)), inset=(-30, 0))
-    _, bank = label(s, panel, "Bank", "$ 0", size=56, anchors=((0.62, 0), (1, 1)),
-                    inset=(-30, 0))
+    bank_panel, _ = s.obj("BankPanel", [
+        rect([1, 1], [1, 1], [1, 1], [-40, -20], [380, 140]),
+        comp("Image", sprite="art/catalog/bank", raycastTarget=False)], parent=SAFE)
+    # The piggy bank is on the left; the sum goes in the space right of it.
+    bank_obj, bank = label(s, bank_panel, "Bank", "$ 0", size=56, anchors=((0.5, 0.5), (0.5, 0.5)),
+                    pos=(55, 0), inset=(210, 120))
+    no_money_obj, no_money = label(s, SAFE, "NotEnoughMoney", "Not enough money!", key="catalog_no_money",
+                        size=60, anchors=((0.5, 1), (0.5, 1)), pos=(0, -90),
+                        inset=(900, 110), color=[0.78, 0.18, 0.14, 1])
+    hint, hint_ids = s.obj("HintWindow", [
+        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [380, 60], [840, 355]),
+        comp("Image", sprite="art/catalog/hint_window", raycastTarget=False),
+        comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)], parent=SAFE)
+    hint_label, hint_text = label(s, hint, "Text", "", size=50, anchors=((0.5, 0.5), (0.5, 0.5)),
+                         pos=(0, 22), inset=(690, 200))
+    # Longer translations shrink to stay inside their boxes.
+    for text_owner in (hint_label, no_money_obj, bank_obj):
+        for comp_ in s.find(text_owner)["components"]:
+            if comp_["type"] == "Text":
+                comp_["fields"].update(bestFit=True, minFontSize=34)
+    ctrl = dict(self=ref(root), catalog_pages=pages, catalog_pages_text=headings,
+                bookmarks=bookmarks, bank_money_text=ref(bank), not_enough_money_text=ref(no_money),
+                music="Music - Catalog")
+    ctrl.update(lists)
     set_root_components(s, [
-        comp("CatalogContrloller", self=ref(root), bank_money_text=ref(bank)),
+        comp("CatalogContrloller", **ctrl),
+        comp("CatalogTutorial", tutorial_group=ref(tour), step_click_objects=tour_steps,
+             hint_window=ref(hint_ids[2]), hint_text=ref(hint_text),
+             step_hints=["catalog_tour_1", "catalog_tour_2", "catalog_tour_3"],
+             step_voices=["tour-1,tour-2", "tour-3", "tour-4"]),
+        comp("FingerTip", finger=ref(finger), fingerSkeleton=ref(finger_ids[0])),
         comp("InputManager"), comp("LevelsController"),
         comp("SwitchBackToScene", target_scene="PlayGround")])
     s.write("Catalog")
