@@ -12,6 +12,7 @@
 #include "game/map_menu/menu_controller.h"
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/transform_pulsation_effect.h"
+#include "game/round/ways.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
@@ -37,6 +38,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<Upgrades>();
   platform::ComponentRegistry::Register<TextMeshController>();
   platform::ComponentRegistry::Register<TransformPulsationEffect>();
+  platform::ComponentRegistry::Register<Ways>();
 }
 
 void InstallGameHooks(platform::Engine& engine) {

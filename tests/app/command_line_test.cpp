@@ -31,7 +31,8 @@ TEST(CommandLine, ReadsEveryOption) {
                                      "0.02",          "--settings", "x.json",
                                      "--lang",        "Russian",    "--fullscreen",
                                      "--size",        "1280x720",   "--safe-area=10,20,30,0",
-                                     "--first-scene", "Map",        "--offline"});
+                                     "--first-scene", "Map",        "--offline",
+                                     "--debug-graph"});
   ASSERT_TRUE(p.ok()) << p.error;
   const CommandLine& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -44,6 +45,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.lang, "Russian");
   EXPECT_EQ(o.first_scene, "Map");
   EXPECT_TRUE(o.offline);
+  EXPECT_TRUE(o.debug_graph);
   EXPECT_TRUE(o.fullscreen);
   ASSERT_TRUE(o.size.has_value());
   EXPECT_EQ(o.size->width, 1280);

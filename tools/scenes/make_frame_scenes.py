@@ -198,6 +198,62 @@ def map_screen():
     s.write("Map")
 
 
+def walkway_graph(s, refs=None):
+    """The waiter's walkway: an aisle under the bar, one between the two rows of tables and one
+    in front, joined at three places; every table, bar place, the wastebasket and the two rest
+    spots hang off an aisle as a spur, so an object that is not there (a table not bought yet)
+    takes only its own point out. Point 0 is the waiter's home. `refs` maps a point's role to
+    the id of the object it belongs to, once those objects are in the scene."""
+    refs = refs or {}
+    points, edges, index = [], [], {}
+
+    def point(role, x, y):
+        index[role] = len(points)
+        p = {"point": [x, y, round(0.1 * y, 3)], "object_scale": 0.8}
+        if role in refs:
+            p["referenced_object"] = ref(refs[role])
+        points.append(p)
+
+    def chain(*roles):
+        for a, b in zip(roles, roles[1:]):
+            edges.append({"point_a": index[a], "point_b": index[b]})
+
+    columns = [0.0, 2.8, 5.6]  # the tables' x
+    bar_aisle = [-4.2, -3.0, -1.8, -0.6, 1.4, 4.2]
+    aisle = [-0.6, 0.0, 1.4, 2.8, 4.2, 5.6]  # the two aisles along the tables
+    point("home", -1.2, 0.4)
+    for x in bar_aisle:
+        point(("bar_aisle", x), x, 0.9)
+    for x in aisle:
+        point(("middle", x), x, -1.4)
+    for x in aisle:
+        point(("front", x), x, -3.7)
+    for i, x in enumerate([-3.0, -1.8, -0.6]):
+        point("bar_place_%d" % i, x, 1.6)
+    point("wastebasket", -4.6, 1.6)
+    point("rest_0", -2.6, 0.3)
+    point("rest_1", 2.1, 0.4)
+    for row, y in enumerate([-1.05, -3.35]):
+        for col, x in enumerate(columns):
+            point("table_%d" % (row * 3 + col), x, y)
+
+    chain(*[("bar_aisle", x) for x in bar_aisle])
+    chain(*[("middle", x) for x in aisle])
+    chain(*[("front", x) for x in aisle])
+    for x in [-0.6, 1.4, 4.2]:
+        chain(("bar_aisle", x), ("middle", x), ("front", x))
+    for i, x in enumerate([-3.0, -1.8, -0.6]):
+        chain("bar_place_%d" % i, ("bar_aisle", x))
+    chain("wastebasket", ("bar_aisle", -4.2))
+    chain(("bar_aisle", -1.8), "home", ("bar_aisle", -0.6))
+    chain(("bar_aisle", -3.0), "rest_0", ("bar_aisle", -1.8))
+    chain("rest_1", ("bar_aisle", 1.4))
+    for col, x in enumerate(columns):
+        chain("table_%d" % col, ("middle", x))
+        chain("table_%d" % (3 + col), ("front", x))
+    s.obj("Ways", [comp("Ways", waypoints=points, edges=edges)])
+
+
 def playground():
     s = Scene()
     camera(s, [0.84, 0.95, 0.9, 1])
@@ -251,6 +307,7 @@ def playground():
              chefs_coocking_time=[8, 6, 4.5, 3.5], chefs_dishes_count=[3, 5, 6]),
         comp("InputManager"), comp("LevelsController"),
         comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))])
+    walkway_graph(s)  # last, so the ids above stay put
     s.write("PlayGround")
 
 

@@ -56,6 +56,7 @@ void KRYSettingsData::Fields(platform::FieldVisitor& f) {
   f.Field("static_awake_initialization", static_awake_initialization);
   f.Field("resized_capture_hotkey", resized_capture_hotkey);
   f.Field("locking_capture_aspects", locking_capture_aspects);
+  f.Field("debug_graph", debug_graph);
 }
 
 uint32_t KRYSettingsData::global_assets_version() const {

@@ -44,6 +44,7 @@ struct KRYSettingsData {
   bool static_awake_initialization = true;
   platform::KeyCode resized_capture_hotkey = platform::KeyCode::F12;
   bool locking_capture_aspects = false;
+  bool debug_graph = false;  // draw the walkway graphs over the world
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.
