@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
@@ -13,6 +15,7 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
+#include "game/round/round_trace.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -155,6 +158,22 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
                          {"bank", MoneyController::BankMoney()},
                          {"total", MoneyController::TotalMoney()}});
   });
+
+  game::RoundTrace::SetObserver(
+      [&trace](std::string_view type, const game::RoundTrace::Fields& fields) {
+        Trace::Event event = Trace::Event::object();
+        for (const game::RoundTraceField& f : fields) {
+          std::visit(
+              [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+                  event[f.key] = FloatValue(v);
+                else
+                  event[f.key] = v;
+              },
+              f.value);
+        }
+        trace.Emit(type, std::move(event));
+      });
 
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {
     trace.Emit("pause", {{"paused", paused}});

@@ -12,6 +12,10 @@
 #include "game/map_menu/menu_controller.h"
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/transform_pulsation_effect.h"
+#include "game/round/bar_place.h"
+#include "game/round/dish.h"
+#include "game/round/table.h"
+#include "game/round/waiter.h"
 #include "game/round/ways.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
@@ -39,6 +43,11 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<TextMeshController>();
   platform::ComponentRegistry::Register<TransformPulsationEffect>();
   platform::ComponentRegistry::Register<Ways>();
+  platform::ComponentRegistry::Register<Dish>();
+  platform::ComponentRegistry::Register<BarPlace>();
+  platform::ComponentRegistry::Register<Table>();
+  platform::ComponentRegistry::Register<Wastebasket>();
+  platform::ComponentRegistry::Register<Waiter>();
 }
 
 void InstallGameHooks(platform::Engine& engine) {
