@@ -21,8 +21,10 @@
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/core/prefs.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/motion/particles.h"
+#include "platform/render/render_system.h"
 
 namespace game {
 
@@ -39,23 +41,30 @@ class ProbeGuest : public Customer {
   }
 };
 
-// A small cafe: a waiter on a graph along y = 0 with spurs to two tables ("Table 2" exists only
-// from table level 1), two bar places, the wastebasket and the two rest spots; a menu of three.
+// A small cafe: a waiter on a graph along y = 0 (drawn here without its shift of kGraphX) with
+// spurs to two tables ("Table 2" exists only from table level 1), two bar places, the wastebasket
+// and the two rest spots; a menu of three.
 //
 //   stub 0 (0,1)   BarPlace 1 (2,1)   BarPlace 2 (4,1)   Wastebasket (6,1)
 //   home (0,0) ---- (2,0) ------------ (4,0) ------------ (6,0)
 //   stub 1 (0,-1)  Table 1 (2,-1)     Table 2 (4,-1)     Table 1 (6,-1)
 class CafeTest : public framework::AudioTest {
  protected:
+  static constexpr float kGraphX = 10;
   static constexpr const char* kSounds[] = {"take", "put",   "trash", "ready",
                                             "cook", "click", "clean", "cheer"};
 
   void Build(int table_level = 0, int skates = 1) {
-    RegisterGameComponents();  // dishes are copies of their template
+    // Dishes are copies of their template, made through the registered types.
+    platform::RegisterRenderComponents();
+    RegisterGameComponents();
     platform::PlayerPrefs::SetInt("TABLE_LEVEL", table_level);
     platform::PlayerPrefs::SetInt("ROLLERS_LEVEL", skates);
-    for (const char* name : kSounds)
-      Clip(name, 0.2);
+    if (!clips_added_) {
+      for (const char* name : kSounds)
+        Clip(name, 0.2);
+      clips_added_ = true;
+    }
     framework::AudioControllerBase::SetSoundObserver(
         [this](std::string_view e, const std::string& name, const std::string&, float) {
           if (e == "start") sounds.push_back(name);
@@ -89,8 +98,9 @@ class CafeTest : public framework::AudioTest {
     GameObject* stub1 = GameObject::Create("RestSpot 2");
 
     ways = GameObject::Create("Ways")->AddComponent<Ways>();
+    // Shifted by kGraphX: a waypoint may not lie at the origin.
     auto at = [&](float x, float y, GameObject* obj = nullptr) {
-      ways->waypoints.push_back({{x, y, 0}, obj, obj ? 1.f : 0.8f});
+      ways->waypoints.push_back({{x + kGraphX, y, 0}, obj, obj ? 1.f : 0.8f});
     };
     at(0, 0);                                                              // 0 home
     at(2, 0), at(4, 0), at(6, 0);                                          // 1-3 aisle
@@ -152,6 +162,17 @@ class CafeTest : public framework::AudioTest {
     Frames(1);  // everything starts; the controller sets the day up
     sounds.clear();
     trace.clear();
+  }
+
+  // Takes the cafe down so that the next Build starts a fresh one on the same engine.
+  void TearDownCafe() {
+    for (platform::GameObject* go : platform::SceneManager::GetActiveScene().GetRootGameObjects())
+      platform::Object::Destroy(go);
+    Frames(1);
+    places.clear();
+    sounds.clear();
+    trace.clear();
+    journal.clear();
   }
 
   Table* MakeTable(const std::string& name, platform::Vec3 pos, std::vector<int> levels) {
@@ -217,6 +238,9 @@ class CafeTest : public framework::AudioTest {
   std::vector<std::string> sounds;
   std::vector<std::string> trace;
   std::vector<std::string> journal;
+
+ private:
+  bool clips_added_ = false;
 };
 
 }  // namespace game
