@@ -313,7 +313,8 @@ def cafe_walkway(s, refs):
             edges.append({"point_a": index[a], "point_b": index[b]})
 
     mats = [round(BAR[0] + m, 2) for m in MATS]
-    bar_xs = sorted({WASTEBASKET[0], *mats, *[x for x, _ in REST], *BACK_GAPS})
+    back = [x for _, (x, y), _ in TABLES if y > -2]
+    bar_xs = sorted({WASTEBASKET[0], *mats, *[x for x, _ in REST], *BACK_GAPS, *back})
     middle_xs = sorted({x for _, (x, _), _ in TABLES} | set(BACK_GAPS))
 
     point("home", 1.2, -0.7)
@@ -327,8 +328,9 @@ def cafe_walkway(s, refs):
     for i, (x, y) in enumerate(REST):
         point("rest_%d" % i, x, y, "rest_%d" % i)
     for i, (_, (x, y), _) in enumerate(TABLES):
-        # Before the back row's tables, behind the front row's.
-        point("table_%d" % i, x, MIDDLE_AISLE_Y + (0.2 if y > -2 else -0.15), "table_%d" % i)
+        # Behind the table, so that he never hides what lies on it.
+        aisle_y = BAR_AISLE_Y if y > -2 else MIDDLE_AISLE_Y
+        point("table_%d" % i, x, aisle_y + 0.15, "table_%d" % i)
 
     chain(*[("bar", x) for x in bar_xs])
     chain(*[("middle", x) for x in middle_xs])
@@ -340,8 +342,8 @@ def cafe_walkway(s, refs):
     for i, (x, _) in enumerate(REST):
         chain("rest_%d" % i, ("bar", x))
     chain("home", ("bar", mats[2]))
-    for i, (_, (x, _), _) in enumerate(TABLES):
-        chain("table_%d" % i, ("middle", x))
+    for i, (_, (x, y), _) in enumerate(TABLES):
+        chain("table_%d" % i, ("bar", x) if y > -2 else ("middle", x))
     s.obj("Ways", [comp("Ways", waypoints=points, edges=edges)])
 
 
@@ -439,10 +441,11 @@ def playground():
     # parent.
     dishes_group, _ = s.obj("Dishes", [], parent=root)
     template, tids = s.obj("DishTemplate", [], parent=root, active=False)
-    _, plate = s.obj("Plate", [sprite("art/food/plate", 6)], parent=template)
-    _, food = s.obj("Food", [sprite("art/food/pancakes", 6)], parent=template,
+    # On the floor's order: depth puts a dish before its table, behind a waiter who passes.
+    _, plate = s.obj("Plate", [sprite("art/food/plate", FLOOR_ORDER)], parent=template)
+    _, food = s.obj("Food", [sprite("art/food/pancakes", FLOOR_ORDER)], parent=template,
                     position=[0, 0, -0.001])
-    coins, _ = s.obj("Coins", [sprite("art/food/coins", 6)], parent=template,
+    coins, _ = s.obj("Coins", [sprite("art/food/coins", FLOOR_ORDER)], parent=template,
                      position=[0, 0, -0.002], active=False)
     s.objects[[o["id"] for o in s.objects].index(template)]["components"].append(
         {"type": "Dish", "id": s.new_id(), "fields": {
