@@ -365,7 +365,7 @@ def cafe_table(s, parent, name, pos, levels):
                                 parent=table, position=[0, 0.7, -0.002])
     arrow, _ = s.obj("Arrow", [sprite("art/ui_cafe/arrow", 30)], parent=table,
                      position=[0, 2.4, -0.5], active=False)
-    money, money_ids = s.obj("Money", [comp("TextMesh", text="$ 0", fontSize=60,
+    money, money_ids = s.obj("Money", [comp("TextMesh", text="$ 0", fontSize=80,
                                             characterSize=0.1, anchor="MiddleCenter",
                                             alignment="Center", fontStyle="Bold",
                                             color=[0.2, 0.55, 0.25, 1], sortingOrder=31)],
