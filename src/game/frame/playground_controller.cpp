@@ -153,7 +153,7 @@ void PlaygroundController::ShowHint() {
 }
 
 void PlaygroundController::StopHint() {
-  is_hint_active = false;
+  // The first-day hints' voice and finger stop here; the flag is the caller's.
 }
 
 void PlaygroundController::SelectCustomer(Customer* customer) {

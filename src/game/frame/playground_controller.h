@@ -68,7 +68,8 @@ class PlaygroundController : public BaseController {
   bool IsHintActive() const { return is_hint_active; }
   void IsHintActive(bool active) { is_hint_active = active; }
   int HintNumber() const { return hint_number; }
-  // The first-day hints hook in here: the next hint, and the end of the running one.
+  // The first-day hints hook in here: the next hint, and the end of the running one (which
+  // leaves `is_hint_active` as it is).
   void ShowHint();
   void StopHint();
 

@@ -42,7 +42,7 @@ void Dish::Init(const DishSprite& dish) {
   }
   if (auto* r = plate_render.Get()) {
     r->sprite = dish.plate;
-    r->gameObject()->SetActive(dish.need_plate);
+    r->SetEnabled(dish.need_plate);
   }
   if (auto* c = coins.Get()) c->SetActive(false);
   ready = true;
@@ -88,7 +88,7 @@ void Dish::PutOnTable(Table* table, bool left_side) {
 void Dish::EatDish() {
   eaten = true;
   if (auto* r = dish_render.Get()) r->SetEnabled(false);
-  if (auto* r = plate_render.Get()) r->gameObject()->SetActive(true);
+  if (auto* r = plate_render.Get()) r->SetEnabled(true);
   if (auto* c = coins.Get()) c->SetActive(true);
   Trace("eaten");
 }

@@ -255,6 +255,8 @@ void Waiter::OnStand() {
       waitTimer = dt;
     } else if (waitTimer > kIdleWait) {
       PathToObject(RestSpot());
+      // No way there: try again after another wait rather than every frame.
+      if (!IsMoving()) waitTimer = 0;
     } else {
       waitTimer += dt;
     }

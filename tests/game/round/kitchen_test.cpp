@@ -85,6 +85,17 @@ TEST_F(KitchenTest, ADishCanBeTakenOnlyHalfASecondAfterItReachesTheBar) {
   EXPECT_TRUE(places[0]->IsPlaceFree());
 }
 
+TEST_F(KitchenTest, OnTheFirstDayTheReadyDishMovesTheHintsOn) {
+  Build();
+  ASSERT_TRUE(pc->IsHintActive());
+  pc->hint_number = 4;
+  pc->AddOrder(pc->food[0], nullptr);
+  EXPECT_TRUE(pc->IsHintActive());
+  EXPECT_EQ(pc->HintNumber(), 4);
+  Seconds(6.1);
+  EXPECT_EQ(pc->HintNumber(), 5);
+}
+
 TEST_F(KitchenTest, TheMenuOffersOnlyTheChefsDishesAndAnEmptyMenuIsSafe) {
   Build();  // chef level 1: the first of three entries... of a menu of three
   for (int i = 0; i < 50; ++i) {

@@ -62,6 +62,7 @@ TEST_F(TablesTest, ClearingATableBanksItsMoneyAndRemovesItsPlates) {
     EXPECT_TRUE(pc->dishes.empty());
     EXPECT_EQ(Played("clean"), 1) << "also for an empty table";
     EXPECT_EQ(Played("cheer"), 1);
+    EXPECT_FALSE(pc->IsHintActive()) << "the first clearing ends the first day's hints";
     platform::TextMesh* label = table1->money_text.Get();
     EXPECT_EQ(label->gameObject()->activeSelf(), money > 0);
     if (money > 0) {
