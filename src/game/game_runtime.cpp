@@ -13,8 +13,12 @@
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/text_mesh_key.h"
 #include "game/motion/transform_pulsation_effect.h"
+#include "game/round/bar_place.h"
 #include "game/round/coins.h"
+#include "game/round/dish.h"
+#include "game/round/table.h"
 #include "game/round/time_controller.h"
+#include "game/round/waiter.h"
 #include "game/round/ways.h"
 #include "game/upgrades/bookmark.h"
 #include "game/upgrades/catalog_contrloller.h"
@@ -49,6 +53,11 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<Ways>();
   platform::ComponentRegistry::Register<TimeController>();
   platform::ComponentRegistry::Register<Coins>();
+  platform::ComponentRegistry::Register<Dish>();
+  platform::ComponentRegistry::Register<BarPlace>();
+  platform::ComponentRegistry::Register<Table>();
+  platform::ComponentRegistry::Register<Wastebasket>();
+  platform::ComponentRegistry::Register<Waiter>();
 }
 
 void InstallGameHooks(platform::Engine& engine) {
