@@ -202,16 +202,17 @@ def map_screen():
 
 
 def day_clock(s):
-    """The wall clock, top left: a face and two hands turned about its centre."""
+    """The wall clock on the kitchen wall, left of the hatch (over the wall's round emblem, so
+    it stays in one place on every screen shape): a face and two hands turned about its
+    centre."""
     clock, ids = s.obj("Clock", [
-        comp("SafeAreaAlignment", hAlign="left", xOffset=2.0, vAlign="top", yOffset=-2.5),
-        comp("SpriteRenderer", sprite="art/cafe/decor/clock_face", sortingOrder=1)],
-        position=[0, 0, 4])
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_face", sortingOrder=4)],
+        position=[HATCH[0] - 2.55, HATCH[1] + 0.3, 5.9], scale=[0.8, 0.8, 1])
     hours, _ = s.obj("HoursArrow", [
-        comp("SpriteRenderer", sprite="art/cafe/decor/clock_hour_hand", sortingOrder=2)],
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_hour_hand", sortingOrder=5)],
         parent=clock, position=[0, 0, -0.01])
     minutes, _ = s.obj("MinutesArrow", [
-        comp("SpriteRenderer", sprite="art/cafe/decor/clock_minute_hand", sortingOrder=3)],
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_minute_hand", sortingOrder=6)],
         parent=clock, position=[0, 0, -0.02])
     s.objects[[o["id"] for o in s.objects].index(clock)]["components"].append(
         dict(comp("TimeController", minutes_arrow=ref(minutes), hours_arrow=ref(hours)),
