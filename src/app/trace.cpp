@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "framework/analytics/analytics_manager.h"
 #include "framework/audio/audio_controller_base.h"
@@ -15,7 +17,9 @@
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
 #include "game/round/coins.h"
+#include "game/round/round_trace.h"
 #include "game/round/time_controller.h"
+#include "game/upgrades/catalog_contrloller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -190,6 +194,36 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
   game::Coins::SetObserver([&trace](const game::Coins& coins) {
     trace.Emit("coins", {{"table", coins.gameObject()->name()}, {"coins", coins.coins.size()}});
   });
+  game::CatalogContrloller::SetObserver([&trace](const game::CatalogContrloller::Event& e) {
+    Trace::Event fields = {{"event", e.event}};
+    if (e.event == "page") {
+      fields["index"] = e.index;
+    } else if (e.event == "tour") {
+      fields["step"] = e.step;
+    } else {
+      fields["upgrade"] = framework::Utils::EnumName(e.type);
+      fields["level"] = e.level;
+      fields["price"] = e.price;
+      fields["bank"] = e.bank;
+    }
+    trace.Emit("catalog", std::move(fields));
+  });
+
+  game::RoundTrace::SetObserver(
+      [&trace](std::string_view type, const game::RoundTrace::Fields& fields) {
+        Trace::Event event = Trace::Event::object();
+        for (const game::RoundTraceField& f : fields) {
+          std::visit(
+              [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+                  event[f.key] = FloatValue(v);
+                else
+                  event[f.key] = v;
+              },
+              f.value);
+        }
+        trace.Emit(type, std::move(event));
+      });
 
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {
     trace.Emit("pause", {{"paused", paused}});

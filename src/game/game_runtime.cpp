@@ -11,14 +11,21 @@
 #include "game/map_menu/map_controller.h"
 #include "game/map_menu/menu_controller.h"
 #include "game/motion/text_mesh_controller.h"
+#include "game/motion/text_mesh_key.h"
 #include "game/motion/transform_pulsation_effect.h"
+#include "game/round/bar_place.h"
 #include "game/round/coins.h"
 #include "game/round/customer_ways.h"
+#include "game/round/dish.h"
+#include "game/round/table.h"
 #include "game/round/time_controller.h"
+#include "game/round/waiter.h"
 #include "game/round/ways.h"
+#include "game/upgrades/bookmark.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
+#include "game/upgrades/finger_tip.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
@@ -38,13 +45,21 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<CatalogContrloller>();
   platform::ComponentRegistry::Register<CatalogItem>();
   platform::ComponentRegistry::Register<CatalogTutorial>();
+  platform::ComponentRegistry::Register<Bookmark>();
+  platform::ComponentRegistry::Register<FingerTip>();
   platform::ComponentRegistry::Register<Upgrades>();
   platform::ComponentRegistry::Register<TextMeshController>();
+  platform::ComponentRegistry::Register<TextMeshKey>();
   platform::ComponentRegistry::Register<TransformPulsationEffect>();
   platform::ComponentRegistry::Register<Ways>();
   platform::ComponentRegistry::Register<CustomerWays>();
   platform::ComponentRegistry::Register<TimeController>();
   platform::ComponentRegistry::Register<Coins>();
+  platform::ComponentRegistry::Register<Dish>();
+  platform::ComponentRegistry::Register<BarPlace>();
+  platform::ComponentRegistry::Register<Table>();
+  platform::ComponentRegistry::Register<Wastebasket>();
+  platform::ComponentRegistry::Register<Waiter>();
 }
 
 void InstallGameHooks(platform::Engine& engine) {
