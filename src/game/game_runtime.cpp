@@ -15,6 +15,7 @@
 #include "game/motion/transform_pulsation_effect.h"
 #include "game/round/bar_place.h"
 #include "game/round/coins.h"
+#include "game/round/customer.h"
 #include "game/round/customer_ways.h"
 #include "game/round/dish.h"
 #include "game/round/table.h"
@@ -53,6 +54,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<TransformPulsationEffect>();
   platform::ComponentRegistry::Register<Ways>();
   platform::ComponentRegistry::Register<CustomerWays>();
+  platform::ComponentRegistry::Register<Customer>();
   platform::ComponentRegistry::Register<TimeController>();
   platform::ComponentRegistry::Register<Coins>();
   platform::ComponentRegistry::Register<Dish>();

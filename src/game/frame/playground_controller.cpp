@@ -13,6 +13,7 @@
 #include "game/frame/stored_int.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
+#include "game/round/customer_ways.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/time_controller.h"
@@ -21,7 +22,9 @@
 #include "game/round/ways.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/upgrades.h"
+#include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/resources.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/time.h"
 #include "platform/ui/text.h"
@@ -38,6 +41,7 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("target_text", target_text);
   f.Field("bank_text", bank_text);
   f.Field("music", music);
+  f.Field("customers_group", customers_group);
   f.Field("cash_register", cash_register);
   f.Field("money_text", money_text);
   f.Field("tables", tables);
@@ -111,6 +115,7 @@ void PlaygroundController::Init() {
   if (auto* arrow = arrow_group.Get()) arrow->SetActive(false);
   hint_number = 0;
   is_hint_active = day == 0;
+  if (CustomerWays* customer_ways = CustomerWays::Instance()) customer_ways->Init();
   if (Ways* ways = Ways::Instance()) ways->Init();
   if (Waiter* waiter = Waiter::Instance()) waiter->Init();
   for (const auto& t : tables) {
@@ -121,6 +126,7 @@ void PlaygroundController::Init() {
       table->SetFlowers(flowers[platform::Random::Range(0, int(flowers.size()))]);
   }
   customers.clear();
+  customers_created = 0;
   order_dishes.clear();
   dishes.clear();
   selected_customer = nullptr;
@@ -151,6 +157,10 @@ void PlaygroundController::Process() {
   if (auto* clock = TimeController::Instance()) clock->Process();
   if (!game_ready || game_over) return;
   if (Waiter* waiter = Waiter::Instance()) waiter->Process();
+  // A guest may walk out (and leave the list) during its step.
+  const std::vector<platform::Handle<Customer>> guests = customers;
+  for (const auto& h : guests)
+    if (Customer* c = h.Get()) c->Process();
   Cook(platform::Time::deltaTime());
   if (HasSelectedCustomer()) UpdateArrowPosition();
 }
@@ -161,6 +171,31 @@ void PlaygroundController::ShowHint() {
 
 void PlaygroundController::StopHint() {
   // The first-day hints' voice and finger stop here; the flag is the caller's.
+}
+
+Customer* PlaygroundController::CreateCustomer() {
+  if (!customers_group.Alive()) {
+    platform::GameObject* group = platform::GameObject::Find("Customers");
+    customers_group = group ? group : platform::GameObject::Create("Customers");
+  }
+  auto original = platform::Resources::LoadTemplate("Customer");
+  platform::GameObject* obj =
+      original ? platform::Instantiate(original, customers_group.Get()) : nullptr;
+  Customer* c = obj ? obj->GetComponentInChildren<Customer>(true) : nullptr;
+  if (!c) {
+    platform::Log::Error("PlaygroundController: the resource \"Customer\" makes no customer");
+    if (obj) platform::Object::Destroy(obj);
+    return nullptr;
+  }
+  obj->SetName("Customer " + std::to_string(++customers_created));
+  return c;
+}
+
+void PlaygroundController::RemoveCustomer(Customer* customer) {
+  std::erase_if(customers, [customer](const platform::Handle<Customer>& h) {
+    return !h.Alive() || h.Get() == customer;
+  });
+  if (selected_customer.Get() == customer) ResetSelectedCustomer();
 }
 
 void PlaygroundController::SelectCustomer(Customer* customer) {
@@ -356,6 +391,9 @@ void PlaygroundController::Release() {
   for (const auto& d : dishes)
     if (Dish* dish = d.Get()) dish->Release();
   dishes.clear();
+  const std::vector<platform::Handle<Customer>> guests = customers;
+  for (const auto& h : guests)
+    if (Customer* c = h.Get()) c->Release();
   customers.clear();
   framework::AudioControllerBase::Release();
 }

@@ -44,6 +44,10 @@ class PlaygroundController : public BaseController {
   std::vector<platform::AssetRef<platform::Sprite>> flowers;
   std::vector<platform::Handle<Customer>> customers;
   platform::Handle<Customer> selected_customer;
+  // Guests are made from the resource "Customer", named in arrival order, under this object
+  // ("Customers", made when the scene has none).
+  platform::Handle<platform::GameObject> customers_group;
+  int customers_created = 0;
   platform::Handle<platform::GameObject> arrow_group;
   bool game_ready = false;
   bool game_over = false;
@@ -79,6 +83,8 @@ class PlaygroundController : public BaseController {
   void ShowHint();
   void StopHint();
 
+  Customer* CreateCustomer();
+  void RemoveCustomer(Customer* customer);
   void SelectCustomer(Customer* customer);
   void ResetSelectedCustomer();
   bool HasSelectedCustomer() const { return selected_customer.Alive(); }

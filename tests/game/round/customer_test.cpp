@@ -1,0 +1,300 @@
+#include "game/round/customer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/round/cafe_fixture.h"
+#include "game/round/customer_skin.h"
+#include "game/round/customer_ways.h"
+#include "game/round/dish.h"
+#include "platform/core/prefs.h"
+
+namespace game {
+namespace {
+
+using platform::GameObject;
+using platform::Handle;
+using platform::Vec3;
+
+// The small cafe with guests: a customers' graph from the door past Table 1's chairs to the
+// exit, and guests dressed from a small skeleton.
+class CustomerTest : public CafeTest {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"walk", "menu", "order", "pop", "call 1", "call 2", "call 3"})
+      Clip(name, 0.3);
+    for (const char* name : {"eat 1", "eat 2", "eat 3", "eat 4"})
+      Clip(name, 0.4);
+  }
+
+  void Build(int entertainment = 0) {
+    platform::PlayerPrefs::SetInt("ENTERTAINMENT_LEVEL", entertainment);
+    CafeTest::Build();
+    pc->IsHintActive(false);
+    guest_ways = GameObject::Create("CustomerWays")->AddComponent<CustomerWays>();
+    auto at = [&](Vec3 p, GameObject* obj = nullptr) {
+      guest_ways->waypoints.push_back({p, obj, 1.f});
+    };
+    at({-4, 0, 0});                                 // 0 the door
+    at({3, 0, 0});                                  // 1 the aisle
+    at({1.25f, -1, 0}, table1->left_chair.Get());   // 2
+    at({4.75f, -1, 0}, table1->right_chair.Get());  // 3
+    at({9, 0, 0});                                  // 4 the exit
+    for (auto [a, b] : std::vector<std::pair<int, int>>{{0, 1}, {1, 2}, {1, 3}, {1, 4}})
+      guest_ways->edges.push_back({a, b});
+    guest_ways->Init();
+  }
+
+  Customer* MakeGuest(const std::string& name) {
+    GameObject* go = GameObject::Create(name);
+    GameObject* body = GameObject::Create("Body", go);
+    auto* anim = body->AddComponent<platform::SkeletonAnimation>();
+    anim->skeletonData = std::string("skeletons/guest");
+    Customer* c = go->AddComponent<Customer>();
+    c->body = anim;
+    GameObject* cloud = GameObject::Create("Cloud", go);
+    c->cloud = cloud;
+    c->cloud_sprite_indicator =
+        GameObject::Create("Indicator", cloud)->AddComponent<platform::SpriteRenderer>();
+    c->ordered_dish = GameObject::Create("Food", cloud)->AddComponent<platform::SpriteRenderer>();
+    c->moving_sound = "walk";
+    c->menu_sound = "menu";
+    c->waiting_order_sound = "order";
+    c->click_sound = "pop";
+    c->calling_waiter_sound = {"call 1", "call 2", "call 3"};
+    c->eating_sound = {"eat 1", "eat 2", "eat 3", "eat 4"};
+    pc->customers.push_back(c);
+    return c;
+  }
+  Customer* Single(float x = -6) {
+    Customer* c = MakeGuest("Customer 1");
+    c->Init(x, 0.35f, -1);
+    return c;
+  }
+  std::pair<Customer*, Customer*> Pair(float x = -6) {
+    Customer* a = MakeGuest("Customer 1");
+    Customer* b = MakeGuest("Customer 2");
+    a->Init(x, 0.85f, 1, b);
+    b->Init(x, -0.15f, -1.5f, a);
+    return {a, b};
+  }
+
+  std::string Anim(const Customer* c) const {
+    const platform::TrackEntry* e = c->body->state()->GetCurrent(0);
+    return e ? e->animationName() : "";
+  }
+  void Until(const Customer* c, CustomerState s, double limit = 30) {
+    for (int i = 0; i < int(limit * 60) && c->state != s; ++i)
+      Frames(1);
+    ASSERT_EQ(c->state, s) << c->gameObject()->name();
+  }
+  // Sends `c` (waiting in line) to Table 1 by the player's two taps.
+  void Seat(Customer* c) {
+    ASSERT_TRUE(c->OnTouchDown({}));
+    ASSERT_TRUE(table1->OnTouchDown({}));
+  }
+  // Puts the food `c` ordered into the waiter's hand.
+  void HandOver(const Customer* c) {
+    int i = 0;
+    while (pc->food[i].sprite.path() != c->target_dish.sprite.path())
+      ++i;
+    BarPlace* place = places[0]->dish_exist ? places[1] : places[0];
+    OnBar(i);
+    waiter->TakeDish(place);
+  }
+  std::vector<std::string> Entries(const std::string& state) const {
+    std::vector<std::string> out;
+    for (const std::string& line : trace)
+      if (line.rfind("customer ", 0) == 0 && line.find(" " + state + " ") != std::string::npos)
+        out.push_back(line.substr(9, line.find(' ', 18) - 9));
+    return out;
+  }
+
+  CustomerWays* guest_ways = nullptr;
+};
+
+TEST_F(CustomerTest, EntertainmentTwoGivesTwentyFiveSecondsInFourMarks) {
+  Build(2);
+  Customer* c = Single();
+  Handle<Customer> h = c;
+  EXPECT_EQ(c->max_waiting_time, 25);
+  Until(c, CustomerState::WAITING_TABLE);
+  EXPECT_EQ(Played("walk"), 1);
+  struct Step {
+    double at;  // seconds since Init
+    float patients;
+    const char* anim;
+  } steps[] = {
+      {6.2, 1.0f, "Idle"},
+      {6.3, 0.9f, "Idle"},
+      {9.95, 0.9f, "Idle"},
+      {10.05, 0.9f, "standIdleNeutral"},
+      {12.55, 0.8f, "standIdleNeutral"},
+      {18.8, 0.7f, "standIdleNeutral"},
+      {19.95, 0.7f, "standIdleNeutral"},
+      {20.05, 0.7f, "standIdleSobad"},
+      {24.95, 0.7f, "standIdleSobad"},
+  };
+  for (const Step& s : steps) {
+    Seconds(s.at - c->timer);
+    EXPECT_NEAR(c->patients, s.patients, 1e-4f) << s.at;
+    EXPECT_EQ(Anim(c), s.anim) << s.at;
+    EXPECT_EQ(c->state, CustomerState::WAITING_TABLE) << s.at;
+  }
+  Seconds(0.1);
+  EXPECT_EQ(c->state, CustomerState::GOING_AWAY);
+  EXPECT_NEAR(c->patients, 0.6f, 1e-4f) << "the last mark falls at 25 s";
+  EXPECT_EQ(Anim(c), "walkSobad");
+  EXPECT_LT(c->transform().localScale().x, 0) << "back out to the left";
+  const std::string skin = c->skinName;
+  Seconds(3);
+  EXPECT_FALSE(h.Alive());
+  EXPECT_TRUE(pc->customers.empty());
+  EXPECT_EQ(CustomerSkin::skinList().back(), skin) << "the skin goes back to the pool";
+}
+
+TEST_F(CustomerTest, PatienceSpentInTheQueueIsNotTakenAgainAtTheTable) {
+  Build();  // 15 s: marks at 3.75, 7.5, 11.25, 15
+  Customer* c = Single();
+  Seconds(8);
+  EXPECT_NEAR(c->patients, 0.8f, 1e-4f);
+  Seat(c);
+  EXPECT_EQ(c->state, CustomerState::MOVING);
+  EXPECT_FALSE(pc->HasSelectedCustomer());
+  Until(c, CustomerState::CHOOSING);
+  EXPECT_EQ(table1->customers.size(), 1u);
+  Until(c, CustomerState::WAITING_WAITER, 6);
+  EXPECT_EQ(Anim(c), "sitEndChooseFood") << "for one frame";
+  Frames(1);
+  EXPECT_EQ(Anim(c), "sitOrder");
+  Seconds(10);
+  EXPECT_NEAR(c->patients, 0.8f, 1e-4f) << "the 3.75 and 7.5 s marks were passed in line";
+  Seconds(1.3);
+  EXPECT_NEAR(c->patients, 0.7f, 1e-4f);
+  Seconds(3.8);
+  EXPECT_EQ(c->state, CustomerState::GOING_AWAY);
+  EXPECT_EQ(table1->State(), TableState::FREE) << "it did not eat";
+}
+
+TEST_F(CustomerTest, ThePairSentToATableSitsRightThenLeftAThirdOfASecondApart) {
+  Build();
+  auto [a, b] = Pair();
+  Until(b, CustomerState::WAITING_TABLE);
+  Seat(b);  // the player picked the second of the two
+  EXPECT_EQ(b->state, CustomerState::MOVING);
+  Seconds(0.3);
+  EXPECT_EQ(a->state, CustomerState::WAITING_TABLE);
+  Seconds(0.1);
+  EXPECT_EQ(a->state, CustomerState::MOVING);
+  Until(a, CustomerState::CHOOSING);
+  Until(b, CustomerState::CHOOSING);
+  Seconds(0.6);
+  EXPECT_FALSE(b->left_side);
+  EXPECT_EQ(b->chair.Get(), table1->right_chair.Get());
+  EXPECT_LT(b->transform().localScale().x, 0) << "the right chair faces the table";
+  EXPECT_TRUE(a->left_side);
+  EXPECT_GT(a->transform().localScale().x, 0);
+  const Vec3 seat = table1->GetChairPosition(true);
+  EXPECT_NEAR(a->transform().position().x, seat.x, 1e-3f);
+  EXPECT_NEAR(a->transform().position().y, seat.y - 0.27f + 0.066f, 1e-3f);
+  EXPECT_EQ(Played("walk"), 3) << "each walks in with its own, the partner follows silently";
+}
+
+// Both guests are at the table and ordered; the selected one (b) is served first.
+class CustomerPairTest : public CustomerTest {
+ protected:
+  void SetUpPair() {
+    Build();
+    std::tie(a, b) = Pair();
+    Until(b, CustomerState::WAITING_TABLE);
+    Seat(b);
+    Until(a, CustomerState::WAITING_WAITER);
+    Until(b, CustomerState::WAITING_WAITER);
+    EXPECT_EQ(Played("call 1") + Played("call 2") + Played("call 3"), 1) << "one call for both";
+    EXPECT_EQ(Played("call 3"), 0) << "the last call is never chosen";
+    table1->OnWaiterAction();
+    ASSERT_EQ(a->state, CustomerState::WAITING_ORDER);
+    ASSERT_EQ(b->state, CustomerState::WAITING_ORDER);
+    EXPECT_TRUE(b->cloud->activeSelf());
+    EXPECT_EQ(b->ordered_dish->sprite.path(), b->target_dish.sprite.path());
+    HandOver(b);
+    b->OnWaiterAction();
+    ASSERT_EQ(b->state, CustomerState::EATING);
+    EXPECT_FALSE(b->cloud->activeSelf());
+    trace.clear();
+  }
+  int Price(const Customer* c) const {
+    return c->target_dish.price + PlaygroundController::CalculateTips(c->target_dish.price, 1.f);
+  }
+  Customer* a = nullptr;
+  Customer* b = nullptr;
+};
+
+TEST_F(CustomerPairTest, TheHungryOneGivesUpFirstThenThePartnerPays) {
+  SetUpPair();
+  Until(b, CustomerState::WAITING_PAIR, 10.1);
+  EXPECT_EQ(Anim(b), "sitIdle");
+  EXPECT_EQ(table1->dishes.size(), 1u);
+  Until(a, CustomerState::GOING_AWAY, 6);
+  EXPECT_EQ(b->state, CustomerState::GOING_AWAY);
+  EXPECT_EQ(Entries("GOING_AWAY"), (std::vector<std::string>{"Customer 1", "Customer 2"}));
+  EXPECT_EQ(table1->State(), TableState::CLEANING);
+  EXPECT_EQ(table1->money, Price(b));
+}
+
+TEST_F(CustomerPairTest, WhenBothHaveEatenTheLaterLeavesFirstAndTheTableHoldsBoth) {
+  SetUpPair();
+  Seconds(1);
+  HandOver(a);
+  a->OnWaiterAction();
+  ASSERT_EQ(a->state, CustomerState::EATING);
+  Until(b, CustomerState::WAITING_PAIR, 9.1);
+  EXPECT_EQ(a->state, CustomerState::EATING);
+  Until(a, CustomerState::GOING_AWAY, 2);
+  EXPECT_EQ(Entries("GOING_AWAY"), (std::vector<std::string>{"Customer 1", "Customer 2"}));
+  EXPECT_EQ(table1->State(), TableState::CLEANING);
+  EXPECT_EQ(table1->dishes.size(), 2u);
+  const int tips_a = PlaygroundController::CalculateTips(a->target_dish.price, a->patients);
+  const int tips_b = PlaygroundController::CalculateTips(b->target_dish.price, b->patients);
+  EXPECT_EQ(table1->money, a->target_dish.price + tips_a + b->target_dish.price + tips_b);
+  EXPECT_EQ(Anim(a), "standUp");
+  Seconds(8);
+  EXPECT_TRUE(pc->customers.empty()) << "both walked out";
+}
+
+TEST_F(CustomerPairTest, AMealOverWhileThePartnerWaitsForTheWaiterPutsThePlateDownOnce) {
+  Build();
+  std::tie(a, b) = Pair();
+  Until(b, CustomerState::WAITING_TABLE);
+  Seat(b);
+  Until(b, CustomerState::WAITING_WAITER);
+  // Only b is served; a is still choosing, then waits for the waiter.
+  b->OnWaiterAction();
+  HandOver(b);
+  b->OnWaiterAction();
+  ASSERT_EQ(b->state, CustomerState::EATING);
+  Seconds(10.2);
+  ASSERT_EQ(a->state, CustomerState::WAITING_WAITER);
+  EXPECT_EQ(b->state, CustomerState::EATING) << "no rule for this: it tries again";
+  Seconds(1);
+  EXPECT_EQ(table1->dishes.size(), 1u);
+  EXPECT_TRUE(b->dish->IsEaten());
+}
+
+TEST_F(CustomerTest, TappingTheSelectedGuestAgainDeselectsIt) {
+  Build();
+  Customer* c = Single();
+  EXPECT_FALSE(c->OnTouchDown({})) << "still walking in";
+  Until(c, CustomerState::WAITING_TABLE);
+  EXPECT_TRUE(c->OnTouchDown({}));
+  EXPECT_EQ(pc->GetSelectedCastomer(), c);
+  EXPECT_TRUE(c->OnTouchDown({}));
+  EXPECT_FALSE(pc->HasSelectedCustomer());
+  EXPECT_EQ(Played("pop"), 2);
+}
+
+}  // namespace
+}  // namespace game
