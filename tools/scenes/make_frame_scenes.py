@@ -326,6 +326,47 @@ def cafe_walkway(s, refs):
     s.obj("Ways", [comp("Ways", waypoints=points, edges=edges)])
 
 
+GUEST_AISLE_Y = -2.2  # between the two rows of tables
+GUEST_DOOR_X, GUEST_EXIT_X = -7.6, 9.5
+
+
+def customer_walkway(s, table_ids):
+    """The guests' walkway: one aisle between the rows from the door (point 0) to the exit
+    (the last point). Every chair hangs off it as a spur a little towards its own table, so a
+    table that is not bought takes only its own chairs out. A guest goes straight from the
+    queue to the aisle, and from its chair's spur point straight to the seat."""
+    points, edges, aisle = [], [], {}
+
+    def point(x, y, obj=None):
+        p = {"point": [round(x, 3), round(y, 3), round(depth(y) - 0.05, 3)]}
+        if obj is not None:
+            p["referenced_object"] = ref(obj)
+        points.append(p)
+        return len(points) - 1
+
+    chairs = []  # (x, table y, chair object)
+    by_id = {o["id"]: o for o in s.objects}
+    for (_, (tx, ty), _), tid in zip(TABLES, table_ids):
+        for o in s.objects:
+            if o.get("parent") == tid and o["name"].startswith("Chair "):
+                chairs.append((round(tx + o["position"][0], 3), ty, o["id"]))
+    assert all(c in by_id for _, _, c in chairs)
+    door = point(GUEST_DOOR_X, GUEST_AISLE_Y)
+    for x in sorted({x for x, _, _ in chairs}):
+        aisle[x] = point(x, GUEST_AISLE_Y)
+    spurs = []
+    for x, ty, chair in chairs:
+        spurs.append((point(x, GUEST_AISLE_Y + (0.15 if ty > GUEST_AISLE_Y else -0.15), chair),
+                      aisle[x]))
+    exit_point = point(GUEST_EXIT_X, GUEST_AISLE_Y)
+    line = [door] + [aisle[x] for x in sorted(aisle)] + [exit_point]
+    for a, b in zip(line, line[1:]):
+        edges.append({"point_a": a, "point_b": b})
+    for a, b in spurs:
+        edges.append({"point_a": a, "point_b": b})
+    s.obj("CustomerWays", [comp("CustomerWays", waypoints=points, edges=edges)])
+
+
 def cafe_table(s, parent, name, pos, levels):
     x, y = pos
     z = depth(y)
@@ -413,10 +454,11 @@ def playground():
         stubs.append(ref(oid))
         refs["rest_%d" % i] = oid
     # Tables.
-    tables = []
+    tables, table_objects = [], []
     for i, (name, pos, levels) in enumerate(TABLES):
         oid, table = cafe_table(s, root, name, pos, levels)
         tables.append(ref(table))
+        table_objects.append(oid)
         refs["table_%d" % i] = oid
     # Dishes: the template (a plate, the food on it, the coins left after eating) and their
     # parent.
@@ -491,6 +533,7 @@ def playground():
         comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))])
     cafe_walkway(s, refs)
     day_clock(s)
+    customer_walkway(s, table_objects)
     s.objects[1]["components"][0]["fields"]["cash_register"] = ref(register)
     s.write("PlayGround")
 
