@@ -10,7 +10,11 @@
 #include "game/round/customer_skin.h"
 #include "game/round/customer_ways.h"
 #include "game/round/dish.h"
+#include "platform/core/engine_test_support.h"
+#include "platform/core/log.h"
 #include "platform/core/prefs.h"
+#include "platform/input/colliders.h"
+#include "platform/motion/motion_components.h"
 
 namespace game {
 namespace {
@@ -294,6 +298,42 @@ TEST_F(CustomerTest, TappingTheSelectedGuestAgainDeselectsIt) {
   EXPECT_TRUE(c->OnTouchDown({}));
   EXPECT_FALSE(pc->HasSelectedCustomer());
   EXPECT_EQ(Played("pop"), 2);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+// The shipped template: every guest of a day is a full copy, named in arrival order.
+TEST(CustomerTemplate, GuestsAreMadeFromTheResourceUnderCustomers) {
+  platform::Engine engine{platform::test::FixtureOptions(1.0 / 60.0, RC_ASSETS_DIR)};
+  platform::LogCapture log;
+  platform::RegisterRenderComponents();
+  platform::RegisterInputComponents();
+  platform::RegisterMotionComponents();
+  RegisterGameComponents();
+  PlaygroundController* pc =
+      platform::GameObject::Create("Cafe")->AddComponent<PlaygroundController>();
+  Customer* first = pc->CreateCustomer();
+  Customer* second = pc->CreateCustomer();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->gameObject()->name(), "Customer 1");
+  EXPECT_EQ(second->gameObject()->name(), "Customer 2");
+  EXPECT_EQ(first->gameObject()->transform().parent()->gameObject()->name(), "Customers");
+  ASSERT_TRUE(first->body.Alive());
+  ASSERT_TRUE(first->cloud.Alive() && first->cloud_sprite_indicator.Alive() &&
+              first->ordered_dish.Alive());
+  EXPECT_EQ(first->calling_waiter_sound.size(), 4u);
+  EXPECT_GE(first->eating_sound.size(), 4u);
+  first->Init(-6, 0.35f, -1);
+  second->Init(-7.2f, 0.35f, -1);
+  EXPECT_NE(first->skinName, second->skinName);
+  EXPECT_FALSE(first->cloud->activeSelf());
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning), 0);
+  EXPECT_EQ(log.Count(platform::LogLevel::Error), 0);
 }
 
 }  // namespace
