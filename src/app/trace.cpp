@@ -14,6 +14,7 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
+#include "game/map_menu/map_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -165,6 +166,10 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
     trace.Emit("button", {{"name", button.gameObject()->name()},
                           {"kind", framework::Utils::EnumName(button.type)}});
   });
+  game::MapController::SetCutsceneObserver(
+      [&trace](const char* event, const char* kind, int location) {
+        trace.Emit("cutscene", {{"event", event}, {"kind", kind}, {"location", location}});
+      });
   game::MoneyController::SetObserver([&trace] {
     using game::MoneyController;
     trace.Emit("money", {{"day", MoneyController::DayMoney()},

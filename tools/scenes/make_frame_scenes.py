@@ -170,29 +170,69 @@ def start_menu():
     s.write("StartMenu")
 
 
+# Where the road passes each cafe (the foot of its picture) on the map background, and the
+# cafe's picture; the picture's centre sits 1.25 above its foot (1.42 for the castle's flag).
+MAP_CAFES = [("cafe_meadow", -7.2, -2.3, 1.25), ("cafe_seaside", -2.1, -0.2, 1.25),
+             ("cafe_mountain", 2.8, 1.2, 1.25), ("cafe_city", 7.2, -1.6, 1.42)]
+
+
 def map_screen():
     s = Scene()
-    camera(s, [0.87, 0.95, 1, 1])
+    # Squarer screens keep the whole road in view: the map then lies on a wooden table.
+    camera(s, [0.79, 0.52, 0.31, 1])
+    s.objects[-1]["components"][1]["fields"] = {"aspects": [
+        {"x": 13, "y": 6, "type": 1}, {"x": 37, "y": 18, "type": 1}, {"x": 18, "y": 9, "type": 1},
+        {"x": 16, "y": 9, "type": 0}, {"x": 17, "y": 10, "type": 2}, {"x": 16, "y": 10, "type": 2},
+        {"x": 3, "y": 2, "type": 2}, {"x": 4, "y": 3, "type": 2}]}
     root, _ = s.obj("Map", [])
-    s.obj("MapPicture", [
-        comp("Alignment", hAlign="center", vAlign="center", yOffset=-0.55),
-        comp("SpriteRenderer", sprite="art/frame/map", sortingOrder=0),
-        comp("BoxCollider2D", size=[12, 6.4]), comp("MapControllerTouch")],
-        position=[0, 0, 5], scale=[0.92, 0.92, 1])
-    # Tumbo waits by the first cafe.
-    s.obj("CharacterIcon", [
-        comp("Alignment", hAlign="center", xOffset=-3.1, vAlign="center", yOffset=-1.6),
-        comp("SpriteRenderer", sprite="art/frame/tumbo", sortingOrder=5)],
-        position=[0, 0, 2], scale=[0.42, 0.42, 1])
+    # The whole picture takes the taps; the cafes and the token sit on it.
+    background, _ = s.obj("Background", [
+        comp("SpriteRenderer", sprite="art/map/background", sortingOrder=0),
+        comp("BoxCollider2D", size=[24, 10.8]), comp("MapControllerTouch")],
+        position=[0, 0, 5])
+    icons = []
+    for name, x, y, rise in MAP_CAFES:
+        _, ids = s.obj(name, [comp("SpriteRenderer", sprite="art/map/" + name, sortingOrder=2)],
+                       parent=background, position=[x, y + rise, -0.5], scale=[0.9, 0.9, 1])
+        icons.append(ref(ids[0]))
+    _, icon_ids = s.obj("CharacterIcon", [
+        comp("SpriteRenderer", sprite="art/map/character_icon", sortingOrder=4)],
+        position=[0, 0, 2], scale=[0.7, 0.7, 1])
+    # The board hangs from the top edge; its ropes start at the picture's top.
+    title_anchor, _ = s.obj("TitleAnchor", [
+        comp("SafeAreaAlignment", hAlign="left", xOffset=4.3, vAlign="top", yOffset=-1.2)],
+        position=[0, 0, 1])
+    title, _ = s.obj("MapTitle", [
+        comp("SpriteRenderer", sprite="art/map/title_board", sortingOrder=6)],
+        parent=title_anchor)
+    _, title_text = s.obj("Text", [
+        comp("TextMesh", text="Our journey", fontSize=7, anchor="MiddleCenter",
+             alignment="Center", fontStyle="Bold", color=BROWN, sortingOrder=7),
+        comp("TextMeshLocalization", localization_key="map_title")],
+        parent=title, position=[0.25, -0.2, -0.1])
+    # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes.
+    big_anchor, _ = s.obj("CharacterAnchor", [
+        comp("Alignment", hAlign="center", xOffset=0.9, vAlign="bottom", yOffset=0)],
+        position=[0, 0, 0])
+    big, big_ids = s.obj("CharacterBig", [
+        comp("SkeletonAnimation", skeletonData="skeletons/tumbo", animationName="Idle",
+             sortingOrder=10)],
+        parent=big_anchor, position=[0, -6.6, 0], scale=[2.1, 2.1, 1])
     ui_root(s)
-    panel = title_panel(s)
-    label(s, panel, "Title", "Our journey", key="map_title", size=64)
-    hint, _ = s.obj("TapHint", [
-        rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 24], [900, 90]),
-        comp("Image", sprite="art/demo/panel", raycastTarget=False)], parent=SAFE)
-    label(s, hint, "Text", "Tap to go on", key="map_tap", size=40, color=[0.66, 0.4, 0.25, 1])
+    bubble, bubble_ids = s.obj("TextGroup", [
+        rect([0, 0], [0, 0], [0, 0], [40, 50], [800, 190]),
+        comp("Image", sprite="art/demo/panel", raycastTarget=False),
+        comp("CanvasGroup", alpha=0, blocksRaycasts=False)], parent=SAFE)
+    _, line_text = label(s, bubble, "Line", "", size=50, inset=(-70, -40))
+    s.objects[-1]["components"][1]["fields"].update(bestFit=True, minFontSize=24)
     set_root_components(s, [
-        comp("MapController", self=ref(root), continue_after=4),
+        comp("MapController", self=ref(root), cafe_icons=icons, character_icon=ref(icon_ids[0]),
+             tumbos_character_sprite="art/map/character_icon", character_big=ref(big),
+             tumboSkeleton=ref(big_ids[0]), eyes="eyes", map_title=ref(title),
+             title_text=ref(title_text[0]), title_text_width=4.6,
+             text_group=ref(bubble_ids[2]), character_text=ref(line_text), music="Music - Map",
+             character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, -0.6, 0],
+             map_title_dy=2.0, character_big_dy=-6.0),
         comp("InputManager"), comp("LevelsController"),
         comp("SwitchBackToScene", target_scene="StartMenu")])
     s.write("Map")
