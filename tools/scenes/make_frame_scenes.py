@@ -195,9 +195,21 @@ def audio_switch(s, parent, name, kind, x):
     return oid
 
 
+def squarer_screens(s, keep):
+    """How the camera just added fits screens squarer than 16:9: 0 keeps the picture's
+    height, 2 keeps its width."""
+    s.objects[-1]["components"][1]["fields"] = {"aspects": [
+        {"x": 13, "y": 6, "type": 1}, {"x": 37, "y": 18, "type": 1}, {"x": 18, "y": 9, "type": 1},
+        {"x": 16, "y": 9, "type": 0}, {"x": 17, "y": 10, "type": keep},
+        {"x": 16, "y": 10, "type": keep}, {"x": 3, "y": 2, "type": keep},
+        {"x": 4, "y": 3, "type": keep}]}
+
+
 def start_menu():
     s = Scene()
     camera(s, [0.98, 0.9, 0.78, 1])
+    # The street's picture is only 10.8 high: squarer screens crop its sides instead.
+    squarer_screens(s, 0)
     root, ids = s.obj("StartMenu", [])
     s.obj("Background", [comp("SpriteRenderer", sprite="art/menu/background", sortingOrder=0)],
           position=[0, 0, 5])
@@ -252,10 +264,7 @@ def map_screen():
     s = Scene()
     # Squarer screens keep the whole road in view: the map then lies on a wooden table.
     camera(s, [0.79, 0.52, 0.31, 1])
-    s.objects[-1]["components"][1]["fields"] = {"aspects": [
-        {"x": 13, "y": 6, "type": 1}, {"x": 37, "y": 18, "type": 1}, {"x": 18, "y": 9, "type": 1},
-        {"x": 16, "y": 9, "type": 0}, {"x": 17, "y": 10, "type": 2}, {"x": 16, "y": 10, "type": 2},
-        {"x": 3, "y": 2, "type": 2}, {"x": 4, "y": 3, "type": 2}]}
+    squarer_screens(s, 2)
     root, _ = s.obj("Map", [])
     # The whole picture takes the taps; the cafes and the token sit on it.
     background, _ = s.obj("Background", [
