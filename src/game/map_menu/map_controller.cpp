@@ -333,54 +333,46 @@ void MapController::GoToRound() {
   SceneLoader::SwitchToScene(Scenes::PlayGround);
 }
 
-namespace {
-
-void ShowLine(platform::Text* text, const char* key) {
-  if (text) text->text = framework::LocalizationManager::GetString(key, "");
+void MapController::HideCharacterThen(void (MapController::*then)()) {
+  const platform::Handle<MapController> self(this);
+  HideCharacter([self, then] {
+    if (MapController* map = self.Get()) (map->*then)();
+  });
 }
 
-}  // namespace
+int MapController::BeginCutscene(const char* kind, const char* line_key) {
+  Notify("start", kind, current_location_number);
+  if (platform::Text* text = character_text.Get())
+    text->text = framework::LocalizationManager::GetString(line_key, "");
+  StartTalking();
+  return current_location_number;
+}
 
 platform::Routine MapController::IntorCutscene() {
-  const int at = current_location_number;
-  Notify("start", "intro", at);
-  ShowLine(character_text.Get(), "map_line_intro");
-  StartTalking();
+  const int at = BeginCutscene("intro", "map_line_intro");
   co_yield platform::WaitForSeconds{SayLine("hp-2")};
   co_yield platform::WaitForSeconds{SayLine("hp-3")};
   StopTalking();
   co_yield platform::WaitForSeconds{0.5f};
-  const platform::Handle<MapController> self(this);
-  HideCharacter([self] {
-    if (MapController* map = self.Get()) map->ShowIntroCafe();
-  });
+  HideCharacterThen(&MapController::ShowIntroCafe);
   intro_2 = true;
   Notify("end", "intro", at);
   GoToRound();
 }
 
 platform::Routine MapController::NextLocation() {
-  const int at = current_location_number;
-  Notify("start", "move", at);
-  ShowLine(character_text.Get(), "map_line_move");
-  StartTalking();
+  const int at = BeginCutscene("move", "map_line_move");
   co_yield platform::WaitForSeconds{
       SayLine(platform::Random::Range(0, 2) == 0 ? "hp-19" : "hp-20")};
   co_yield platform::WaitForSeconds{SayLine("hp-22")};
   StopTalking();
-  const platform::Handle<MapController> self(this);
-  HideCharacter([self] {
-    if (MapController* map = self.Get()) map->MoveCharacterToNextLocation();
-  });
+  HideCharacterThen(&MapController::MoveCharacterToNextLocation);
   Notify("end", "move", at);
   GoToRound();
 }
 
 platform::Routine MapController::OutroCutscene() {
-  const int at = current_location_number;
-  Notify("start", "farewell", at);
-  ShowLine(character_text.Get(), "map_line_farewell");
-  StartTalking();
+  const int at = BeginCutscene("farewell", "map_line_farewell");
   co_yield platform::WaitForSeconds{SayLine("hp-23")};
   co_yield platform::WaitForSeconds{SayLine("hp-24")};
   StopTalking();
@@ -410,10 +402,7 @@ void MapController::OnClick() {
   if (intro_2) {
     GoToRound();
   } else if (intro_1) {
-    const platform::Handle<MapController> self(this);
-    HideCharacter([self] {
-      if (MapController* map = self.Get()) map->ShowIntroCafe();
-    });
+    HideCharacterThen(&MapController::ShowIntroCafe);
     intro_2 = true;
   }
 }

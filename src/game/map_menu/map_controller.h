@@ -117,6 +117,9 @@ class MapController : public BaseController {
   // Plays a line and gives the seconds to wait for it (0.1 when it could not start).
   float SayLine(const std::string& name);
   void Notify(const char* event, const char* kind, int location);
+  // Announces the cutscene, shows its words and starts the talk; gives the cafe it starts at.
+  int BeginCutscene(const char* kind, const char* line_key);
+  void HideCharacterThen(void (MapController::*then)());
   void GoToRound();
 };
 

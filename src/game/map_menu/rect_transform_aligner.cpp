@@ -19,15 +19,20 @@ void RectTransformAligner::Start() {
   UpdatePanel();
 }
 
+namespace {
+
+platform::Vec2 SizeOf(const platform::Rect& r) {
+  return {r.width, r.height};
+}
+
+}  // namespace
+
 // Recomputed whenever the screen or the panel's own box changes size.
 void RectTransformAligner::LateUpdate() {
-  platform::RectTransform* rect = rect_.Get();
-  platform::Canvas* canvas = canvas_.Get();
-  if (!rect || !canvas) return;
-  const platform::Rect screen = canvas->pixelRect();
-  const platform::Rect box = rect->rect();
-  if (platform::Vec2{screen.width, screen.height} != seen_screen_ ||
-      platform::Vec2{box.width, box.height} != seen_size_)
+  const platform::RectTransform* rect = rect_.Get();
+  const platform::Canvas* canvas = canvas_.Get();
+  if (rect && canvas &&
+      (SizeOf(canvas->pixelRect()) != seen_screen_ || SizeOf(rect->rect()) != seen_size_))
     UpdatePanel();
 }
 
@@ -49,8 +54,7 @@ void RectTransformAligner::UpdatePanel() {
       rect->SetSizeDelta({0, (box.width * current - box.width * aspect) * 0.5f});
   }
   seen_screen_ = {w, h};
-  const platform::Rect after = rect->rect();
-  seen_size_ = {after.width, after.height};
+  seen_size_ = SizeOf(rect->rect());
 }
 
 }  // namespace game
