@@ -20,6 +20,7 @@
 #include "game/round/round_trace.h"
 #include "game/round/time_controller.h"
 #include "game/upgrades/catalog_contrloller.h"
+#include "game/map_menu/map_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -171,6 +172,10 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
     trace.Emit("button", {{"name", button.gameObject()->name()},
                           {"kind", framework::Utils::EnumName(button.type)}});
   });
+  game::MapController::SetCutsceneObserver(
+      [&trace](const char* event, const char* kind, int location) {
+        trace.Emit("cutscene", {{"event", event}, {"kind", kind}, {"location", location}});
+      });
   game::MoneyController::SetObserver([&trace] {
     using game::MoneyController;
     trace.Emit("money", {{"day", MoneyController::DayMoney()},
