@@ -122,6 +122,32 @@ TEST_F(TouchInputTest, ReleaseInsidePressesOnceAndSlidingFollowsTheFinger) {
   EXPECT_EQ(Shown(), "b/released");
 }
 
+TEST_F(TouchInputTest, PressedPictureFollowsTheRadioStateAndACancelReleasesWithoutPress) {
+  button->click_sound.clear();
+  button->sprites = {std::string("b/released"), std::string("b/pressed"), std::string("b/unused"),
+                     std::string("b/pressed-off")};
+  const struct {
+    bool radio, is_enabled;
+    const char* pressed;
+  } cases[] = {{false, true, "b/pressed"},
+               {false, false, "b/pressed"},
+               {true, true, "b/pressed"},
+               {true, false, "b/pressed-off"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.radio ? "radio " : "plain ") + (c.is_enabled ? "on" : "off"));
+    button->radio = c.radio;
+    button->SetButtonState(c.is_enabled);
+    EXPECT_EQ(Shown(), "b/released");
+    Finger(TouchAction::Down, {0, 0});
+    EXPECT_EQ(Shown(), c.pressed);
+    Finger(TouchAction::Cancel, {0, 0});
+    EXPECT_EQ(Shown(), "b/released");
+    EXPECT_FALSE(button->IsFocused());
+  }
+  EXPECT_EQ(Presses(), 0) << "a cancelled gesture never presses";
+  EXPECT_TRUE(probe->events.empty());
+}
+
 TEST_F(TouchInputTest, GreyedOutButtonLetsTheTouchThroughToTheObjectBelow) {
   button->EnableButton(false);
   EXPECT_FLOAT_EQ(renderer->color.r, 0.5f);
