@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/analytics/analytics_manager.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scenes_fixture.h"
@@ -215,6 +216,12 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
     Finger(TouchAction::Up, {0, 0});
   };
 
+  std::vector<std::string> events;
+  framework::AnalyticsManager::SetEventObserver(
+      [&events](const std::string& name, const framework::AnalyticsFields* fields) {
+        events.push_back(name + " " + framework::AnalyticsManager::ConvertFieldsToString(fields));
+      });
+
   MoneyController::AddDayMoney(49);
   MoneyController::EndDay();
   press();
@@ -232,6 +239,9 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
   EXPECT_EQ(MoneyController::BankMoney(), 0);
   EXPECT_EQ(platform::PlayerPrefs::GetInt("catalog_tutorial", 1), 0) << "a purchase ends the tour";
   EXPECT_EQ(tutorial->current_step, 1) << "not the current step's object any more";
+  EXPECT_EQ(events, std::vector<std::string>{"Custom message:Buy upgrade CHAIR, level 1"})
+      << "only the paid purchase is reported";
+  framework::AnalyticsManager::SetEventObserver({});
 }
 
 }  // namespace
