@@ -9,6 +9,8 @@
 #include "game/frame/input_manager.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/playground_controller.h"
+#include "game/frame/scene_loader.h"
+#include "game/frame/scenes.h"
 #include "game/game_runtime.h"
 #include "game/game_screens_test.h"
 #include "game/upgrades/catalog_contrloller.h"
@@ -117,6 +119,33 @@ TEST_F(ScreensTest, LeavingTheCafeStoresTheMoney) {
   ASSERT_TRUE(ShownAfter("StartMenu"));
   EXPECT_EQ(PlayerPrefs::GetInt("BANK_MONEY"), 60);
   EXPECT_EQ(PlayerPrefs::GetInt("TOTAL_MONEY"), 60);
+}
+
+// The loader is addressed by these exact names; a framework scene is no member.
+TEST(SceneList, MembersAreTheirScenesNamesAndOtherNamesAreNone) {
+  const struct {
+    const char* name;
+    Scenes scene;
+  } members[] = {{"StartMenu", Scenes::StartMenu},
+                 {"Map", Scenes::Map},
+                 {"PlayGround", Scenes::PlayGround},
+                 {"Catalog", Scenes::Catalog},
+                 {"RateMeScene", Scenes::RateMeScene},
+                 {"HomeADSBox", Scenes::HomeADSBox},
+                 {"game", Scenes::game}};
+  for (const auto& m : members) {
+    EXPECT_STREQ(SceneName(m.scene), m.name);
+    EXPECT_EQ(ParseScene(m.name), m.scene) << m.name;
+  }
+  EXPECT_EQ(ParseScene("playground"), Scenes::PlayGround) << "parsed ignoring case";
+  for (const char* other : {"InitScene", "", "Playground2", "3"})
+    EXPECT_EQ(ParseScene(other), Scenes::None) << other;
+
+  platform::EngineOptions o;
+  o.persistent_prefs = false;
+  platform::Engine engine(std::move(o));
+  engine.Boot("InitScene");
+  EXPECT_EQ(SceneLoader::GetCurrentScene(), Scenes::None);
 }
 
 // The cafe's Init reads the levels even when its Start comes before the catalog's.
