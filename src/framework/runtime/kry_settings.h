@@ -47,6 +47,9 @@ struct KRYSettingsData {
   // Where a phone's remote configuration is fetched from: an https:// address or a local JSON
   // file; empty: nothing is fetched.
   std::string remote_config_url;
+  // The application's page in the store, opened (past the parental gate) to rate it; only an
+  // https:// address is ever opened.
+  std::string store_page_url = "https://rollercafe.example/store";
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.
