@@ -126,25 +126,16 @@ void ParentalGate::OnDestroy() {
 }
 
 void ParentalGateKey::Fields(platform::FieldVisitor& f) {
+  ButtonClickHandler::Fields(f);
   f.Field("digit", digit);
-  f.Field("button", button);
 }
 
-void ParentalGateKey::Awake() {
-  if (!button) button = gameObject()->GetComponent<platform::Button>();
-  if (!button) return;
-  listener_ = button->onClick.AddListener([this] {
-    for (platform::GameObject* go = gameObject(); go; go = go->parent())
-      if (auto* gate = go->GetComponent<ParentalGate>()) {
-        gate->Press(digit);
-        return;
-      }
-  });
-}
-
-void ParentalGateKey::OnDestroy() {
-  if (button && listener_) button->onClick.RemoveListener(listener_);
-  listener_ = 0;
+void ParentalGateKey::OnButtonClick() {
+  for (platform::GameObject* go = gameObject(); go; go = go->parent())
+    if (auto* gate = go->GetComponent<ParentalGate>()) {
+      gate->Press(digit);
+      return;
+    }
 }
 
 void RegisterParentalGateComponents() {

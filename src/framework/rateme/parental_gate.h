@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/panels/button_click_handler.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_file.h"
@@ -60,20 +61,15 @@ class ParentalGate : public platform::Component {
 };
 
 // One key of the gate's number pad.
-class ParentalGateKey : public platform::Component {
+class ParentalGateKey : public ButtonClickHandler {
   RC_COMPONENT(ParentalGateKey)
  public:
   int digit = 0;  // -1: erase
-  platform::Handle<platform::Button> button;
 
   void Fields(platform::FieldVisitor& f) override;
 
  protected:
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  int listener_ = 0;
+  void OnButtonClick() override;
 };
 
 void RegisterParentalGateComponents();

@@ -75,19 +75,9 @@ SafeEvent<void()>& RateButtonScript::OnRateClicked() {
 }
 
 void RateButtonScript::Fields(platform::FieldVisitor& f) {
+  ButtonClickHandler::Fields(f);
   f.Field("ignoreStars", ignoreStars);
-  f.Field("button", button);
   f.Field("animated", animated);
-}
-
-void RateButtonScript::Awake() {
-  if (!button) button = gameObject()->GetComponent<platform::Button>();
-  if (button) listener_ = button->onClick.AddListener([this] { OnClick(); });
-}
-
-void RateButtonScript::OnDestroy() {
-  if (button && listener_) button->onClick.RemoveListener(listener_);
-  listener_ = 0;
 }
 
 void RateButtonScript::OnEnable() {
@@ -107,7 +97,7 @@ void RateButtonScript::OnDisable() {
   SetAnimation(false);
 }
 
-void RateButtonScript::OnClick() {
+void RateButtonScript::OnButtonClick() {
   if (!button || !button->interactable) return;
   if (ignoreStars) RateMeModule::SetPositive(true);
   OnRateClicked().Invoke();
@@ -143,24 +133,11 @@ SafeEvent<void()>& CloseButton::OnClose() {
   return E().close;
 }
 
-void CloseButton::Fields(platform::FieldVisitor& f) {
-  f.Field("button", button);
-}
-
-void CloseButton::Awake() {
-  if (!button) button = gameObject()->GetComponent<platform::Button>();
-  if (!button) return;
-  listener_ = button->onClick.AddListener([] {
-    if (OnClose())
-      OnClose().Invoke();
-    else
-      SceneLoaderBase::SwithToFirstScene();
-  });
-}
-
-void CloseButton::OnDestroy() {
-  if (button && listener_) button->onClick.RemoveListener(listener_);
-  listener_ = 0;
+void CloseButton::OnButtonClick() {
+  if (OnClose())
+    OnClose().Invoke();
+  else
+    SceneLoaderBase::SwithToFirstScene();
 }
 
 // --- PanelScript ---

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/panels/button_click_handler.h"
 #include "framework/panels/ordered_views_manager.h"
 #include "framework/runtime/safe_event.h"
 #include "platform/core/handle.h"
@@ -38,11 +39,10 @@ class StarScript : public platform::Component, public platform::IPointerDownHand
 };
 
 // Sends the rating. Without `ignoreStars` it waits, still and greyed, for a star.
-class RateButtonScript : public platform::Component {
+class RateButtonScript : public ButtonClickHandler {
   RC_COMPONENT(RateButtonScript)
  public:
   bool ignoreStars = false;
-  platform::Handle<platform::Button> button;
   // An attention bounce while the button can be pressed; none: no animation.
   platform::Handle<platform::RectTransform> animated;
 
@@ -51,37 +51,26 @@ class RateButtonScript : public platform::Component {
   void Fields(platform::FieldVisitor& f) override;
 
  protected:
-  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void OnDestroy() override;
+  void OnButtonClick() override;
 
  private:
-  void OnClick();
   void OnAnyStar(bool positive, float x);
   void SetAnimation(bool on);
   platform::Routine Bounce();
 
-  int listener_ = 0;
   platform::RoutineHandle bounce_;
 };
 
 // Closes the dialogue; with nobody listening it leaves for the loader's first scene.
-class CloseButton : public platform::Component {
+class CloseButton : public ButtonClickHandler {
   RC_COMPONENT(CloseButton)
  public:
-  platform::Handle<platform::Button> button;
-
   static SafeEvent<void()>& OnClose();
 
-  void Fields(platform::FieldVisitor& f) override;
-
  protected:
-  void Awake() override;
-  void OnDestroy() override;
-
- private:
-  int listener_ = 0;
+  void OnButtonClick() override;
 };
 
 // The dialogue's root: fades its background in, plays the spoken prompt and takes its place
