@@ -2,8 +2,11 @@
 // (sorting, transforms, culling, density-matched textures) against a bare SDL loop drawing the
 // same textures at the same places, both on the offscreen software renderer in the same run.
 // "ratio" is our time over the bare loop's, measured frame by frame in alternation so drift
-// hits both alike. "allocs_per_frame" counts our path's heap allocations once warm.
-// BM_StartToFirstFrame times the executable from spawn to exit for a one-frame headless script.
+// hits both alike. "allocs_per_frame" counts our path's heap allocations once warm,
+// "sdl_allocs_per_frame" those SDL makes while drawing it. The camera is the scenes' own
+// (orthographicSize 5: 108 pixels a unit at 1080 lines), the art the cafe's SVG.
+// BM_StartToFirstFrame and BM_StartToMenu time the executable from spawn to exit for a headless
+// script: one frame, or until the start menu has faded in.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -34,6 +37,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/texture.h"
+#include "platform/render/window.h"
 
 extern char** environ;
 
@@ -59,25 +63,34 @@ std::string AssetsRoot() {
   return env && *env ? env : (BuildDir() / "assets").string();
 }
 
-// Round, soft-edged pictures of 128 pixels, one tint each.
-std::vector<uint8_t> Art(int index) {
-  constexpr int n = 128;
-  std::vector<uint8_t> px(n * n * 4);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      const float d = std::hypot(x - n / 2.f + 0.5f, y - n / 2.f + 0.5f) / (n / 2.f);
-      uint8_t* p = &px[(y * n + x) * 4];
-      p[0] = static_cast<uint8_t>(60 + 25 * index);
-      p[1] = static_cast<uint8_t>(200 - 20 * index);
-      p[2] = static_cast<uint8_t>(90 + 15 * index);
-      p[3] = static_cast<uint8_t>(255 * std::clamp((1.f - d) * 8.f, 0.f, 1.f));
-    }
-  return px;
+// Real art of the cafe, drawn at the scenes' own camera.
+constexpr const char* kArtPaths[kArt] = {
+    "art/food/cocoa",      "art/food/cake_slice",        "art/cafe/decor/plant_small",
+    "art/cafe/money/coin", "art/cafe/furniture/chair_0", "art/cafe/decor/flowers_0",
+    "art/food/plate",      "art/cafe/decor/lamp_simple"};
+
+// SDL's own heap use, counted by wrapping its allocator (the wrappers call the originals, so
+// memory allocated before the swap is freed the same way).
+std::atomic<uint64_t> g_sdl_allocations{0};
+SDL_malloc_func g_malloc;
+SDL_calloc_func g_calloc;
+SDL_realloc_func g_realloc;
+SDL_free_func g_free;
+
+void CountSdlAllocations() {
+  if (g_malloc) return;
+  SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
+  SDL_SetMemoryFunctions(
+      [](size_t n) { return ++g_sdl_allocations, g_malloc(n); },
+      [](size_t n, size_t size) { return ++g_sdl_allocations, g_calloc(n, size); },
+      [](void* p, size_t n) { return ++g_sdl_allocations, g_realloc(p, n); },
+      [](void* p) { g_free(p); });
 }
 
 // A cafe-like scene: the engine, its renderer, and what a bare loop needs to draw the same.
 struct Scene {
   std::unique_ptr<Engine> engine;
+  std::unique_ptr<Window> window;
   std::unique_ptr<Renderer> renderer;
   std::vector<std::shared_ptr<Sprite>> art;
 
@@ -96,18 +109,25 @@ struct Scene {
     o.persistent_prefs = false;
     engine = std::make_unique<Engine>(std::move(o));
     Screen::SetSize(kWidth, kHeight);
-    renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+    // RC_BENCH_WINDOW=1 draws into a window with its accelerated renderer (OpenGL) instead.
+    if (const char* w = std::getenv("RC_BENCH_WINDOW"); w && *w == '1') {
+      WindowOptions wo;
+      wo.width = kWidth;
+      wo.height = kHeight;
+      window = Window::Create(wo);
+      if (window) renderer = Renderer::CreateForWindow(window->sdl(), false);
+    } else {
+      renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+    }
     Renderer::SetCurrent(renderer.get());
     auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();
     cam->isMain = true;
-    cam->orthographicSize = kHeight / 200.f;  // 100 pixels a unit
+    cam->orthographicSize = 5;  // as in the scenes: 108 pixels a unit at 1080 lines
     cam->transform().SetLocalPosition({0, 0, -10});
-    for (int i = 0; i < kArt; ++i) {
-      const auto px = Art(i);
-      art.push_back(Sprite::FromTexture(renderer->CreateTexture(128, 128, px.data())));
-    }
+    for (const char* path : kArtPaths)
+      art.push_back(Sprite::Load(path));
     RandomSource& random = engine->random();
-    const float half_w = kWidth / 200.f, half_h = kHeight / 200.f;
+    const float half_w = 5.f * kWidth / kHeight, half_h = 5.f;
     for (int i = 0; i < kSprites; ++i) {
       GameObject* go = GameObject::Create("sprite");
       go->transform().SetLocalPosition(
@@ -151,13 +171,17 @@ struct Scene {
       Copy c{};
       c.tint = {255, 255, 255, 255};
       if (auto* s = dynamic_cast<SpriteRenderer*>(d)) {
-        c.texture = s->sprite->TextureFor(view.ppu)->sdl();
-        c.dst = {centre.x - 64, centre.y - 64, 128, 128};
+        // Each texture at its own size: the cheapest copy SDL has.
+        const Texture* texture = s->sprite->TextureFor(view.ppu);
+        const float w = static_cast<float>(texture->width()),
+                    h = static_cast<float>(texture->height());
+        c.texture = texture->sdl();
+        c.dst = {std::round(centre.x - w / 2), std::round(centre.y - h / 2), w, h};
         c.angle = -d->transform().localEulerAngles().z;
         c.flip = d->transform().localScale().x < 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
       } else if (auto* t = dynamic_cast<TextMesh*>(d)) {
         TextStyle style;
-        style.pixel_size = 40;
+        style.pixel_size = static_cast<int>(std::lround(0.4f * view.ppu));
         const TextImage image = TextRasterizer::Render(style, t->text);
         c.texture = image.texture->sdl();
         c.dst = {centre.x - image.width / 2.f, centre.y - image.height / 2.f,
@@ -185,7 +209,7 @@ struct Scene {
       else
         SDL_RenderCopyExF(r, c.texture, nullptr, &c.dst, c.angle, nullptr, c.flip);
     }
-    SDL_RenderFlush(r);
+    renderer->Present();
   }
 };
 
@@ -193,11 +217,16 @@ void BM_OurFrame(benchmark::State& state) {
   Scene scene;
   for (int i = 0; i < 20; ++i)
     scene.OurFrame();
-  const uint64_t before = AllocationCount();
+  CountSdlAllocations();
+  const uint64_t before = AllocationCount(), sdl_before = g_sdl_allocations;
   for (auto _ : state)
     scene.OurFrame();
   ReportAllocsPerFrame(state, before);
+  state.counters["sdl_allocs_per_frame"] =
+      static_cast<double>(g_sdl_allocations - sdl_before) / static_cast<double>(state.iterations());
   state.counters["drawn"] = RenderSystem::drawnLastFrame();
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(scene.renderer->sdl(), &info) == 0) state.SetLabel(info.name);
 }
 BENCHMARK(BM_OurFrame)->Unit(benchmark::kMillisecond);
 
@@ -234,40 +263,103 @@ void BM_OursOverBare(benchmark::State& state) {
 }
 BENCHMARK(BM_OursOverBare)->Unit(benchmark::kMillisecond);
 
-// The whole program for one headless frame: start-up, first frame, quit and exit.
-void BM_StartToFirstFrame(benchmark::State& state) {
-  const fs::path exe = BuildDir() / "src/app/rollercafe";
-  const fs::path dir = fs::temp_directory_path() / ("rc-start-" + std::to_string(getpid()));
-  fs::create_directories(dir);
-  const std::string script = (dir / "script.json").string();
-  std::ofstream(script) << R"([{"frames": 1}, {"quit": true}])";
-  const std::string data = (dir / "data").string();
-  std::vector<std::string> args = {exe.string(), "--headless", "--script",
-                                   script,       "--data-dir", data};
-  std::vector<char*> argv;
-  for (auto& a : args)
-    argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
+// Starts a program and waits for it; false when it cannot start or fails.
+class Spawner {
+ public:
+  explicit Spawner(std::vector<std::string> args) : args_(std::move(args)) {
+    for (auto& a : args_)
+      argv_.push_back(a.data());
+    argv_.push_back(nullptr);
+    posix_spawn_file_actions_init(&files_);
+    posix_spawn_file_actions_addopen(&files_, 2, "/dev/null", O_WRONLY, 0);
+  }
+  ~Spawner() { posix_spawn_file_actions_destroy(&files_); }
+  bool Run() {
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ) != 0) {
-      state.SkipWithError("cannot start the program");
-      break;
-    }
+    if (posix_spawn(&pid, argv_[0], &files_, nullptr, argv_.data(), environ) != 0) return false;
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the program failed");
-      break;
-    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
-  posix_spawn_file_actions_destroy(&files);
-  fs::remove_all(dir);
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<char*> argv_;
+  posix_spawn_file_actions_t files_;
+};
+
+// A headless run of the game for a script on a screen of `size` (one frame by default), and
+// the bare SDL program to hold it against.
+struct HeadlessRun {
+  fs::path dir = fs::temp_directory_path() / ("rc-start-" + std::to_string(getpid()));
+  explicit HeadlessRun(const char* script_text = R"([{"frames": 1}, {"quit": true}])",
+                       const std::string& size = "1920x1080")
+      : game(GameArgs(script_text, size)) {}
+  ~HeadlessRun() { fs::remove_all(dir); }
+  std::vector<std::string> GameArgs(const char* script_text, const std::string& size) {
+    fs::create_directories(dir);
+    std::ofstream(dir / "script.json") << script_text;
+    return {(BuildDir() / "src/app/rollercafe").string(),
+            "--headless",
+            "--script",
+            (dir / "script.json").string(),
+            "--data-dir",
+            (dir / "data").string(),
+            "--size",
+            size};
+  }
+  Spawner game;
+  Spawner bare{{(BuildDir() / "bench/bare_sdl_frame").string()}};
+};
+
+// The whole program, headless, from spawn to exit.
+void TimeProgram(benchmark::State& state, const char* script_text, const std::string& size) {
+  HeadlessRun run(script_text, size);
+  for (auto _ : state)
+    if (!run.game.Run()) return state.SkipWithError("the program failed");
+}
+
+// Start-up, the first frame, quit and exit.
+void BM_StartToFirstFrame(benchmark::State& state) {
+  TimeProgram(state, R"([{"frames": 1}, {"quit": true}])", "1920x1080");
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The game's start against the bare SDL program's, run in alternation so load drifts alike.
+void BM_StartOverBareSdl(benchmark::State& state) {
+  HeadlessRun run;
+  BenchClock::duration ours{}, bare{};
+  int n = 0;
+  for (auto _ : state) {
+    const auto t0 = BenchClock::now();
+    if (!run.game.Run()) return state.SkipWithError("the program failed");
+    const auto t1 = BenchClock::now();
+    if (!run.bare.Run()) return state.SkipWithError("the bare program failed");
+    ours += t1 - t0;
+    bare += BenchClock::now() - t1;
+    ++n;
+  }
+  state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+  state.counters["bare_ms"] = std::chrono::duration<double, std::milli>(bare).count() / n;
+  state.counters["ratio"] =
+      std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(bare).count();
+}
+BENCHMARK(BM_StartOverBareSdl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+// Start-up until the start menu has faded in, on a 1080-line and a 2160-line screen: all the art
+// rasterized for those frames, and their drawing.
+void BM_StartToMenu(benchmark::State& state) {
+  const int lines = static_cast<int>(state.range(0));
+  TimeProgram(state,
+              R"([{"until": {"type": "transition", "event": "visible", "target": "StartMenu"},)"
+              R"( "timeout": 5}, {"quit": true}])",
+              std::to_string(lines * 16 / 9) + "x" + std::to_string(lines));
+}
+BENCHMARK(BM_StartToMenu)
+    ->Arg(1080)
+    ->Arg(2160)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
 
 }  // namespace
 

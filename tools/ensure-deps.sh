@@ -27,10 +27,13 @@ rc_ensure_deps() {
 }
 
 # What building and running the game needs.
-# libasound2-dev quietens ALSA's own messages; the last five make the sounds and voices at build time.
+# libasound2-dev quietens ALSA's own messages. From python3 on they make the sounds and voices
+# at build time (festival and its English and Russian voices speak, espeak-ng is the fallback a
+# voice file may name).
 RC_RUNTIME_PACKAGES=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libsdl2-dev libsdl2-image-dev
                      libsdl2-ttf-dev libopenal-dev libsndfile1-dev libcurl4-openssl-dev libpugixml-dev
-                     libasound2-dev ca-certificates fonts-noto-core python3 sox vorbis-tools espeak-ng)
+                     libasound2-dev ca-certificates fonts-noto-core python3 sox vorbis-tools espeak-ng
+                     festival festvox-us-slt-hts festvox-ru)
 # What the tests and benchmarks need on top.
 # openssl runs the local HTTPS server of the download tests; clang builds the fuzzers.
 RC_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev openssl clang libclang-rt-14-dev)

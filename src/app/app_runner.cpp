@@ -25,6 +25,7 @@
 #include "framework/runtime/framework_runtime.h"
 #include "framework/runtime/kry_settings.h"
 #include "game/game_runtime.h"
+#include "game/round/walkway_graph.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
@@ -139,6 +140,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
     platform::Application::ForceInternetReachability(platform::NetworkReachability::NotReachable);
   if (!in.options.first_scene.empty())
     framework::KRYSettings::OverrideFirstScene(in.options.first_scene);
+  if (in.options.debug_graph) game::WalkwayGraph::ForceDebugOverlay(true);
   if (!in.options.lang.empty()) {
     platform::PlayerPrefs::SetInt(
         "CurrentLanguage", static_cast<int32_t>(framework::LanguageFromName(in.options.lang)));

@@ -68,10 +68,12 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
     const std::string name(flag);
 
     if (is_switch("--headless") || is_switch("--fullscreen") || is_switch("--help") ||
-        is_switch("-h") || is_switch("--version") || is_switch("--offline")) {
+        is_switch("-h") || is_switch("--version") || is_switch("--offline") ||
+        is_switch("--debug-graph")) {
       if (inline_value) return fail(name + " takes no value");
       if (flag == "--headless") o.headless = true;
       if (flag == "--offline") o.offline = true;
+      if (flag == "--debug-graph") o.debug_graph = true;
       if (flag == "--fullscreen") o.fullscreen = true;
       if (flag == "--help" || flag == "-h") o.help = true;
       if (flag == "--version") o.version = true;
@@ -149,6 +151,7 @@ std::string Usage() {
          "  --offline             behave as if no network were reachable\n"
          "  --platform NAME       run as an android or ios phone, its services stood in\n"
          "                        by local files in the data folder\n"
+         "  --debug-graph         draw the walkway graphs over the cafe\n"
          "  --headless            no window, no sound, fixed frame time, as fast as possible\n"
          "  --script FILE         (headless) the JSON array of steps to run\n"
          "  --trace FILE          (headless) write events as JSON Lines; \"-\" for stdout\n"

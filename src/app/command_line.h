@@ -23,9 +23,10 @@ struct SafeArea {
 
 struct CommandLine {
   bool headless = false;
-  bool offline = false;     // behave as if no network were reachable
-  std::string script_path;  // empty: no script
-  std::string trace_path;   // empty: no trace; "-": standard output
+  bool offline = false;      // behave as if no network were reachable
+  bool debug_graph = false;  // draw the walkway graphs
+  std::string script_path;   // empty: no script
+  std::string trace_path;    // empty: no trace; "-": standard output
   uint64_t seed = 0;
   std::string data_dir;
   double frame_time = 1.0 / 60.0;

@@ -15,6 +15,9 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
+#include "game/round/coins.h"
+#include "game/round/time_controller.h"
+#include "game/upgrades/catalog_contrloller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -184,6 +187,28 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
             f[key] = AnalyticsValueJson(value);
         trace.Emit("analytics", {{"name", name}, {"fields", std::move(f)}});
       });
+
+  game::TimeController::SetObserver(
+      [&trace](std::string_view event, const game::TimeController& clock) {
+        trace.Emit("clock", {{"event", event}, {"round_time", FloatValue(clock.round_time)}});
+      });
+  game::Coins::SetObserver([&trace](const game::Coins& coins) {
+    trace.Emit("coins", {{"table", coins.gameObject()->name()}, {"coins", coins.coins.size()}});
+  });
+  game::CatalogContrloller::SetObserver([&trace](const game::CatalogContrloller::Event& e) {
+    Trace::Event fields = {{"event", e.event}};
+    if (e.event == "page") {
+      fields["index"] = e.index;
+    } else if (e.event == "tour") {
+      fields["step"] = e.step;
+    } else {
+      fields["upgrade"] = framework::Utils::EnumName(e.type);
+      fields["level"] = e.level;
+      fields["price"] = e.price;
+      fields["bank"] = e.bank;
+    }
+    trace.Emit("catalog", std::move(fields));
+  });
 
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {
     trace.Emit("pause", {{"paused", paused}});

@@ -12,10 +12,16 @@
 #include "game/map_menu/map_controller.h"
 #include "game/map_menu/menu_controller.h"
 #include "game/motion/text_mesh_controller.h"
+#include "game/motion/text_mesh_key.h"
 #include "game/motion/transform_pulsation_effect.h"
+#include "game/round/coins.h"
+#include "game/round/time_controller.h"
+#include "game/round/ways.h"
+#include "game/upgrades/bookmark.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
+#include "game/upgrades/finger_tip.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
@@ -36,9 +42,15 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<CatalogContrloller>();
   platform::ComponentRegistry::Register<CatalogItem>();
   platform::ComponentRegistry::Register<CatalogTutorial>();
+  platform::ComponentRegistry::Register<Bookmark>();
+  platform::ComponentRegistry::Register<FingerTip>();
   platform::ComponentRegistry::Register<Upgrades>();
   platform::ComponentRegistry::Register<TextMeshController>();
+  platform::ComponentRegistry::Register<TextMeshKey>();
   platform::ComponentRegistry::Register<TransformPulsationEffect>();
+  platform::ComponentRegistry::Register<Ways>();
+  platform::ComponentRegistry::Register<TimeController>();
+  platform::ComponentRegistry::Register<Coins>();
 }
 
 void InstallGameHooks(platform::Engine& engine) {

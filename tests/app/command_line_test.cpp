@@ -25,14 +25,14 @@ TEST(CommandLine, DefaultsWithoutArguments) {
 }
 
 TEST(CommandLine, ReadsEveryOption) {
-  const ParsedCommandLine p = Parse({"--headless",    "--script",   "s.json",
-                                     "--trace=-",     "--seed",     "18446744073709551615",
-                                     "--data-dir",    "/tmp/d",     "--frame-time",
-                                     "0.02",          "--settings", "x.json",
-                                     "--lang",        "Russian",    "--fullscreen",
-                                     "--size",        "1280x720",   "--safe-area=10,20,30,0",
-                                     "--first-scene", "Map",        "--offline",
-                                     "--platform=ios"});
+  const ParsedCommandLine p = Parse({"--headless",     "--script",     "s.json",
+                                     "--trace=-",      "--seed",       "18446744073709551615",
+                                     "--data-dir",     "/tmp/d",       "--frame-time",
+                                     "0.02",           "--settings",   "x.json",
+                                     "--lang",         "Russian",      "--fullscreen",
+                                     "--size",         "1280x720",     "--safe-area=10,20,30,0",
+                                     "--first-scene",  "Map",          "--offline",
+                                     "--platform=ios", "--debug-graph"});
   ASSERT_TRUE(p.ok()) << p.error;
   const CommandLine& o = p.options;
   EXPECT_TRUE(o.headless);
@@ -46,6 +46,7 @@ TEST(CommandLine, ReadsEveryOption) {
   EXPECT_EQ(o.first_scene, "Map");
   EXPECT_TRUE(o.offline);
   EXPECT_EQ(o.platform, "ios");
+  EXPECT_TRUE(o.debug_graph);
   EXPECT_TRUE(o.fullscreen);
   ASSERT_TRUE(o.size.has_value());
   EXPECT_EQ(o.size->width, 1280);

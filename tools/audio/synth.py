@@ -179,6 +179,7 @@ def render_note(song, out, note):
     release = number(params, "release", 0.1)
     cutoff = number(params, "cutoff", 4000)
     cutoff_to = number(params, "cutoff_to", cutoff)
+    highpass = number(params, "highpass", 0)
     vib_rate, vib_cents = 0.0, 0.0
     if "vibrato" in params:
         a, _, b = params["vibrato"].partition(":")
@@ -197,12 +198,20 @@ def render_note(song, out, note):
     sin, exp = math.sin, math.exp
     if wave_name == "noise":
         c, c_step = cutoff, (cutoff_to / cutoff) ** (1 / n_gate)
+        # A one-pole high-pass after the low-pass leaves a band: hiss for shakers and hats.
+        a_hp = exp(-two_pi * highpass / rate) if highpass > 0 else 0.0
+        hp, prev = 0.0, 0.0
         for i in range(n):
             k = 1 - exp(-two_pi * c / rate)
             lp += k * (rng.uniform(-1, 1) - lp)
             if i < n_gate:
                 c *= c_step
-            out[first + i] += gain * env[i] * lp * 2.5
+            s = lp
+            if a_hp:
+                hp = a_hp * (hp + lp - prev)
+                prev = lp
+                s = hp * 2
+            out[first + i] += gain * env[i] * s * 2.5
         return
     # Partials: (frequency ratio, level, decay per second), normalised to a peak near 1.
     partials = {

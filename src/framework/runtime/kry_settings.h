@@ -47,6 +47,7 @@ struct KRYSettingsData {
   // Where a phone's remote configuration is fetched from: an https:// address or a local JSON
   // file; empty: nothing is fetched.
   std::string remote_config_url;
+  bool debug_graph = false;  // draw the walkway graphs over the world
   // The application's page in the store, opened (past the parental gate) to rate it; only an
   // https:// address is ever opened.
   std::string store_page_url = "https://rollercafe.example/store";

@@ -8,6 +8,9 @@
 #include "game/frame/levels_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_instance.h"
+#include "game/frame/stored_int.h"
+#include "game/round/time_controller.h"
+#include "game/round/tips.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/core/scene_file.h"
@@ -25,6 +28,7 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("target_text", target_text);
   f.Field("bank_text", bank_text);
   f.Field("music", music);
+  f.Field("cash_register", cash_register);
 }
 
 void PlaygroundController::Awake() {
@@ -73,6 +77,19 @@ void PlaygroundController::Init() {
   }
   framework::KRYDebugExtensions::Log(framework::KRYDebug::Game, line);
   if (!music.empty()) AudioController::PlayMusic(music, 0.5f, true);
+
+  failed_times_for_round = ReadStoredInt("FAILED_TIMES_FOR_ROUND", 0);
+  if (auto* clock = TimeController::Instance()) clock->Init(failed_times_for_round);
+}
+
+void PlaygroundController::Process() {
+  if (auto* clock = TimeController::Instance()) clock->Process();
+}
+
+int PlaygroundController::CalculateTips(int money, float patients) {
+  const Upgrades* u = Upgrades::Instance();
+  return game::CalculateTips(money, patients, u ? u->ChairLevel() : 0,
+                             u ? u->DecorationsLevel() : 0);
 }
 
 void PlaygroundController::Release() {

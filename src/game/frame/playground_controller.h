@@ -22,9 +22,15 @@ class PlaygroundController : public BaseController {
   platform::Handle<platform::Text> target_text;
   platform::Handle<platform::Text> bank_text;
   std::string music;
+  platform::Handle<platform::GameObject> cash_register;  // where the coin bursts fly to
+  int failed_times_for_round = 0;
+
+  // The tip a customer leaves beyond the price, from its patience and the chair and
+  // decoration levels.
+  static int CalculateTips(int money, float patients);
 
   void Init() override;
-  void Process() override {}
+  void Process() override;
   void Release() override;
 
   void Fields(platform::FieldVisitor& f) override;

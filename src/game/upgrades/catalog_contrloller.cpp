@@ -1,14 +1,20 @@
 #include "game/upgrades/catalog_contrloller.h"
 
+#include "framework/analytics/analytics_events.h"
+#include "framework/analytics/analytics_manager.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_instance.h"
 #include "game/frame/stored_int.h"
+#include "platform/core/engine.h"
 #include "platform/core/prefs.h"
+#include "platform/core/random.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_file.h"
+#include "platform/motion/tween.h"
+#include "platform/motion/tween_builders.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -16,7 +22,27 @@ namespace game {
 namespace {
 using framework::KRYDebug;
 using framework::KRYDebugExtensions;
+
+constexpr float kTabShownX = -0.3f, kTabHiddenX = 0.2f, kTabSeconds = 0.5f;
+constexpr float kBlinkFade = 0.3f, kBlinkHold = 1.0f;
+
+struct CatalogState {
+  CatalogContrloller::Observer observer;
+};
+
+void SetActive(const platform::Handle<platform::GameObject>& h, bool active) {
+  if (auto* go = h.Get()) go->SetActive(active);
+}
+
 }  // namespace
+
+void CatalogContrloller::SetObserver(Observer observer) {
+  platform::Statics<CatalogState>().observer = std::move(observer);
+}
+
+void CatalogContrloller::Notify(const Event& event) {
+  if (const auto& observer = platform::Statics<CatalogState>().observer) observer(event);
+}
 
 CatalogContrloller* CatalogContrloller::Instance() {
   return LiveInstance<CatalogContrloller>();
@@ -24,6 +50,9 @@ CatalogContrloller* CatalogContrloller::Instance() {
 
 void CatalogContrloller::Fields(platform::FieldVisitor& f) {
   BaseController::Fields(f);
+  f.Field("catalog_pages", catalog_pages);
+  f.Field("catalog_pages_text", catalog_pages_text);
+  f.Field("bookmarks", bookmarks);
   f.Field("rollers", rollers);
   f.Field("tables", tables);
   f.Field("chairs", chairs);
@@ -97,6 +126,10 @@ void CatalogContrloller::SaveUpgrades() {
 
 void CatalogContrloller::Init() {
   screen_ = true;
+  for (const auto& page : catalog_pages)
+    SetActive(page, true);
+  for (const auto& heading : catalog_pages_text)
+    SetActive(heading, true);
   not_enough_money_animating = false;
   if (auto* label = not_enough_money_text.Get()) label->color.a = 0;
   SetBankMoney();
@@ -104,11 +137,13 @@ void CatalogContrloller::Init() {
     platform::PlayerPrefs::SetInt(GetSaveKey(type), group.upgrade_level);
     InitCatalogItems(group.items, group.upgrade_level);
   }
+  EnablePage(0, true);
   MoneyController::StoreWhenScreenObscured(true);
   if (!music.empty()) AudioController::PlayMusic(music, 0.4f, true);
 }
 
 void CatalogContrloller::Release() {
+  if (auto* label = not_enough_money_text.Get()) platform::Tweens::Kill(label);
   not_enough_money_animating = false;
   MoneyController::SaveMoney();
   framework::AudioControllerBase::Release();
@@ -120,10 +155,49 @@ void CatalogContrloller::SetBankMoney() {
 }
 
 void CatalogContrloller::ShowNotEnoughMoney() {
-  // The label's blink comes with the catalog screen; until then the refusal is logged.
   if (not_enough_money_animating) return;
-  KRYDebugExtensions::Log(KRYDebug::Game, "Not enough money: the bank holds " +
-                                              std::to_string(MoneyController::BankMoney()));
+  platform::Text* label = not_enough_money_text.Get();
+  if (!label) return;
+  not_enough_money_animating = true;
+  platform::Tweens::Kill(label);
+  platform::Handle<CatalogContrloller> self(this);
+  platform::Sequence blink = platform::Tweens::CreateSequence();
+  blink.Append(platform::DoFade(label, 1, kBlinkFade))
+      .AppendInterval(kBlinkHold)
+      .Append(platform::DoFade(label, 0, kBlinkFade));
+  blink.SetTarget(label).OnComplete([self] {
+    if (auto* c = self.Get()) c->not_enough_money_animating = false;
+  });
+}
+
+void CatalogContrloller::EnablePage(int index, bool immediatly) {
+  const bool turned = GetEnabledPage() != index;
+  for (size_t i = 0; i < catalog_pages.size(); ++i) {
+    const bool shown = static_cast<int>(i) == index;
+    SetActive(catalog_pages[i], shown);
+    if (i < catalog_pages_text.size()) SetActive(catalog_pages_text[i], shown);
+    if (i >= bookmarks.size()) continue;
+    platform::GameObject* tab = bookmarks[i].Get();
+    if (!tab) continue;
+    platform::Transform& t = tab->transform();
+    const float x = shown ? kTabShownX : kTabHiddenX;
+    platform::Tweens::Kill(&t);
+    if (immediatly) {
+      platform::Vec3 p = t.localPosition();
+      p.x = x;
+      t.SetLocalPosition(p);
+    } else {
+      platform::DoLocalMoveX(t, x, kTabSeconds);
+    }
+  }
+  if (turned && !immediatly) Notify({.event = "page", .index = index});
+}
+
+int CatalogContrloller::GetEnabledPage() const {
+  for (size_t i = 0; i < catalog_pages.size(); ++i)
+    if (const auto* page = catalog_pages[i].Get(); page && page->activeSelf())
+      return static_cast<int>(i);
+  return 0;
 }
 
 void CatalogContrloller::InitCatalogItems(const std::vector<platform::Handle<CatalogItem>>& _items,
@@ -140,7 +214,13 @@ void CatalogContrloller::UpdateItemGroup(CatalogUpgradeType type) {
 }
 
 bool CatalogContrloller::CheckItemPrice(const CatalogItem& catalog_item) {
-  return MoneyController::BuyUpgrade(catalog_item.price);
+  if (MoneyController::BuyUpgrade(catalog_item.price)) return true;
+  Notify({.event = "refused",
+          .type = catalog_item.upgrade_type,
+          .level = GetUpgradeGroupLevel(catalog_item.upgrade_type),
+          .price = catalog_item.price,
+          .bank = MoneyController::BankMoney()});
+  return false;
 }
 
 void CatalogContrloller::BuyUpgrade(const CatalogItem& catalog_item) {
@@ -151,11 +231,17 @@ void CatalogContrloller::BuyUpgrade(const CatalogItem& catalog_item) {
   group.upgrade_level = level;
   AudioController::PlaySound("hp-" + std::to_string(25 + platform::Random::Range(0, 4)),
                              StreamGroup::FX, 1.f);
-  KRYDebugExtensions::Log(KRYDebug::Game, "Buy upgrade " + framework::Utils::EnumName(type) +
-                                              ", level " + std::to_string(level));
+  framework::AnalyticsManager::LogEvent(
+      framework::AnalyticsEvents::Custom,
+      "Buy upgrade " + framework::Utils::EnumName(type) + ", level " + std::to_string(level));
   SaveUpgrades();
   // A purchase is paid for at once: the bank is stored with the levels.
   MoneyController::StoreMoney();
+  Notify({.event = "buy",
+          .type = type,
+          .level = level,
+          .price = catalog_item.price,
+          .bank = MoneyController::BankMoney()});
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class CatalogContrloller : public BaseController {
  public:
   static CatalogContrloller* Instance();
 
+  // One entry per page, in page order: the page, its heading, its tab.
+  std::vector<platform::Handle<platform::GameObject>> catalog_pages, catalog_pages_text, bookmarks;
   std::vector<platform::Handle<CatalogItem>> rollers, tables, chairs, chefs, entertainmnts,
       decorations;
   platform::Handle<platform::Text> bank_money_text;
@@ -49,6 +52,9 @@ class CatalogContrloller : public BaseController {
   void ShowNotEnoughMoney();
   void InitCatalogItems(const std::vector<platform::Handle<CatalogItem>>& _items,
                         int current_level);
+  void EnablePage(int index, bool immediatly = false);
+  // The first active page; 0 when none is.
+  int GetEnabledPage() const;
   void UpdateItemGroup(CatalogUpgradeType type);
   bool CheckItemPrice(const CatalogItem& catalog_item);
   void BuyUpgrade(const CatalogItem& catalog_item);
@@ -56,6 +62,17 @@ class CatalogContrloller : public BaseController {
   // Loads the levels now unless this scene's controller already has: the cafe's Init asks
   // for it so that the order of Start calls does not matter.
   static void EnsureUpgradesLoaded();
+
+  // What the screen did, for the headless trace: a purchase ("buy"), a refusal ("refused"),
+  // a page turned ("page") or the tour moving on ("tour").
+  struct Event {
+    std::string event;
+    CatalogUpgradeType type = CatalogUpgradeType::TABLE;
+    int level = 0, price = 0, bank = 0, index = 0, step = 0;
+  };
+  using Observer = std::function<void(const Event&)>;
+  static void SetObserver(Observer observer);
+  static void Notify(const Event& event);
 
   void Fields(platform::FieldVisitor& f) override;
 

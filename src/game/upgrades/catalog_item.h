@@ -3,27 +3,40 @@
 #include <string>
 
 #include "game/upgrades/catalog_upgrade_type.h"
+#include "platform/core/asset_ref.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
+#include "platform/render/sprite.h"
+
+namespace platform {
+class SpriteRenderer;
+class TextMesh;
+}  // namespace platform
 
 namespace game {
 
-// One purchasable item of a catalog page. The page's full look (icons, wrapped description)
-// comes with the catalog screen; this holds what buying needs.
+// One purchasable item of a catalog page.
 class CatalogItem : public platform::Component {
   RC_COMPONENT(CatalogItem)
  public:
+  platform::AssetRef<platform::Sprite> tumbo_icon_dark;      // while locked
+  platform::AssetRef<platform::Sprite> tumbo_icon_colorful;  // once available or bought
   CatalogUpgradeType upgrade_type = CatalogUpgradeType::TABLE;
   int price = 0;
-  std::string text_label;                             // localization key of the description
+  std::string text_label;  // localization key of the description
+  platform::Handle<platform::SpriteRenderer> icon_render;
+  platform::Handle<platform::TextMesh> text_description;
+  platform::Handle<platform::TextMesh> text_price;
   platform::Handle<platform::GameObject> button;      // the buy control
   platform::Handle<platform::GameObject> check_icon;  // the bought mark
 
   bool enabled() const { return enabled_; }
   bool bought() const { return bought_; }
 
+  // Fills the description (localized, wrapped) and the price, then shows the state.
   void Init(bool enable, bool bought);
-  // The buy control shows exactly when purchasable; the check mark exactly when bought.
+  // The price and the buy control show exactly when purchasable; the check mark exactly when
+  // bought.
   void SetupObjects(bool enable, bool bought);
   void BuyItem() { SetupObjects(true, true); }
   void UnblockItem() { SetupObjects(true, false); }

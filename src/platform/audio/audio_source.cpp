@@ -158,7 +158,7 @@ double AudioSource::PositionSamples() const {
 
 float AudioSource::time() const {
   const AudioClip* c = clip_.get();
-  return c ? static_cast<float>(PositionSamples() / c->frequency()) : 0.f;
+  return c && c->frequency() > 0 ? static_cast<float>(PositionSamples() / c->frequency()) : 0.f;
 }
 
 void AudioSource::SetTime(float seconds) {

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -45,7 +46,26 @@ ALint SourceState(ALuint source) {
   alGetSourcei(source, AL_SOURCE_STATE, &state);
   return state;
 }
+// About a quarter of a second a buffer at 32 kHz; four give a second of slack for the thread.
+constexpr int kStreamBuffers = 4;
+constexpr int kStreamFrames = 8192;
+constexpr auto kRefillPeriod = std::chrono::milliseconds(25);
 }  // namespace
+
+struct OpenALAudioDevice::Stream {
+  std::unique_ptr<AudioClipReader> reader;
+  ALuint buffers[kStreamBuffers] = {};
+  struct Queued {
+    ALuint id;
+    int64_t start;  // clip frame of the buffer's first sample
+    int frames;
+  };
+  std::deque<Queued> queued;  // in play order
+  std::vector<ALuint> free;
+  std::vector<int16_t> scratch;
+  bool ended = false;  // a non-looping clip's last frames are queued
+  ~Stream() { alDeleteBuffers(kStreamBuffers, buffers); }
+};
 
 std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& device_name,
                                                            std::string* error) {
@@ -70,13 +90,21 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& de
   // A flat 2D mix: every sound at the listener, none fading with distance.
   alDistanceModel(AL_NONE);
   alListenerf(AL_GAIN, 1.f);
+  d->streamer_ = std::thread([p = d.get()] { p->StreamLoop(); });
   return d;
 }
 
 OpenALAudioDevice::~OpenALAudioDevice() {
+  {
+    auto lock = Lock();
+    quit_ = true;
+  }
+  wake_.notify_all();
+  if (streamer_.joinable()) streamer_.join();
   for (Voice& v : voices_.all())
     if (v.in_use) {
       alSourceStop(v.source);
+      DropStream(v);
       alDeleteSources(1, &v.source);
     }
   for (auto& [serial, buffer] : buffers_)
@@ -86,7 +114,77 @@ OpenALAudioDevice::~OpenALAudioDevice() {
   alcCloseDevice(Dev(device_));
 }
 
+void OpenALAudioDevice::StreamLoop() {
+  auto lock = Lock();
+  while (!quit_) {
+    for (Voice& v : voices_.all())
+      if (v.in_use && v.stream && v.state == VoiceState::Playing) Refill(v);
+    wake_.wait_for(lock, kRefillPeriod, [this] { return quit_; });
+  }
+}
+
+void OpenALAudioDevice::DropStream(Voice& v) {
+  if (!v.stream) return;
+  alSourcei(v.source, AL_BUFFER, 0);
+  v.stream.reset();
+}
+
+void OpenALAudioDevice::Prime(Voice& v, double position) {
+  Stream& st = *v.stream;
+  alSourceStop(v.source);
+  alSourcei(v.source, AL_BUFFER, 0);  // unqueues everything of a stopped source
+  st.queued.clear();
+  st.free.assign(st.buffers, st.buffers + kStreamBuffers);
+  st.ended = false;
+  st.reader->Seek(static_cast<int64_t>(position));
+  Refill(v);
+}
+
+void OpenALAudioDevice::Refill(Voice& v) {
+  Stream& st = *v.stream;
+  ALint processed = 0;
+  alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+  for (; processed > 0 && !st.queued.empty(); --processed) {
+    ALuint id = 0;
+    alSourceUnqueueBuffers(v.source, 1, &id);
+    st.queued.pop_front();
+    st.free.push_back(id);
+  }
+  const int channels = v.clip->channels();
+  const int64_t total = v.clip->samples();
+  st.scratch.resize(static_cast<size_t>(kStreamFrames) * channels);
+  while (!st.free.empty() && !st.ended) {
+    const int64_t start = st.reader->position() % total;
+    const int n = st.reader->Read(st.scratch.data(), kStreamFrames, v.loop);
+    if (n < kStreamFrames) st.ended = true;
+    if (n <= 0) break;
+    const ALuint id = st.free.back();
+    st.free.pop_back();
+    alBufferData(id, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, st.scratch.data(),
+                 n * channels * static_cast<ALsizei>(sizeof(int16_t)), v.clip->frequency());
+    alSourceQueueBuffers(v.source, 1, &id);
+    st.queued.push_back({id, start, n});
+  }
+  // Starved (the thread was held up): carry on from what is queued now.
+  if (v.state == VoiceState::Playing && Sounding(v) && SourceState(v.source) == AL_STOPPED &&
+      !st.queued.empty())
+    alSourcePlay(v.source);
+}
+
+double OpenALAudioDevice::StreamPosition(const Voice& v) {
+  ALint offset = 0;
+  alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+  // The offset counts from the first buffer still queued, which may lie before a loop's wrap.
+  int64_t left = offset;
+  for (const Stream::Queued& q : v.stream->queued) {
+    if (left < q.frames) return static_cast<double>((q.start + left) % v.clip->samples());
+    left -= q.frames;
+  }
+  return v.pending_position;
+}
+
 int OpenALAudioDevice::CreateVoice() {
+  auto lock = Lock();
   ALuint source = 0;
   alGetError();
   alGenSources(1, &source);
@@ -99,9 +197,11 @@ int OpenALAudioDevice::CreateVoice() {
 }
 
 void OpenALAudioDevice::ReleaseVoice(int voice) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v) return;
   alSourceStop(v->source);
+  DropStream(*v);
   alDeleteSources(1, &v->source);
   voices_.Release(voice);
 }
@@ -148,9 +248,13 @@ void OpenALAudioDevice::Apply(Voice& v) {
   }
   if (Sounding(v)) {
     if (al == AL_PLAYING) return;
-    // An offset set before play is where OpenAL starts; on a paused source play resumes.
-    if (al != AL_PAUSED && v.pending_position > 0)
+    if (v.stream) {
+      // A stream starts from a queue decoded at its position; a paused one resumes.
+      if (al != AL_PAUSED) Prime(v, v.pending_position);
+    } else if (al != AL_PAUSED && v.pending_position > 0) {
+      // An offset set before play is where OpenAL starts; on a paused source play resumes.
       alSourcef(v.source, AL_SAMPLE_OFFSET, static_cast<float>(v.pending_position));
+    }
     alSourcePlay(v.source);
     return;
   }
@@ -164,18 +268,42 @@ void OpenALAudioDevice::ApplyPitch(Voice& v) {
 }
 
 void OpenALAudioDevice::SetClip(int voice, std::shared_ptr<const AudioClip> clip) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v) return;
   alSourceStop(v->source);
   alSourceRewind(v->source);
+  DropStream(*v);
+  // A file that cannot be read plays nothing (its clip logged why, once).
+  if (clip && !clip->readable()) clip = nullptr;
+  if (clip && clip->streamed()) {
+    auto stream = std::make_unique<Stream>();
+    stream->reader = AudioClipReader::Open(*clip);
+    alGetError();
+    if (stream->reader) alGenBuffers(kStreamBuffers, stream->buffers);
+    if (!stream->reader || alGetError() != AL_NO_ERROR) {
+      std::fill(std::begin(stream->buffers), std::end(stream->buffers), 0u);
+      clip = nullptr;
+    } else {
+      v->stream = std::move(stream);
+    }
+    alSourcei(v->source, AL_BUFFER, 0);
+    alSourcei(v->source, AL_LOOPING, AL_FALSE);  // the stream loops, not the queue
+    v->clip = std::move(clip);
+    v->state = VoiceState::Stopped;
+    v->pending_position = 0;
+    return;
+  }
   const ALuint buffer = clip ? BufferFor(clip) : 0;
   alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
+  alSourcei(v->source, AL_LOOPING, v->loop ? AL_TRUE : AL_FALSE);
   v->clip = buffer ? std::move(clip) : nullptr;
   v->state = VoiceState::Stopped;
   v->pending_position = 0;
 }
 
 void OpenALAudioDevice::Play(int voice) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v || !v->clip) return;
   State(voice);  // notices a natural end first, so a finished voice starts over
@@ -184,6 +312,7 @@ void OpenALAudioDevice::Play(int voice) {
 }
 
 void OpenALAudioDevice::Pause(int voice) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v || State(voice) != VoiceState::Playing) return;
   const ALint al = SourceState(v->source);
@@ -193,6 +322,7 @@ void OpenALAudioDevice::Pause(int voice) {
 }
 
 void OpenALAudioDevice::Stop(int voice) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v) return;
   v->state = VoiceState::Stopped;
@@ -201,9 +331,14 @@ void OpenALAudioDevice::Stop(int voice) {
 }
 
 VoiceState OpenALAudioDevice::State(int voice) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v) return VoiceState::Stopped;
   if (v->state == VoiceState::Playing && Sounding(*v) && SourceState(v->source) == AL_STOPPED) {
+    if (v->stream) {
+      Refill(*v);  // starved rather than finished: it plays on
+      if (SourceState(v->source) == AL_PLAYING) return v->state;
+    }
     v->state = VoiceState::Stopped;
     v->pending_position = 0;
     alSourceRewind(v->source);
@@ -212,28 +347,37 @@ VoiceState OpenALAudioDevice::State(int voice) {
 }
 
 double OpenALAudioDevice::Position(int voice) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v || State(voice) == VoiceState::Stopped) return v ? v->pending_position : 0.0;
   const ALint al = SourceState(v->source);
   if (al != AL_PLAYING && al != AL_PAUSED) return v->pending_position;
+  if (v->stream) return StreamPosition(*v);
   ALfloat offset = 0;
   alGetSourcef(v->source, AL_SAMPLE_OFFSET, &offset);
   return offset;
 }
 
 void OpenALAudioDevice::SetPosition(int voice, double samples) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v || !v->clip) return;
   const double total = v->clip->samples();
   samples = std::isfinite(samples) ? std::clamp(samples, 0.0, total) : 0.0;
   const ALint al = SourceState(v->source);
-  if (al == AL_PLAYING || al == AL_PAUSED)
+  if (v->stream && (al == AL_PLAYING || al == AL_PAUSED)) {
+    Prime(*v, samples);  // decode from there; the source keeps its playing or paused state
+    alSourcePlay(v->source);
+    if (al == AL_PAUSED) alSourcePause(v->source);
+  } else if (al == AL_PLAYING || al == AL_PAUSED) {
     alSourcef(v->source, AL_SAMPLE_OFFSET, static_cast<float>(samples));
-  else
+  } else {
     v->pending_position = samples;
+  }
 }
 
 void OpenALAudioDevice::SetGain(int voice, float gain) {
+  auto lock = Lock();
   if (Voice* v = Get(voice)) {
     v->gain = std::max(0.f, gain);
     alSourcef(v->source, AL_GAIN, v->gain);
@@ -241,6 +385,7 @@ void OpenALAudioDevice::SetGain(int voice, float gain) {
 }
 
 void OpenALAudioDevice::SetPitch(int voice, float pitch) {
+  auto lock = Lock();
   if (Voice* v = Get(voice)) {
     v->pitch = std::isfinite(pitch) ? pitch : 0.f;
     ApplyPitch(*v);
@@ -249,13 +394,16 @@ void OpenALAudioDevice::SetPitch(int voice, float pitch) {
 }
 
 void OpenALAudioDevice::SetLoop(int voice, bool loop) {
+  auto lock = Lock();
   if (Voice* v = Get(voice)) {
     v->loop = loop;
-    alSourcei(v->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    // A stream's reader wraps at the clip's end; looping its queue would repeat a chunk.
+    alSourcei(v->source, AL_LOOPING, loop && !v->stream ? AL_TRUE : AL_FALSE);
   }
 }
 
 void OpenALAudioDevice::SetIgnoreListenerPause(int voice, bool ignore) {
+  auto lock = Lock();
   if (Voice* v = Get(voice)) {
     v->ignore_listener_pause = ignore;
     Apply(*v);
@@ -263,6 +411,7 @@ void OpenALAudioDevice::SetIgnoreListenerPause(int voice, bool ignore) {
 }
 
 void OpenALAudioDevice::SetScaledTime(int voice, bool scaled) {
+  auto lock = Lock();
   if (Voice* v = Get(voice)) {
     v->scaled_time = scaled;
     SyncTimeScale(voice);
@@ -270,6 +419,7 @@ void OpenALAudioDevice::SetScaledTime(int voice, bool scaled) {
 }
 
 void OpenALAudioDevice::SyncTimeScale(int voice) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v) return;
   const float scale = static_cast<float>(Engine::Current().time().time_scale);
@@ -280,6 +430,7 @@ void OpenALAudioDevice::SyncTimeScale(int voice) {
 }
 
 void OpenALAudioDevice::SetListenerPause(bool paused) {
+  auto lock = Lock();
   if (paused == listener_paused_) return;
   // Voices that end while the listener is paused are noticed before the change.
   for (size_t i = 0; i < voices_.all().size(); ++i)
@@ -290,10 +441,12 @@ void OpenALAudioDevice::SetListenerPause(bool paused) {
 }
 
 void OpenALAudioDevice::SetListenerGain(float gain) {
+  auto lock = Lock();
   alListenerf(AL_GAIN, std::max(0.f, gain));
 }
 
 float OpenALAudioDevice::Audible(int voice) {
+  auto lock = Lock();
   Voice* v = Get(voice);
   if (!v || State(voice) != VoiceState::Playing || !Sounding(*v)) return 0.f;
   ALfloat listener = 1.f;

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -12,7 +16,9 @@
 namespace platform {
 
 // OpenAL Soft on a real sound device (or its "wave" writer, which records the mix to a file).
-// Clips are uploaded to buffers on first play and kept until the device closes.
+// Short clips are decoded and uploaded to buffers on first play and kept while anyone holds
+// them; long ones (music) stream: a few buffers decoded from the file in turn, refilled by a
+// small thread, so a tune costs neither start-up time nor its whole length in memory.
 class OpenALAudioDevice final : public AudioDevice {
  public:
   // Null when no device can be opened; `error` says why.
@@ -44,8 +50,10 @@ class OpenALAudioDevice final : public AudioDevice {
   float Audible(int voice) override;
 
  private:
+  struct Stream;
   struct Voice {
     uint32_t source = 0;
+    std::unique_ptr<Stream> stream;  // for a streamed clip
     std::shared_ptr<const AudioClip> clip;
     double pending_position = 0;  // where a stopped voice will start
     float gain = 1, pitch = 1, time_scale = 1;
@@ -64,6 +72,13 @@ class OpenALAudioDevice final : public AudioDevice {
   void Apply(Voice& v);
   void ApplyPitch(Voice& v);
   uint32_t BufferFor(const std::shared_ptr<const AudioClip>& clip);
+  std::unique_lock<std::recursive_mutex> Lock() { return std::unique_lock(mutex_); }
+  // Streams: the queue rebuilt from a position, topped up, and the played position.
+  void Prime(Voice& v, double position);
+  void Refill(Voice& v);
+  double StreamPosition(const Voice& v);
+  void DropStream(Voice& v);
+  void StreamLoop();
 
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext
@@ -71,6 +86,11 @@ class OpenALAudioDevice final : public AudioDevice {
   VoiceSlots<Voice> voices_;
   std::unordered_map<uint64_t, Buffer> buffers_;  // by clip serial
   bool listener_paused_ = false;
+  // Every call holds the lock, so the refill thread never sees a voice half changed.
+  std::recursive_mutex mutex_;
+  std::condition_variable_any wake_;
+  bool quit_ = false;
+  std::thread streamer_;
 };
 
 }  // namespace platform

@@ -53,6 +53,8 @@ SimulatedAudioDevice::Voice* SimulatedAudioDevice::Settle(int voice) {
 
 void SimulatedAudioDevice::SetClip(int voice, std::shared_ptr<const AudioClip> clip) {
   if (Voice* v = Settle(voice)) {
+    // A file that cannot be read plays nothing (its clip logged why, once).
+    if (clip && !clip->readable()) clip = nullptr;
     v->clip = std::move(clip);
     v->state = VoiceState::Stopped;
     v->anchor_position = 0;

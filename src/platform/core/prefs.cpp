@@ -145,6 +145,7 @@ void PrefsStore::Load() {
   if (path_.empty()) return;
   values_.clear();
   dirty_ = false;
+  synced_ = false;
 
   std::string text;
   std::string problem;
@@ -159,6 +160,7 @@ void PrefsStore::Load() {
       if (problem.empty()) problem = ReadDocument(json::parse(text), loaded);
       if (problem.empty()) {
         values_ = std::move(loaded);
+        synced_ = true;
         return;
       }
     } catch (const json::exception& e) {
@@ -182,11 +184,13 @@ bool PrefsStore::Save() {
     dirty_ = false;
     return true;
   }
+  if (synced_ && !dirty_) return true;
   if (const std::string problem = WriteFileDurably(path_, Serialize(values_)); !problem.empty()) {
     Log::Error("Could not save preferences to " + Quoted(path_) + ": " + problem);
     return false;
   }
   dirty_ = false;
+  synced_ = true;
   return true;
 }
 

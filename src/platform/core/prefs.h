@@ -49,6 +49,9 @@ class PrefsStore {
   std::map<std::string, Value, std::less<>> values_;
   WriteObserver observer_;
   bool dirty_ = false;
+  // The file holds exactly these values (read or written by us): an unchanged store need not
+  // be written and flushed again, which every start and quit would otherwise do.
+  bool synced_ = false;
 };
 
 // Static front over the current engine's store, with the usual engine names.

@@ -166,8 +166,10 @@ void ParticleEmitter::Draw(Renderer& renderer, const CameraView& view) {
       renderer.FillQuad(px, tint);
       continue;
     }
-    // Vector art is rasterized for the size the particle has on screen.
-    const Texture* texture = art->TextureFor(view.ppu * (art_size.x > 0 ? w / art_size.x : 1));
+    // Particles change size all the time: their art is rasterized in density steps, not at
+    // every size they pass through.
+    const float step = Sprite::StepScale(Sprite::DensityStep(art_size.x > 0 ? w / art_size.x : 1));
+    const Texture* texture = art->TextureFor(view.ppu * step);
     if (texture) renderer.DrawQuad(texture, px, kUv, tint);
   }
 }

@@ -97,13 +97,13 @@ Bounds SkeletonAnimation::bounds() const {
   return {(lo + hi) * 0.5f, hi - lo};
 }
 
-void SkeletonAnimation::Draw(Renderer& renderer, const CameraView& view) {
+template <class Part>
+void SkeletonAnimation::ForEachPart(const CameraView& view, Part&& part) const {
   if (!skeleton_ || color.a <= 0.f) return;
   const Affine m = transform().LocalToWorld();
   const float object_stretch =
       std::max(std::hypot(m.m[0][0], m.m[1][0]), std::hypot(m.m[0][1], m.m[1][1]));
   static constexpr Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-  static constexpr int kIndices[6] = {0, 1, 2, 2, 3, 0};
   Vertex quad[4];
   for (const Slot& s : skeleton_->slots()) {
     const Attachment* a = s.appliedAttachment;
@@ -133,10 +133,22 @@ void SkeletonAnimation::Draw(Renderer& renderer, const CameraView& view) {
     const float part_stretch =
         std::max(size.x > 0 ? a->width * std::abs(a->scaleX) / size.x : 1.f,
                  size.y > 0 ? a->height * std::abs(a->scaleY) / size.y : 1.f);
-    const Texture* texture = sprite->TextureFor(view.ppu * object_stretch * part_stretch);
-    if (!texture) continue;
-    renderer.DrawGeometry(texture, quad, kIndices);
+    part(*sprite, quad, view.ppu * object_stretch * part_stretch);
   }
+}
+
+void SkeletonAnimation::NeedsArt(const CameraView& view, std::vector<Sprite::Need>& out) {
+  ForEachPart(view, [&](Sprite& sprite, const Vertex(&)[4], float density) {
+    if (sprite.isVector()) out.push_back({&sprite, density});
+  });
+}
+
+void SkeletonAnimation::Draw(Renderer& renderer, const CameraView& view) {
+  static constexpr int kIndices[6] = {0, 1, 2, 2, 3, 0};
+  ForEachPart(view, [&](Sprite& sprite, const Vertex(&quad)[4], float density) {
+    if (const Texture* texture = sprite.TextureFor(density))
+      renderer.DrawGeometry(texture, quad, kIndices);
+  });
 }
 
 }  // namespace platform

@@ -34,6 +34,7 @@ class SkeletonAnimation : public Drawable {
 
   Bounds bounds() const override;
   void Draw(Renderer& renderer, const CameraView& view) override;
+  void NeedsArt(const CameraView& view, std::vector<Sprite::Need>& out) override;
   void Fields(FieldVisitor& f) override;
 
  protected:
@@ -42,6 +43,10 @@ class SkeletonAnimation : public Drawable {
   void LateUpdate() override;
 
  private:
+  // Calls `part(sprite, quad, density)` for each attachment that shows through `view`, back to
+  // front, with its corners in screen pixels and the density its art is drawn at.
+  template <class Part>
+  void ForEachPart(const CameraView& view, Part&& part) const;
   void Pose();
   void EnsureInitialized();
   std::unique_ptr<Skeleton> skeleton_;

@@ -1,6 +1,6 @@
 #include "platform/net/web_request.h"
 
-#include <curl/curl.h>
+#include "platform/net/curl_library.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,9 +15,9 @@ namespace platform {
 
 namespace {
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// Only reached once Send has found the library.
+const CurlLibrary& Curl() {
+  return *CurlLibrary::Get();
 }
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
@@ -91,7 +91,7 @@ struct WebRequest::Transfer {
     // The blank line ends a response's headers; with redirects the last response counts.
     if (n <= 2 && (n == 0 || data[0] == '\r' || data[0] == '\n')) {
       curl_off_t length = -1;
-      if (curl_easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
+      if (Curl().easy_getinfo(t->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK)
         length = -1;
       t->content_length.store(length, std::memory_order_relaxed);
     }
@@ -106,28 +106,28 @@ struct WebRequest::Transfer {
     CURLcode code = CURLE_OK;
     bool multi_failed = false;
     int running = 1;
-    curl_multi_add_handle(multi, easy);
+    Curl().multi_add_handle(multi, easy);
     while (!abort.load(std::memory_order_relaxed)) {
-      if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      if (Curl().multi_perform(multi, &running) != CURLM_OK) {
         multi_failed = true;
         break;
       }
       if (running == 0) break;
       // Woken early by curl_multi_wakeup when the request is aborted.
-      if (curl_multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) {
+      if (Curl().multi_poll(multi, nullptr, 0, 100, nullptr) != CURLM_OK) {
         multi_failed = true;
         break;
       }
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+    while (CURLMsg* msg = Curl().multi_info_read(multi, &left))
       if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy) code = msg->data.result;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response_code);
+    Curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response_code);
     curl_off_t length = -1;
-    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
+    if (Curl().easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK)
       content_length.store(length, std::memory_order_relaxed);
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    Curl().multi_remove_handle(multi, easy);
+    Curl().easy_cleanup(easy);
     easy = nullptr;
 
     if (abort.load(std::memory_order_relaxed) || code == CURLE_ABORTED_BY_CALLBACK) {
@@ -148,7 +148,7 @@ struct WebRequest::Transfer {
   }
 
   void Classify(CURLcode code) {
-    const std::string detail = error_buffer[0] ? error_buffer : curl_easy_strerror(code);
+    const std::string detail = error_buffer[0] ? error_buffer : Curl().easy_strerror(code);
     switch (code) {
       case CURLE_OK:
         if (response_code >= 400) {
@@ -195,11 +195,11 @@ WebRequest::~WebRequest() {
   Transfer& t = *transfer_;
   if (t.worker.joinable()) {
     t.abort.store(true, std::memory_order_relaxed);
-    curl_multi_wakeup(t.multi);
+    Curl().multi_wakeup(t.multi);
     t.worker.join();
   }
-  if (t.easy) curl_easy_cleanup(t.easy);
-  if (t.multi) curl_multi_cleanup(t.multi);
+  if (t.easy) Curl().easy_cleanup(t.easy);
+  if (t.multi) Curl().multi_cleanup(t.multi);
 }
 
 WebRequest& WebRequest::SetConnectTimeout(double seconds) {
@@ -236,17 +236,18 @@ void WebRequest::Finish(WebRequestResult result, std::string error) {
 void WebRequest::Send() {
   if (sent_) return;
   sent_ = true;
-  GlobalInit();
+  const char* no_library = nullptr;
+  if (!CurlLibrary::Get(&no_library)) return Finish(WebRequestResult::ConnectionError, no_library);
 
   // The scheme is checked on the parsed address so that tricks like " https:" or
   // "HTTPS://" are judged the way curl itself would read them.
-  CURLU* parsed = curl_url();
+  CURLU* parsed = Curl().url();
   char* scheme = nullptr;
-  const bool well_formed = parsed && curl_url_set(parsed, CURLUPART_URL, url_.c_str(), 0) == 0 &&
-                           curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == 0;
+  const bool well_formed = parsed && Curl().url_set(parsed, CURLUPART_URL, url_.c_str(), 0) == 0 &&
+                           Curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) == 0;
   const bool https = well_formed && scheme && EqualsNoCase(scheme, "https");
-  curl_free(scheme);
-  curl_url_cleanup(parsed);
+  Curl().free(scheme);
+  Curl().url_cleanup(parsed);
   if (!well_formed) return Finish(WebRequestResult::ConnectionError, "Malformed address");
   if (!https) return Finish(WebRequestResult::ConnectionError, "Only https addresses are allowed");
 
@@ -259,44 +260,44 @@ void WebRequest::Send() {
 
   Transfer& t = *transfer_;
   t.max_body = options_.max_body_bytes;
-  t.easy = curl_easy_init();
-  t.multi = curl_multi_init();
+  t.easy = Curl().easy_init();
+  t.multi = Curl().multi_init();
   if (!t.easy || !t.multi) return Finish(WebRequestResult::ConnectionError, "Out of resources");
 
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_URL, url_.c_str());
+  Curl().easy_setopt(e, CURLOPT_URL, url_.c_str());
 #if LIBCURL_VERSION_NUM >= 0x075500
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "https");
+  Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https");
 #else
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS, long{CURLPROTO_HTTPS});
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long{CURLPROTO_HTTPS});
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS, long{CURLPROTO_HTTPS});
+  Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS, long{CURLPROTO_HTTPS});
 #endif
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   // The built-in CA folder stays in use next to this file, so system roots are still trusted.
-  if (!ca_file.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, ca_file.c_str());
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  if (!ca_file.empty()) Curl().easy_setopt(e, CURLOPT_CAINFO, ca_file.c_str());
+  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
 #if LIBCURL_VERSION_NUM >= 0x075700
   // An abort must not wait for a name lookup that hangs.
-  curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
+  Curl().easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
 #endif
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(options_.connect_timeout));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, ToMilliseconds(options_.timeout));
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
-                   static_cast<curl_off_t>(std::min<size_t>(t.max_body, size_t{INT64_MAX})));
-  curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the limit applies to decoded bytes
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "RollerCafe");
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.error_buffer);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, ToMilliseconds(options_.connect_timeout));
+  Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, ToMilliseconds(options_.timeout));
+  Curl().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE,
+                     static_cast<curl_off_t>(std::min<size_t>(t.max_body, size_t{INT64_MAX})));
+  Curl().easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");  // the limit applies to decoded bytes
+  Curl().easy_setopt(e, CURLOPT_USERAGENT, "RollerCafe");
+  Curl().easy_setopt(e, CURLOPT_ERRORBUFFER, t.error_buffer);
+  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+  Curl().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+  Curl().easy_setopt(e, CURLOPT_HEADERDATA, &t);
+  Curl().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+  Curl().easy_setopt(e, CURLOPT_XFERINFODATA, &t);
+  Curl().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
 
   try {
     t.worker = std::thread([&t] { t.Run(); });
@@ -313,7 +314,7 @@ void WebRequest::Abort() {
   }
   if (t.worker.joinable() && !t.done.load(std::memory_order_acquire)) {
     t.abort.store(true, std::memory_order_relaxed);
-    curl_multi_wakeup(t.multi);
+    Curl().multi_wakeup(t.multi);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/object.h"
+#include "platform/render/sprite.h"
 
 namespace platform {
 
@@ -46,6 +47,9 @@ class Drawable : public Component {
   virtual void Draw(Renderer& renderer, const CameraView& view) = 0;
   // Where it is in the world.
   virtual Bounds bounds() const;
+  // Adds the vector art the next Draw through `view` will ask for, so new rasters can be made
+  // together before drawing (Sprite::Prepare).
+  virtual void NeedsArt(const CameraView& /*view*/, std::vector<Sprite::Need>& /*out*/) {}
 
   // The index of its sorting layer in SortingLayers (resolving "Default" for unknown names).
   int sortingLayerIndex();

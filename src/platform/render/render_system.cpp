@@ -9,6 +9,7 @@
 #include "platform/render/drawable.h"
 #include "platform/render/render_context.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 
@@ -27,6 +28,7 @@ struct RenderScratch {
   };
   std::vector<Item> items;
   std::vector<Camera*> cameras;
+  std::vector<Sprite::Need> needs;
   int drawn = 0;
 };
 
@@ -59,6 +61,11 @@ void DrawCamera(Engine& engine, Renderer& renderer, Camera& camera, RenderScratc
               if (a.z != b.z) return a.z > b.z;  // farther first
               return a.sequence < b.sequence;
             });
+  // New art of this view is rasterized together, not one picture per draw.
+  scratch.needs.clear();
+  for (const auto& item : items)
+    engine.Guard(item.drawable, "NeedsArt", [&] { item.drawable->NeedsArt(view, scratch.needs); });
+  Sprite::Prepare(scratch.needs);
   for (const auto& item : items) {
     // A drawable disabled by an earlier one's drawing is skipped.
     if (!item.drawable->isActiveAndEnabled()) continue;
@@ -79,6 +86,7 @@ void RenderSystem::Render(Renderer& renderer) {
     Screen::SetSize(renderer.width(), renderer.height());
   const float w = static_cast<float>(renderer.width()), h = static_cast<float>(renderer.height());
 
+  Sprite::ReleaseStaleRasters();
   renderer.ClearClip();
   Camera* main = Camera::main();
   renderer.Clear(main ? main->backgroundColor : Color{0, 0, 0, 1});

@@ -179,21 +179,27 @@ void Renderer::DrawQuad(const Texture* texture, const Vec2 (&c)[4], const Vec2 (
   SDL_SetTextureAlphaMod(t, col.a);
 
   const bool whole = uv[0].x == 0.f && uv[0].y == 0.f && uv[2].x == 1.f && uv[2].y == 1.f;
-  SDL_Rect src;
+  SDL_Rect src{0, 0, 0, 0};
   if (!whole) {
-    const float tw = static_cast<float>(texture->width()),
-                th = static_cast<float>(texture->height());
-    src.x = static_cast<int>(std::lround(uv[0].x * tw));
-    src.y = static_cast<int>(std::lround(uv[0].y * th));
-    src.w = std::max(1, static_cast<int>(std::lround(uv[2].x * tw)) - src.x);
-    src.h = std::max(1, static_cast<int>(std::lround(uv[2].y * th)) - src.y);
+    const float full_w = static_cast<float>(texture->width()),
+                full_h = static_cast<float>(texture->height());
+    src.x = static_cast<int>(std::lround(uv[0].x * full_w));
+    src.y = static_cast<int>(std::lround(uv[0].y * full_h));
+    src.w = std::max(1, static_cast<int>(std::lround(uv[2].x * full_w)) - src.x);
+    src.h = std::max(1, static_cast<int>(std::lround(uv[2].y * full_h)) - src.y);
   }
   const Vec2 centre = (c[0] + c[2]) * 0.5f;
   // Sizes a hair off a whole pixel come from float noise; SDL truncates them, which would turn
   // a plain copy into a one pixel shorter, scaled (slow and blurred) one.
-  const float sw = Snap(w), sh = Snap(h);
+  float sw = Snap(w), sh = Snap(h);
+  // Art rasterized for this size is within a pixel of it: copied at its own size it is neither
+  // scaled (slow on the software renderer) nor resampled (soft), and sits on whole pixels.
+  const float tw = static_cast<float>(whole ? texture->width() : src.w),
+              th = static_cast<float>(whole ? texture->height() : src.h);
+  const bool unscaled = std::abs(sw - tw) < 1.f && std::abs(sh - th) < 1.f;
+  if (unscaled) sw = tw, sh = th;
   SDL_FRect dst{centre.x - sw * 0.5f, centre.y - sh * 0.5f, sw, sh};
-  if (software_) {
+  if (software_ || unscaled) {
     // The software renderer truncates positions; rounding puts the picture where it belongs.
     dst.x = std::round(dst.x);
     dst.y = std::round(dst.y);

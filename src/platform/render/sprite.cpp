@@ -4,15 +4,18 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/time.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 
@@ -23,10 +26,18 @@ namespace {
 // Vector art is never rasterized beyond this edge, whatever the zoom.
 constexpr int kMaxRasterEdge = 4096;
 constexpr int kMinStep = -16, kMaxStep = 16;
+// Rasters a sprite keeps at once, and how long one may go undrawn before it is let go.
+constexpr size_t kMaxRasters = 8;
+constexpr int64_t kStaleFrames = 120;
+constexpr size_t kMaxAsks = 32;
+// Threads rasterizing side by side when a frame needs many new pictures.
+constexpr size_t kMaxRasterThreads = 8;
+constexpr float kMaxMagnification = 1.25f;
 
 // Loaded sprites of one engine context by resource path (failures too, so they log once).
 struct SpriteCache {
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> by_path;
+  int64_t next_sweep = 0;
 };
 
 std::optional<std::string> ReadBytes(const std::string& file) {
@@ -37,8 +48,12 @@ std::optional<std::string> ReadBytes(const std::string& file) {
   return s.str();
 }
 
-// A length in an SVG attribute, in pixels at 96 dpi; 0 when it is missing or relative.
-float SvgLength(std::string_view tag, std::string_view name) {
+// An attribute of a tag: where its name starts, and its quoted value (without the quotes).
+struct Attribute {
+  size_t start = std::string_view::npos, value = 0, value_end = 0;
+  bool found() const { return start != std::string_view::npos; }
+};
+Attribute FindAttribute(std::string_view tag, std::string_view name) {
   size_t at = 0;
   while ((at = tag.find(name, at)) != std::string_view::npos) {
     // A whole attribute name: preceded by white space and followed by '='.
@@ -53,22 +68,28 @@ float SvgLength(std::string_view tag, std::string_view name) {
     ++p;
     while (p < tag.size() && std::isspace(static_cast<unsigned char>(tag[p])))
       ++p;
-    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return 0;
-    const char quote = tag[p++];
-    const size_t end = tag.find(quote, p);
-    if (end == std::string_view::npos) return 0;
-    const std::string value(tag.substr(p, end - p));
-    char* rest = nullptr;
-    const float v = std::strtof(value.c_str(), &rest);
-    const std::string unit = rest ? std::string(rest) : std::string();
-    if (unit.empty() || unit == "px") return v;
-    if (unit == "pt") return v * 96.f / 72.f;
-    if (unit == "pc") return v * 16.f;
-    if (unit == "in") return v * 96.f;
-    if (unit == "cm") return v * 96.f / 2.54f;
-    if (unit == "mm") return v * 96.f / 25.4f;
-    return 0;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) return {};
+    const size_t end = tag.find(tag[p], p + 1);
+    if (end == std::string_view::npos) return {};
+    return {at, p + 1, end};
   }
+  return {};
+}
+
+// A length in an SVG attribute, in pixels at 96 dpi; 0 when it is missing or relative.
+float SvgLength(std::string_view tag, std::string_view name) {
+  const Attribute a = FindAttribute(tag, name);
+  if (!a.found()) return 0;
+  const std::string value(tag.substr(a.value, a.value_end - a.value));
+  char* rest = nullptr;
+  const float v = std::strtof(value.c_str(), &rest);
+  const std::string unit = rest ? std::string(rest) : std::string();
+  if (unit.empty() || unit == "px") return v;
+  if (unit == "pt") return v * 96.f / 72.f;
+  if (unit == "pc") return v * 16.f;
+  if (unit == "in") return v * 96.f;
+  if (unit == "cm") return v * 96.f / 2.54f;
+  if (unit == "mm") return v * 96.f / 25.4f;
   return 0;
 }
 
@@ -126,6 +147,29 @@ SliceBorder SvgSliceBorder(std::string_view data, std::string_view path) {
   return b;
 }
 
+// The document with its root's size set to `w` x `h` pixels, so the rasterizer's own rounding
+// (a uniform scale, rounded up) lands on exactly that size. The view box keeps the drawing's
+// coordinates; one is added from the intrinsic size when the document has none.
+std::string SvgWithSize(std::string_view data, int w, int h, Vec2 intrinsic) {
+  const size_t open = data.find("<svg");
+  const size_t close = open == std::string_view::npos ? open : data.find('>', open);
+  if (close == std::string_view::npos) return std::string(data);
+  std::string tag(data.substr(open + 4, close - open - 4));
+  for (const char* name : {"width", "height"})
+    if (const Attribute a = FindAttribute(tag, name); a.found())
+      tag.erase(a.start, a.value_end + 1 - a.start);
+  std::string out(data.substr(0, open));
+  out += "<svg width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
+  if (tag.find("viewBox") == std::string::npos) {
+    std::ostringstream vb;
+    vb << " viewBox=\"0 0 " << intrinsic.x << ' ' << intrinsic.y << '"';
+    out += vb.str();
+  }
+  out += tag;
+  out += data.substr(close);
+  return out;
+}
+
 // Width and height from a PNG header, without decoding the image.
 Vec2 PngSize(std::string_view data) {
   if (data.size() < 24 || data.substr(1, 3) != "PNG") return {};
@@ -153,13 +197,110 @@ struct Sprite::Impl {
   std::string svg;                 // the document, kept to rasterize at new densities
   std::shared_ptr<Texture> fixed;  // code and PNG art
   struct Raster {
-    int step;
+    int width, height;
     std::shared_ptr<Texture> texture;
+    int64_t used;  // frame last drawn
   };
-  std::vector<Raster> rasters;  // vector art by density step
+  std::vector<Raster> rasters;  // vector art, each at the pixel size it is drawn at
+  // Densities asked for that have no raster yet, with the frame they were last asked in: one
+  // asked again the next frame is where the art has come to rest, worth its own raster.
+  struct Ask {
+    float ppu;
+    int64_t frame;
+  };
+  std::vector<Ask> asks;
   // The last answer, so a sprite drawn at a steady zoom costs no lookup.
   float last_ppu = -1;
   const Texture* last = nullptr;
+  size_t last_index = 0;
+
+  // Rasters made ahead on worker threads (Prepare), waiting to be uploaded by TextureFor.
+  struct Prepared {
+    int width, height;
+    SDL_Surface* surface;
+    int64_t frame;
+  };
+  std::vector<Prepared> prepared;
+
+  ~Impl() { DropPrepared(INT64_MAX); }
+  void DropPrepared(int64_t before) {
+    std::erase_if(prepared, [&](const Prepared& p) {
+      if (p.frame >= before) return false;
+      SDL_FreeSurface(p.surface);
+      return true;
+    });
+  }
+
+  void Forget() {
+    last = nullptr;
+    last_ppu = -1;
+  }
+
+  // What TextureFor does for a raster of `w` x `h` at `ppu`: use raster `index` (exactly that
+  // size, or the nearest while the density is still changing), or make one. `record` counts the
+  // ask towards the density settling.
+  enum class Choice { Exact, Nearest, Make };
+  Choice Choose(int w, int h, float ppu, int64_t frame, const Renderer* r, bool record,
+                size_t& index) {
+    // The nearest raster: the smallest that is not magnified, else the largest.
+    size_t best = rasters.size();
+    for (size_t i = 0; i < rasters.size(); ++i) {
+      const Raster& x = rasters[i];
+      if (x.texture->owner() != r) continue;
+      if (x.width == w && x.height == h) {
+        index = i;
+        return Choice::Exact;
+      }
+      if (best == rasters.size()) {
+        best = i;
+        continue;
+      }
+      const int b = rasters[best].width;
+      if (b >= w ? (x.width >= w && x.width < b) : x.width > b) best = i;
+    }
+    // A raster magnified further than this is visibly soft: a sharper one is made at once.
+    if (best == rasters.size() ||
+        static_cast<float>(rasters[best].width) * kMaxMagnification < static_cast<float>(w))
+      return Choice::Make;
+    // While the density keeps changing (a zoom, a tweened scale) the nearest raster serves;
+    // one that holds for a second frame gets its own.
+    if (record) std::erase_if(asks, [&](const Ask& a) { return a.frame < frame - 1; });
+    auto ask = std::find_if(asks.begin(), asks.end(), [&](const Ask& a) { return a.ppu == ppu; });
+    // Only with room for it, though: art drawn at more sizes than a sprite keeps rasters for
+    // would otherwise make one and evict another every frame.
+    const bool room = rasters.size() < kMaxRasters ||
+                      std::any_of(rasters.begin(), rasters.end(),
+                                  [&](const Raster& x) { return x.used < frame - 1; });
+    if (ask != asks.end() && ask->frame == frame - 1 && room) {
+      if (record) asks.erase(ask);
+      return Choice::Make;
+    }
+    if (record) {
+      if (ask != asks.end())
+        ask->frame = frame;
+      else if (asks.size() < kMaxAsks)
+        asks.push_back({ppu, frame});
+    }
+    index = best;
+    return Choice::Nearest;
+  }
+
+  SDL_Surface* Rasterize(int w, int h, Vec2 intrinsic) const {
+    const std::string sized = SvgWithSize(svg, w, h, intrinsic);
+    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    return surface;
+  }
+  // Drops rasters unused since `before`, and the least recently used beyond the bound.
+  void Evict(int64_t before, size_t keep) {
+    std::erase_if(rasters, [&](const Raster& r) { return r.used < before; });
+    while (rasters.size() > keep)
+      rasters.erase(
+          std::min_element(rasters.begin(), rasters.end(),
+                           [](const Raster& a, const Raster& b) { return a.used < b.used; }));
+    Forget();
+  }
 };
 
 Sprite::Sprite() : impl_(std::make_unique<Impl>()) {}
@@ -247,14 +388,13 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
 const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
   Impl& m = *impl_;
   Renderer* r = Renderer::current();
-  if (m.last && m.last_ppu == screen_pixels_per_unit && m.last->owner() == r && r) return m.last;
-  m.last = nullptr;
-  m.last_ppu = screen_pixels_per_unit;
-
-  if (m.kind == Impl::Kind::Code) {
-    m.last = m.fixed.get();
+  if (m.last && m.last_ppu == screen_pixels_per_unit && m.last->owner() == r && r) {
+    if (m.kind == Impl::Kind::Svg) m.rasters[m.last_index].used = Time::frameCount();
     return m.last;
   }
+  m.Forget();
+
+  if (m.kind == Impl::Kind::Code) return m.fixed.get();
   if (!r) return nullptr;
 
   if (m.kind == Impl::Kind::Png) {
@@ -268,29 +408,40 @@ const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
       }
     }
     m.last = m.fixed.get();
+    m.last_ppu = screen_pixels_per_unit;
     return m.last;
   }
 
-  // Vector art: one raster per density step.
-  int step = DensityStep(screen_pixels_per_unit / pixels_per_unit_);
-  const float longest = std::max(source_.x, source_.y);
-  while (step > kMinStep && longest * StepScale(step) > kMaxRasterEdge)
-    --step;
-  for (auto it = m.rasters.begin(); it != m.rasters.end(); ++it) {
-    if (it->step != step) continue;
-    if (it->texture && it->texture->owner() == r) {
-      m.last = it->texture.get();
+  // Vector art is rasterized at the whole-pixel size it covers, so it is copied unscaled.
+  const Vec2 px = RasterSize(screen_pixels_per_unit);
+  const int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
+  const int64_t frame = Time::frameCount();
+  std::erase_if(m.rasters, [&](const Impl::Raster& x) { return x.texture->owner() != r; });
+  size_t index = 0;
+  switch (m.Choose(w, h, screen_pixels_per_unit, frame, r, true, index)) {
+    case Impl::Choice::Exact:
+      m.rasters[index].used = frame;
+      m.last = m.rasters[index].texture.get();
+      m.last_ppu = screen_pixels_per_unit;
+      m.last_index = index;
       return m.last;
-    }
-    m.rasters.erase(it);  // made by a renderer that is gone
-    break;
+    case Impl::Choice::Nearest:
+      // Not kept as the last answer: the next ask must count towards settling.
+      m.rasters[index].used = frame;
+      return m.rasters[index].texture.get();
+    case Impl::Choice::Make:
+      break;
   }
-  const float scale = StepScale(step);
-  const int w = std::max(1, static_cast<int>(std::ceil(source_.x * scale - 1e-3f)));
-  const int h = std::max(1, static_cast<int>(std::ceil(source_.y * scale - 1e-3f)));
-  SDL_RWops* rw = SDL_RWFromConstMem(m.svg.data(), static_cast<int>(m.svg.size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
+
+  SDL_Surface* surface = nullptr;
+  auto ready = std::find_if(m.prepared.begin(), m.prepared.end(),
+                            [&](const Impl::Prepared& p) { return p.width == w && p.height == h; });
+  if (ready != m.prepared.end()) {
+    surface = ready->surface;
+    m.prepared.erase(ready);
+  } else {
+    surface = m.Rasterize(w, h, source_);
+  }
   if (!surface) {
     Log::Error("Sprite \"" + path_ + "\" cannot be rasterized: " + IMG_GetError());
     return nullptr;
@@ -298,9 +449,89 @@ const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
   auto texture = r->CreateTextureFromSurface(surface);
   SDL_FreeSurface(surface);
   if (!texture) return nullptr;
-  m.rasters.push_back({step, texture});
+  m.Evict(frame - kStaleFrames, kMaxRasters - 1);
+  m.rasters.push_back({texture->width(), texture->height(), texture, frame});
   m.last = texture.get();
+  m.last_ppu = screen_pixels_per_unit;
+  m.last_index = m.rasters.size() - 1;
   return m.last;
+}
+
+Vec2 Sprite::RasterSize(float screen_pixels_per_unit) const {
+  float scale = screen_pixels_per_unit / pixels_per_unit_;
+  if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
+  const float longest = std::max(source_.x, source_.y) * scale;
+  if (longest > kMaxRasterEdge) scale *= kMaxRasterEdge / longest;
+  return {std::max(1.f, std::round(source_.x * scale)),
+          std::max(1.f, std::round(source_.y * scale))};
+}
+
+void Sprite::ReleaseStaleRasters() {
+  auto& cache = Statics<SpriteCache>();
+  const int64_t frame = Time::frameCount();
+  if (frame < cache.next_sweep) return;
+  cache.next_sweep = frame + kStaleFrames / 2;
+  for (auto& [path, sprite] : cache.by_path) {
+    if (!sprite) continue;
+    // Rasters prepared for a draw that did not happen (culled, hidden meanwhile).
+    sprite->impl_->DropPrepared(frame - 1);
+    if (!sprite->impl_->rasters.empty()) sprite->impl_->Evict(frame - kStaleFrames, kMaxRasters);
+  }
+}
+
+void Sprite::Prepare(std::span<const Need> needs) {
+  Renderer* r = Renderer::current();
+  if (!r || needs.size() < 2) return;
+  const int64_t frame = Time::frameCount();
+  struct Job {
+    Sprite* sprite;
+    int width, height;
+    SDL_Surface* surface;
+  };
+  std::vector<Job> jobs;
+  for (const Need& need : needs) {
+    Sprite* s = need.sprite;
+    if (!s || s->impl_->kind != Impl::Kind::Svg) continue;
+    Impl& m = *s->impl_;
+    if (m.last && m.last_ppu == need.screen_pixels_per_unit && m.last->owner() == r) continue;
+    const Vec2 px = s->RasterSize(need.screen_pixels_per_unit);
+    const int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
+    size_t index = 0;
+    if (m.Choose(w, h, need.screen_pixels_per_unit, frame, r, false, index) != Impl::Choice::Make)
+      continue;
+    auto same = [&](int jw, int jh) { return jw == w && jh == h; };
+    if (std::any_of(m.prepared.begin(), m.prepared.end(),
+                    [&](const Impl::Prepared& p) { return same(p.width, p.height); }) ||
+        std::any_of(jobs.begin(), jobs.end(),
+                    [&](const Job& j) { return j.sprite == s && same(j.width, j.height); }))
+      continue;
+    jobs.push_back({s, w, h, nullptr});
+  }
+  if (jobs.size() < 2) return;  // one raster is made where it is drawn
+  // Largest first, so no thread is left with a big picture at the end.
+  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
+    return static_cast<int64_t>(a.width) * a.height > static_cast<int64_t>(b.width) * b.height;
+  });
+  // The rasterizer keeps no shared state, so pictures are made side by side; the uploads stay
+  // on this thread, with the renderer.
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
+      jobs[i].surface =
+          jobs[i].sprite->impl_->Rasterize(jobs[i].width, jobs[i].height, jobs[i].sprite->source_);
+  };
+  const size_t helpers =
+      std::min<size_t>({jobs.size() - 1, kMaxRasterThreads - 1,
+                        std::max<size_t>(1, std::thread::hardware_concurrency()) - 1});
+  std::vector<std::thread> threads;
+  threads.reserve(helpers);
+  for (size_t i = 0; i < helpers; ++i)
+    threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads)
+    t.join();
+  for (const Job& j : jobs)
+    if (j.surface) j.sprite->impl_->prepared.push_back({j.width, j.height, j.surface, frame});
 }
 
 }  // namespace platform

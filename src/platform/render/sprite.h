@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,10 +48,26 @@ class Sprite {
   const SliceBorder& border() const { return border_; }
   void SetBorder(const SliceBorder& border) { border_ = border; }
   bool isVector() const;
-  // The texture to draw at `screen_pixels_per_unit`; vector art is rasterized for that density
-  // (in steps, so small zoom changes reuse the cache). Null without a renderer.
+  // The texture to draw at `screen_pixels_per_unit`. Vector art is rasterized at the whole-pixel
+  // size it covers there (see RasterSize), on first draw, so it is copied without scaling; while
+  // that size keeps changing, the nearest raster serves unless it would be magnified visibly.
+  // Null without a renderer.
   const Texture* TextureFor(float screen_pixels_per_unit);
-  // The density step TextureFor uses: steps are a quarter octave apart.
+  // The pixel size vector art is rasterized at for a density (at most 4096 on the long edge).
+  Vec2 RasterSize(float screen_pixels_per_unit) const;
+  // A raster a draw of this frame will need.
+  struct Need {
+    Sprite* sprite;
+    float screen_pixels_per_unit;
+  };
+  // Makes, side by side on worker threads, the rasters TextureFor would make for `needs` now, so
+  // a frame showing much new art (a scene's first, a resize) does not rasterize one picture
+  // after the other; TextureFor then only uploads them. Does nothing for fewer than two.
+  static void Prepare(std::span<const Need> needs);
+  // Lets go of rasters no sprite has drawn for a while (a density left behind by a resize);
+  // the render system calls it every frame, and it looks only now and then.
+  static void ReleaseStaleRasters();
+  // Density steps a quarter octave apart, for art drawn at ever-changing sizes (particles).
   static int DensityStep(float scale);
   static float StepScale(int step);
 

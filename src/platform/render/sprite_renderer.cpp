@@ -41,12 +41,11 @@ Bounds SpriteRenderer::bounds() const {
   return Bounds::Around(c, 4);
 }
 
-void SpriteRenderer::Draw(Renderer& renderer, const CameraView& view) {
-  if (color.a <= 0.f) return;
+bool SpriteRenderer::Place(const CameraView& view, Vec2 (&px)[4], float& density) const {
+  if (color.a <= 0.f) return false;
   Vec3 local[4];
-  if (!LocalCorners(local)) return;
+  if (!LocalCorners(local)) return false;
   const Affine m = transform().LocalToWorld();
-  Vec2 px[4];
   float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
   for (int i = 0; i < 4; ++i) {
     px[i] = view.ToPixels(m.Apply(local[i]));
@@ -57,11 +56,24 @@ void SpriteRenderer::Draw(Renderer& renderer, const CameraView& view) {
       y0 = std::min(y0, px[i].y), y1 = std::max(y1, px[i].y);
     }
   }
-  if (x1 < 0 || y1 < 0 || x0 > view.width || y0 > view.height) return;  // off screen
+  if (x1 < 0 || y1 < 0 || x0 > view.width || y0 > view.height) return false;  // off screen
   // Vector art is rasterized for the density it covers on screen, the object's scale included.
-  const float stretch =
-      std::max(std::hypot(m.m[0][0], m.m[1][0]), std::hypot(m.m[0][1], m.m[1][1]));
-  const Texture* texture = sprite.Get()->TextureFor(view.ppu * stretch);
+  density = view.ppu * std::max(std::hypot(m.m[0][0], m.m[1][0]), std::hypot(m.m[0][1], m.m[1][1]));
+  return true;
+}
+
+void SpriteRenderer::NeedsArt(const CameraView& view, std::vector<Sprite::Need>& out) {
+  Vec2 px[4];
+  float density = 0;
+  if (Sprite* s = sprite.Get(); s && s->isVector() && Place(view, px, density))
+    out.push_back({s, density});
+}
+
+void SpriteRenderer::Draw(Renderer& renderer, const CameraView& view) {
+  Vec2 px[4];
+  float density = 0;
+  if (!Place(view, px, density)) return;
+  const Texture* texture = sprite.Get()->TextureFor(density);
   if (!texture) return;
   static constexpr Vec2 kUv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   renderer.DrawQuad(texture, px, kUv, color);

@@ -18,12 +18,15 @@ class SpriteRenderer : public Drawable {
 
   Bounds bounds() const override;
   void Draw(Renderer& renderer, const CameraView& view) override;
+  void NeedsArt(const CameraView& view, std::vector<Sprite::Need>& out) override;
   void Fields(FieldVisitor& f) override;
 
  private:
   // The sprite's corners in the object's own units: top-left, top-right, bottom-right,
   // bottom-left of the picture (flips applied).
   bool LocalCorners(Vec3 (&out)[4]) const;
+  // Where it lands on screen and the density its art is drawn at; false when nothing shows.
+  bool Place(const CameraView& view, Vec2 (&px)[4], float& density) const;
 };
 
 }  // namespace platform

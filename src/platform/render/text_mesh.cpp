@@ -98,9 +98,11 @@ void TextMesh::Draw(Renderer& renderer, const CameraView& view) {
       std::clamp(static_cast<int>(std::lround(em_pixels)), kMinDrawPixels, kMaxDrawPixels);
   const TextImage image = TextRasterizer::Render(Style(pixels), text);
   if (!image.texture) return;
-  // The picture's own size at this density, placed by the anchor like the bounds.
+  // The picture at its own pixel size (the font size is whole pixels, so up to a pixel an em
+  // off the asked size: copied unscaled it stays crisp), placed by the anchor like the bounds.
   const Vec2 size =
-      Vec2{static_cast<float>(image.width), static_cast<float>(image.height)} * (em / pixels);
+      Vec2{static_cast<float>(image.width), static_cast<float>(image.height)} *
+      (em / (pixels == std::lround(em_pixels) ? em_pixels : static_cast<float>(pixels)));
   const Vec2 lo = Corner(size);
   const Vec2 corners[4] = {view.ToPixels(m.Apply({lo.x, lo.y + size.y, 0})),
                            view.ToPixels(m.Apply({lo.x + size.x, lo.y + size.y, 0})),

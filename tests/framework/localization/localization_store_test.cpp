@@ -252,6 +252,11 @@ TEST_F(SoundStoreTest, LookupsFollowTheLanguage) {
   platform::LogCapture log;
   KRYSettings::UseSettingsText(R"({"locale_text_format": "none"})", "test");
   LocalizationManager::Initialize(std::make_shared<LocalizationResources>(), Language::English);
+  // The store lists clips by name; decoding waits until one is played.
+  for (const auto* sounds : {&LocalizationManager::storage()->nonlanguage_sounds,
+                             &LocalizationManager::storage()->language_sounds})
+    for (const auto& [name, clip] : *sounds)
+      EXPECT_FALSE(clip->decoded()) << name;
 
   EXPECT_TRUE(log.Contains(LogLevel::Exception, "Can't add sound [hello]"));
   const auto hello = LocalizationManager::GetSound("HELLO");

@@ -195,6 +195,7 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
   EXPECT_EQ(catalog->GetUpgradeGroupLevel(CatalogUpgradeType::CHAIR), 0);
   EXPECT_EQ(MoneyController::BankMoney(), 49);
   EXPECT_FALSE(platform::PlayerPrefs::HasKey("catalog_tutorial"));
+  Frames(100);  // the hint window hides, waits and shows again
   EXPECT_EQ(tutorial->current_step, 1) << "the tour's step was this button";
 
   MoneyController::ResetDayMoney();

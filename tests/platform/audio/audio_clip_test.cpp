@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "audio_test_support.h"
 #include "platform/core/engine_test_support.h"
 #include "platform/core/log.h"
 
@@ -18,22 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Writes a tone with libsndfile: `format` is SF_FORMAT_WAV | SF_FORMAT_PCM_16 or
-// SF_FORMAT_OGG | SF_FORMAT_VORBIS.
-void WriteTone(const fs::path& file, int format, int channels, int rate, int frames) {
-  fs::create_directories(file.parent_path());
-  SF_INFO info{};
-  info.channels = channels;
-  info.samplerate = rate;
-  info.format = format;
-  SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
-  ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
-  std::vector<float> pcm(static_cast<size_t>(frames) * channels);
-  for (size_t i = 0; i < pcm.size(); ++i)
-    pcm[i] = 0.25f * static_cast<float>(std::sin(i * 0.05));
-  sf_writef_float(sf, pcm.data(), frames);
-  sf_close(sf);
-}
+using test::WriteTone;
 
 // A resources folder of its own for each test.
 class AudioClipTest : public ::testing::Test {
@@ -138,6 +124,102 @@ TEST_F(AudioClipTest, BadFilesGiveNullWithAnErrorAndMissingOnesNullQuietly) {
   EXPECT_EQ(log.Count(LogLevel::Error), 0);
   EXPECT_EQ(AudioClip::FromFile((root_ / "missing.wav").string()), nullptr);
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
+}
+
+TEST_F(AudioClipTest, AListedClipKnowsItsLengthAndIsDecodedOnlyWhenItsSamplesAreNeeded) {
+  WriteTone(sounds_ / "fx" / "Tick.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 22050, 11025);
+  auto clips = AudioClip::LoadAll("sounds/fx");
+  ASSERT_EQ(clips.size(), 1u);
+  const auto& clip = clips[0];
+  EXPECT_FALSE(clip->decoded());
+  // The header alone gives the shape and the exact length.
+  EXPECT_EQ(clip->samples(), 11025);
+  EXPECT_EQ(clip->channels(), 2);
+  EXPECT_DOUBLE_EQ(clip->lengthSeconds(), 0.5);
+  EXPECT_FALSE(clip->streamed());
+  // The simulated device plays by position alone: still nothing decoded.
+  AudioSource* s = test::MakeSource(clip);
+  s->Play();
+  engine_->RunFrames(6);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_EQ(s->timeSamples(), 2205);
+  EXPECT_FALSE(clip->decoded());
+  // A device that plays from memory asks for the samples: decoded then, at the header's length.
+  EXPECT_EQ(clip->data().size(), 11025u * 2);
+  EXPECT_TRUE(clip->decoded());
+}
+
+TEST_F(AudioClipTest, AListedFileFoundBadOnFirstPlayLogsOneLineAndPlaysNothing) {
+  struct Case {
+    const char* name;
+    bool remove_after_listing;  // else its content is not a sound
+  };
+  for (const Case c : {Case{"Broken", false}, Case{"Gone", true}}) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = sounds_ / c.name / "Clip.ogg";
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "OggS but not really a stream";
+    LogCapture log;
+    auto clips = AudioClip::LoadAll("sounds/" + std::string(c.name));
+    if (c.remove_after_listing) fs::remove(file);
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0);  // listing opens nothing
+    AudioSource* s = test::MakeSource(clips[0]);
+    for (int round = 0; round < 2; ++round) {
+      s->Play();
+      engine_->RunFrames(2);
+      EXPECT_FALSE(s->isPlaying());
+      EXPECT_EQ(s->time(), 0.f);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.name));
+  }
+}
+
+TEST_F(AudioClipTest, AStreamedLoopingClipLoopsOnTheSimulatedDeviceWithoutDecoding) {
+  // Nine seconds at 8 kHz: long enough that a real device streams it.
+  WriteTone(sounds_ / "Music - Test.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, 72000);
+  auto clip = AudioClip::LoadAll("sounds")[0];
+  ASSERT_TRUE(clip->streamed());
+  AudioSource* s = test::MakeSource(clip);
+  s->SetLoop(true);
+  s->Play();
+  // 20 s: twice round and 16,000 samples into the third pass, with no sample lost at the seams.
+  engine_->RunFor(20.0);
+  EXPECT_TRUE(s->isPlaying());
+  EXPECT_NEAR(s->timeSamples(), 16000, 134);  // within the frame the 20 s ended in
+  const int before = s->timeSamples();
+  engine_->RunFrames(60);
+  EXPECT_EQ(s->timeSamples(), (before + 8000) % 72000);
+  EXPECT_FALSE(clip->decoded());
+}
+
+TEST_F(AudioClipTest, TheReaderDecodesInChunksExactlyAsAWholeDecodeAndWrapsWithoutAGap) {
+  WriteTone(sounds_ / "Loop.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 22050, 5000);
+  auto clip = AudioClip::Load("sounds/Loop");
+  ASSERT_NE(clip, nullptr);
+  auto reader = AudioClipReader::Open(*clip);
+  ASSERT_NE(reader, nullptr);
+  const auto whole = clip->data();
+  const int ch = clip->channels();
+  // Chunks that do not divide the clip: the wraps fall inside chunks.
+  std::vector<int16_t> chunk(1700 * ch);
+  for (int pass = 0; pass < 9; ++pass) {
+    const int64_t from = reader->position();
+    ASSERT_EQ(reader->Read(chunk.data(), 1700, true), 1700);
+    for (int i = 0; i < 1700 * ch; ++i) {
+      const size_t at = static_cast<size_t>(((from * ch + i) % (5000 * ch)));
+      ASSERT_EQ(chunk[i], whole[at]) << "pass " << pass << " value " << i;
+    }
+  }
+  // Without a loop it stops at the end; a seek goes back into the clip.
+  reader->Seek(4000);
+  EXPECT_EQ(reader->Read(chunk.data(), 1700, false), 1000);
+  EXPECT_EQ(reader->Read(chunk.data(), 1700, false), 0);
+  reader->Seek(10);
+  EXPECT_EQ(reader->Read(chunk.data(), 1, false), 1);
+  EXPECT_EQ(chunk[0], whole[10 * ch]);
+  EXPECT_EQ(AudioClipReader::Open(*test::Tone(1.0)), nullptr);  // made in code: no file
 }
 
 TEST_F(AudioClipTest, ASourceFromASceneFilePlaysItsClipOnAwakeAndCopiesWithIt) {

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -12,6 +16,24 @@
 #include "platform/core/engine.h"
 
 namespace platform::test {
+
+// Writes a tone with libsndfile: `format` is SF_FORMAT_WAV | SF_FORMAT_PCM_16 or
+// SF_FORMAT_OGG | SF_FORMAT_VORBIS.
+inline void WriteTone(const std::filesystem::path& file, int format, int channels, int rate,
+                      int frames) {
+  std::filesystem::create_directories(file.parent_path());
+  SF_INFO info{};
+  info.channels = channels;
+  info.samplerate = rate;
+  info.format = format;
+  SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
+  ASSERT_NE(sf, nullptr) << sf_strerror(nullptr);
+  std::vector<float> pcm(static_cast<size_t>(frames) * channels);
+  for (size_t i = 0; i < pcm.size(); ++i)
+    pcm[i] = 0.25f * static_cast<float>(std::sin(i * 0.05));
+  sf_writef_float(sf, pcm.data(), frames);
+  sf_close(sf);
+}
 
 // A sine tone of `seconds` at `frequency` samples a second, at a gentle level.
 inline std::shared_ptr<AudioClip> Tone(double seconds, int frequency = 8000, int channels = 1,

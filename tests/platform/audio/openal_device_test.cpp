@@ -67,6 +67,42 @@ TEST(OpenALDevice, AnUnavailableDeviceFallsBackToTheSimulatedOneWithOneWarning) 
   EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }
 
+TEST(OpenALDevice, MusicStreamsFromItsFileWithPositionsInTheClip) {
+  if (!Configured()) GTEST_SKIP() << "ALSOFT_CONF names another configuration";
+  const fs::path root = testing::TempDir() + "rc_stream_" + std::to_string(getpid());
+  // Nine seconds at 8 kHz: long enough to stream.
+  test::WriteTone(root / "resources" / "Music - Test.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1,
+                  8000, 72000);
+  {
+    Engine engine(test::FixtureOptions(1.0 / 60.0, root.string()));
+    ASSERT_EQ(AudioSystem::Open(AudioBackend::OpenAL), AudioBackend::OpenAL);
+    auto clip = AudioClip::Load("Music - Test");
+    ASSERT_NE(clip, nullptr);
+    ASSERT_TRUE(clip->streamed());
+    AudioSource* s = test::MakeSource(clip);
+    s->SetLoop(true);
+    s->Play();
+    EXPECT_TRUE(s->isPlaying());
+    // The device plays in real time: positions are checked within a second of it, no waiting.
+    EXPECT_LT(s->timeSamples(), 8000);
+    s->SetTimeSamples(71000);
+    const int near_end = s->timeSamples();
+    EXPECT_TRUE(near_end >= 71000 || near_end < 7000) << near_end;  // or just past the wrap
+    EXPECT_TRUE(s->isPlaying());
+    s->Pause();
+    EXPECT_TRUE(s->isPaused());
+    s->UnPause();
+    EXPECT_TRUE(s->isPlaying());
+    s->Stop();
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_EQ(s->timeSamples(), 0);
+    s->Play();
+    EXPECT_LT(s->timeSamples(), 8000);  // a stopped stream starts over from the beginning
+    EXPECT_FALSE(clip->decoded());      // never decoded whole
+  }
+  fs::remove_all(root);
+}
+
 // What the real device plays is checked by recording the demo through OpenAL's wave writer
 // (tools/audio/README.md); tests never wait on the wall clock.
 

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -240,6 +241,39 @@ TEST_F(PrefsFileTest, BadFileGivesDefaultsAWarningAndIsKeptAside) {
     EXPECT_FALSE(fs::exists(path_));
     EXPECT_EQ(ReadBytes(path_ + ".bad"), bytes);
   }
+}
+
+TEST_F(PrefsFileTest, AStoreUnchangedSinceItsFileWasReadOrWrittenIsNotWrittenAgain) {
+  // Every save replaces the file by a rename, so a new inode means it was written.
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(path_.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  PrefsStore s(path_);
+  s.SetInt("day", 3);
+  ASSERT_TRUE(s.Save());
+  const ino_t written = inode();
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(inode(), written);
+  s.SetInt("day", 3);  // the same value is no change
+  ASSERT_TRUE(s.Save());
+  EXPECT_EQ(inode(), written);
+
+  PrefsStore loaded(path_);
+  loaded.Load();
+  ASSERT_TRUE(loaded.Save());
+  EXPECT_EQ(inode(), written);
+  loaded.SetInt("day", 4);
+  ASSERT_TRUE(loaded.Save());
+  EXPECT_NE(inode(), written);
+
+  // A file that could not be read is no copy of the store: the next save writes.
+  WriteBytes(path_, "{ not json");
+  PrefsStore fresh(path_);
+  LogCapture log;
+  fresh.Load();
+  ASSERT_TRUE(fresh.Save());
+  EXPECT_TRUE(fs::is_regular_file(path_));
 }
 
 TEST_F(PrefsFileTest, SaveCreatesMissingFoldersAndReportsOnesItCannot) {

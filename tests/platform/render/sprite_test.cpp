@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/core/log.h"
@@ -18,7 +19,15 @@ using test::kBlue;
 using test::kRed;
 using test::SameColor;
 
-TEST(SpriteArt, VectorArtIsRasterizedForTheDensityAndCached) {
+// A sprite renderer showing the fixture art "art/<art>" (40 x 20 "halves": red left, blue right).
+SpriteRenderer* ArtAt(test::RenderFixture& f, const char* art, Vec3 at = {}, float scale = 1) {
+  SpriteRenderer* s = f.SpriteAt(art, nullptr, at);
+  s->sprite.SetPath(std::string("art/") + art);
+  s->transform().SetLocalScale({scale, scale, 1});
+  return s;
+}
+
+TEST(SpriteArt, VectorArtIsRasterizedAtTheSizeItIsDrawnAt) {
   test::RenderFixture f;
   auto sprite = Sprite::Load("art/halves");
   ASSERT_NE(sprite, nullptr);
@@ -27,30 +36,137 @@ TEST(SpriteArt, VectorArtIsRasterizedForTheDensityAndCached) {
   EXPECT_EQ(sprite->size(), (Vec2{0.4f, 0.2f}));
   EXPECT_EQ(Sprite::Load("art/halves"), sprite);  // one per path and engine
 
-  const Texture* base = sprite->TextureFor(100);
-  ASSERT_NE(base, nullptr);
-  EXPECT_EQ(base->width(), 40);
-  EXPECT_EQ(base->height(), 20);
-  const Texture* sharp = sprite->TextureFor(400);
-  ASSERT_NE(sharp, nullptr);
-  EXPECT_EQ(sharp->width(), 160);
-  EXPECT_EQ(sharp->height(), 80);
-  // Densities within a step share a raster, rounded up so it is never blurred.
-  const Texture* near = sprite->TextureFor(110);
-  EXPECT_EQ(near->width(), static_cast<int>(std::ceil(40 * Sprite::StepScale(1) - 1e-3)));
-  EXPECT_EQ(sprite->TextureFor(115), near);
-  EXPECT_EQ(sprite->TextureFor(100), base);
-  EXPECT_EQ(Sprite::DensityStep(1.f), 0);
-  EXPECT_EQ(Sprite::DensityStep(2.f), 4);
-  EXPECT_EQ(Sprite::DensityStep(0.5f), -4);
-  // Never beyond the largest raster, however far the zoom.
-  EXPECT_LE(sprite->TextureFor(1e6f)->width(), 4096);
+  // Screens of 1080 and 2160 lines at the scenes' camera, and a far zoom that is held back.
+  const struct {
+    float ppu;
+    int width, height;
+  } kCases[] = {{100, 40, 20}, {108, 43, 22}, {216, 86, 43}, {1e6f, 4096, 2048}};
+  std::vector<const Texture*> made;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.ppu);
+    const Texture* t = sprite->TextureFor(c.ppu);
+    ASSERT_NE(t, nullptr);
+    // A magnified raster may serve for a frame while the size settles; the next has its own.
+    if (t->width() != c.width) {
+      f.Frame();
+      t = sprite->TextureFor(c.ppu);
+    }
+    EXPECT_EQ(t->width(), c.width);
+    EXPECT_EQ(t->height(), c.height);
+    made.push_back(t);
+  }
+  // Each density keeps its raster.
+  for (size_t i = 0; i < made.size(); ++i)
+    EXPECT_EQ(sprite->TextureFor(kCases[i].ppu), made[i]);
+  EXPECT_EQ(sprite->TextureFor(108.3f), made[1]);  // the same whole-pixel size
+  // Both edges rounded on their own, though the art scales evenly (32.4 x 64.8 pixels).
+  const Texture* badge = Sprite::Load("art/badge")->TextureFor(108);
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->width(), 32);
+  EXPECT_EQ(badge->height(), 65);
+}
+
+TEST(SpriteArt, ASizeThatKeepsChangingIsRasterizedOnceItHolds) {
+  test::RenderFixture f;
+  auto sprite = Sprite::Load("art/halves");
+  ASSERT_EQ(sprite->TextureFor(100)->width(), 40);
+  const size_t textures = f.renderer().liveTextureCount();
+  // A slow zoom out and back: every frame a new size, the 40 pixel raster serves them all.
+  for (int i = 1; i <= 10; ++i) {
+    f.Frame();
+    EXPECT_EQ(sprite->TextureFor(100.f - 3.f * static_cast<float>(i))->width(), 40);
+    EXPECT_EQ(sprite->TextureFor(100.f + 2.f * static_cast<float>(i))->width(), 40);
+  }
+  EXPECT_EQ(f.renderer().liveTextureCount(), textures);
+  // The zoom stops at 110: from the next frame on, its own raster.
+  f.Frame();
+  EXPECT_EQ(sprite->TextureFor(110)->width(), 40);
+  f.Frame();
+  EXPECT_EQ(sprite->TextureFor(110)->width(), 44);
+  // Magnified too far, a sharper raster is made at once.
+  EXPECT_EQ(sprite->TextureFor(200)->width(), 80);
+}
+
+TEST(SpriteArt, RastersOfDensitiesNoLongerDrawnAreReleased) {
+  test::RenderFixture f;
+  SpriteRenderer* s = ArtAt(f, "halves");
+  f.Frame();
+  const size_t textures = f.renderer().liveTextureCount();
+  // The window grows to twice the lines: a raster for the new density, the old one let go
+  // a couple of seconds later.
+  Screen::SetSize(3840, 2160);
+  f.Frame();
+  EXPECT_EQ(s->sprite->TextureFor(216)->width(), 86);
+  EXPECT_EQ(f.renderer().liveTextureCount(), textures + 1);
+  for (int i = 0; i < 200; ++i)
+    f.Frame();
+  EXPECT_EQ(f.renderer().liveTextureCount(), textures);
+  // However many sizes stay in use, a sprite keeps a bounded number of rasters.
+  for (int i = 0; i < 40; ++i) {
+    f.Frame();
+    for (int k = 0; k < 20; ++k)
+      s->sprite->TextureFor(100.f * std::pow(1.3f, static_cast<float>(k % 12)));
+  }
+  EXPECT_LE(f.renderer().liveTextureCount(), textures - 1 + 8);
+  // ...and settles on them instead of making one and evicting another every frame.
+  std::vector<const Texture*> drawn, again;
+  for (auto* list : {&drawn, &again}) {
+    f.Frame();
+    for (int k = 0; k < 20; ++k)
+      list->push_back(s->sprite->TextureFor(100.f * std::pow(1.3f, static_cast<float>(k % 12))));
+  }
+  EXPECT_EQ(drawn, again);
+}
+
+TEST(SpriteArt, DrawnAtTheScenesCameraTheArtIsCopiedPixelForPixel) {
+  test::RenderFixture f;  // 1080 lines, camera size 5: 108 pixels a unit
+  ArtAt(f, "halves", {0.013f, 0.007f, 0});
+  f.Frame();
+  // 43 x 22 pixels, the red and blue halves meeting without a blended column between them.
+  const Vec3 centre = f.camera().WorldToScreenPoint({0.013f, 0.007f, 0});
+  const int y = f.renderer().height() - 1 - static_cast<int>(centre.y);
+  int left = -1, right = -1, mixed = 0;
+  for (int x = static_cast<int>(centre.x) - 30; x < static_cast<int>(centre.x) + 30; ++x) {
+    const Color c = f.renderer().ReadPixel(x, y);
+    if (SameColor(c, test::kBlack)) continue;
+    if (left < 0) left = x;
+    right = x;
+    if (!SameColor(c, kRed, 0.3f) && !SameColor(c, kBlue, 0.3f)) ++mixed;
+  }
+  EXPECT_EQ(right - left + 1, 43);
+  EXPECT_LE(mixed, 1);  // the raster's own anti-aliased middle column at most
+  // 21.6 pixels high: the 22 rows of the raster, not 21 squeezed ones.
+  int rows = 0;
+  for (int row = y - 20; row < y + 20; ++row)
+    rows += !SameColor(f.renderer().ReadPixel(left + 2, row), test::kBlack);
+  EXPECT_EQ(rows, 22);
+}
+
+TEST(SpriteArt, AFrameOfNewArtRasterizesWhatItShowsOnce) {
+  test::RenderFixture f;
+  ArtAt(f, "halves", {-3, 0, 0}, 1);
+  ArtAt(f, "halves", {0, 0, 0}, 2);
+  ArtAt(f, "halves", {3, 2, 0}, 2);  // the same density again
+  ArtAt(f, "badge", {3, -2, 0}, 1);
+  ArtAt(f, "halves", {40, 0, 0}, 3);  // off screen
+  const size_t textures = f.renderer().liveTextureCount();
+  f.Frame();
+  EXPECT_EQ(f.renderer().liveTextureCount(), textures + 3);
+  auto halves = Sprite::Load("art/halves");
+  EXPECT_EQ(halves->TextureFor(108)->width(), 43);
+  EXPECT_EQ(halves->TextureFor(216)->width(), 86);
+  EXPECT_EQ(Sprite::Load("art/badge")->TextureFor(108)->height(), 65);
+  EXPECT_EQ(f.renderer().liveTextureCount(), textures + 3);
+  // Each picture where it belongs.
+  EXPECT_TRUE(SameColor(f.At({-3.1f, 0, 0}), kRed));
+  EXPECT_TRUE(SameColor(f.At({0.2f, 0, 0}), kBlue));
+  EXPECT_TRUE(SameColor(f.At({2.8f, 2, 0}), kRed));
+  EXPECT_TRUE(SameColor(f.At({3, -2, 0}), Color{0.125f, 0.75f, 0.25f, 1}, 0.05f));
 }
 
 TEST(SpriteArt, ZoomingInDrawsFromALargerRaster) {
   test::RenderFixture f;
-  SpriteRenderer* s = f.SpriteAt("halves", nullptr, {0, 0, 0});
-  s->sprite.SetPath("art/halves");
+  SpriteRenderer* s = ArtAt(f, "halves");
   f.Frame();
   const size_t textures = f.renderer().liveTextureCount();
   // The art covers about 43 pixels; zoomed in 8 times, a raster fit for 8x that.
@@ -94,7 +210,7 @@ TEST(SpriteArt, SizesFromTheViewBoxAndFailures) {
   EXPECT_TRUE(SameColor(f.At({0, 0, 0}), test::kBlack));
 }
 
-TEST(SpriteArt, PngArtKeepsItsPixels) {
+TEST(SpriteArt, PngKeepsItsPixelsAndSvgWithoutAViewBoxScales) {
   // A PNG written into a scratch asset folder.
   const std::filesystem::path root =
       std::filesystem::path(::testing::TempDir()) / ("rc-png-" + std::to_string(getpid()));
@@ -103,6 +219,10 @@ TEST(SpriteArt, PngArtKeepsItsPixels) {
   SDL_FillRect(png, nullptr, SDL_MapRGBA(png->format, 0, 0, 255, 255));
   ASSERT_EQ(IMG_SavePNG(png, (root / "resources/art/bar.png").c_str()), 0);
   SDL_FreeSurface(png);
+  // Vector art sized by width and height alone, with no view box, still scales as a whole.
+  std::ofstream(root / "resources/art/plain.svg")
+      << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+         R"(<rect x="10" width="10" height="10" fill="#0000ff"/></svg>)";
   {
     test::RenderFixture f(test::kScreenShapes[0], root.string());
     auto bar = Sprite::Load("art/bar");
@@ -114,6 +234,10 @@ TEST(SpriteArt, PngArtKeepsItsPixels) {
     f.SpriteAt("bar", bar, {0, 0, 0})->transform().SetLocalScale({10, 10, 1});
     f.Frame();
     EXPECT_TRUE(SameColor(f.At({0, 0, 0}), kBlue));
+    f.SpriteAt("plain", Sprite::Load("art/plain"), {5, 0, 0})->transform().SetLocalScale({4, 4, 1});
+    f.Frame();
+    EXPECT_TRUE(SameColor(f.At({5.3f, 0, 0}), kBlue));
+    EXPECT_TRUE(SameColor(f.At({4.7f, 0, 0}), test::kBlack));
   }
   std::filesystem::remove_all(root);
 }
