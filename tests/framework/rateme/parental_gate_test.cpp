@@ -143,6 +143,10 @@ TEST_F(ParentalGateTest, TheReviewStandInOpensTheStorePageOnlyPastTheGate) {
     EXPECT_EQ(done, 1) << c.url;
     EXPECT_EQ(asked, c.gate_answer ? 1 : 0) << c.url;
     EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.url;
+    // The engine layer refuses the same addresses on its own, whoever asks.
+    opened.clear();
+    EXPECT_EQ(platform::Application::OpenURL(c.url), c.gate_answer.has_value()) << c.url;
+    EXPECT_EQ(opened.size(), c.gate_answer ? 1u : 0u) << c.url;
   }
 }
 
