@@ -35,9 +35,10 @@ class ParentalGateTest : public ::testing::Test {
       gate->Press(c - '0');
   }
 
+  // Before the engine: a gate still open when the engine goes answers into it.
+  std::vector<bool> answers;
   platform::Engine engine{Options()};
   platform::LogCapture log;
-  std::vector<bool> answers;
 };
 
 TEST_F(ParentalGateTest, TheRightSumOpensItAndThreeWrongOnesCloseIt) {

@@ -73,10 +73,11 @@ class RateMeTest : public ::testing::Test {
     return star ? star->GetComponent<StarScript>() : nullptr;
   }
 
+  // Before the engine, which holds listeners that write into them.
+  std::vector<bool> closed;
+  std::shared_ptr<HeldReview> review = std::make_shared<HeldReview>();
   platform::Engine engine{Options(RC_FIXTURES_DIR "/../../assets")};
   platform::LogCapture log;
-  std::shared_ptr<HeldReview> review = std::make_shared<HeldReview>();
-  std::vector<bool> closed;
 };
 
 TEST_F(RateMeTest, ShownOnlyOnAPhone) {
