@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/audio/audio_controller_base.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/runtime/service_container.h"
 #include "platform/core/engine.h"
@@ -49,6 +50,8 @@ ParentalGate* ParentalGate::Ask(std::function<void(bool passed)> answered) {
   if (gate->close_button)
     gate->close_listener_ = gate->close_button->onClick.AddListener([gate] { gate->Cancel(); });
   gate->NewSum();
+  // A child who cannot read still hears that this is not for them.
+  gate->voice_ = AudioControllerBase::PlayVoice(kVoice);
   return gate;
 }
 
@@ -107,6 +110,7 @@ void ParentalGate::Cancel() {
 }
 
 void ParentalGate::Finish(bool passed) {
+  voice_.Stop();
   auto answered = std::move(answered_);
   answered_ = nullptr;
   if (G().current.Get() == this) G().current.Reset();

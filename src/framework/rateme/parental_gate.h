@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "framework/audio/playing_sound.h"
 #include "framework/panels/button_click_handler.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
@@ -25,6 +26,7 @@ class ParentalGate : public platform::Component {
  public:
   static constexpr const char* kTemplate = "ParentalGate";
   static constexpr int kMaxWrongAnswers = 3;
+  static constexpr const char* kVoice = "parental-gate";
 
   platform::Handle<platform::Text> title;
   platform::Handle<platform::Text> question;
@@ -57,6 +59,7 @@ class ParentalGate : public platform::Component {
   void Finish(bool passed);
 
   std::function<void(bool)> answered_;
+  PlayingSound voice_;
   int close_listener_ = 0;
 };
 

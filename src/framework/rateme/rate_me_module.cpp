@@ -243,6 +243,8 @@ void RateMeModule::OnRateButtonClicked() {
   Notify("rated");
   if (m.positive) {
     SaveCountForKey(prefPositiveCountKey, ++m.countOfPositiveReview);
+    // Answered: the prompt must not talk over whatever the review shows (the parental gate).
+    PlaySound(false);
     if (auto* review = platform::OutsideServices::inAppReview())
       review->RequestReview(&RateMeModule::OnReviewCompleted);
     else
