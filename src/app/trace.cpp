@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <type_traits>
+#include <variant>
 
 #include "framework/analytics/analytics_manager.h"
 #include "framework/audio/audio_controller_base.h"
@@ -16,8 +18,10 @@
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
 #include "game/round/coins.h"
+#include "game/round/round_trace.h"
 #include "game/round/time_controller.h"
 #include "game/upgrades/catalog_contrloller.h"
+#include "game/map_menu/map_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -169,6 +173,10 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
     trace.Emit("button", {{"name", button.gameObject()->name()},
                           {"kind", framework::Utils::EnumName(button.type)}});
   });
+  game::MapController::SetCutsceneObserver(
+      [&trace](const char* event, const char* kind, int location) {
+        trace.Emit("cutscene", {{"event", event}, {"kind", kind}, {"location", location}});
+      });
   game::MoneyController::SetObserver([&trace] {
     using game::MoneyController;
     trace.Emit("money", {{"day", MoneyController::DayMoney()},
@@ -209,6 +217,22 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
     }
     trace.Emit("catalog", std::move(fields));
   });
+
+  game::RoundTrace::SetObserver(
+      [&trace](std::string_view type, const game::RoundTrace::Fields& fields) {
+        Trace::Event event = Trace::Event::object();
+        for (const game::RoundTraceField& f : fields) {
+          std::visit(
+              [&](const auto& v) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+                  event[f.key] = FloatValue(v);
+                else
+                  event[f.key] = v;
+              },
+              f.value);
+        }
+        trace.Emit(type, std::move(event));
+      });
 
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {
     trace.Emit("pause", {{"paused", paused}});

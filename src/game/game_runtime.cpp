@@ -9,13 +9,19 @@
 #include "game/frame/playground_controller.h"
 #include "game/frame/scene_offers.h"
 #include "game/frame/switch_back_to_scene.h"
+#include "game/map_menu/go_to_game_script.h"
 #include "game/map_menu/map_controller.h"
 #include "game/map_menu/menu_controller.h"
+#include "game/map_menu/rect_transform_aligner.h"
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/text_mesh_key.h"
 #include "game/motion/transform_pulsation_effect.h"
+#include "game/round/bar_place.h"
 #include "game/round/coins.h"
+#include "game/round/dish.h"
+#include "game/round/table.h"
 #include "game/round/time_controller.h"
+#include "game/round/waiter.h"
 #include "game/round/ways.h"
 #include "game/upgrades/bookmark.h"
 #include "game/upgrades/catalog_contrloller.h"
@@ -39,6 +45,8 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<MapController>();
   platform::ComponentRegistry::Register<MapControllerTouch>();
   platform::ComponentRegistry::Register<MenuController>();
+  platform::ComponentRegistry::Register<GoToGameScript>();
+  platform::ComponentRegistry::Register<RectTransformAligner>();
   platform::ComponentRegistry::Register<CatalogContrloller>();
   platform::ComponentRegistry::Register<CatalogItem>();
   platform::ComponentRegistry::Register<CatalogTutorial>();
@@ -51,6 +59,11 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<Ways>();
   platform::ComponentRegistry::Register<TimeController>();
   platform::ComponentRegistry::Register<Coins>();
+  platform::ComponentRegistry::Register<Dish>();
+  platform::ComponentRegistry::Register<BarPlace>();
+  platform::ComponentRegistry::Register<Table>();
+  platform::ComponentRegistry::Register<Wastebasket>();
+  platform::ComponentRegistry::Register<Waiter>();
 }
 
 void InstallGameHooks(platform::Engine& engine) {

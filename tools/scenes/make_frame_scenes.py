@@ -139,190 +139,447 @@ def copy_parts(s, key):
     s.objects.extend(json.loads(json.dumps(PARTS[key])))
 
 
+def embed_template(s, path, position, parent=None):
+    """Copies a template's objects into the scene with fresh ids; returns the new ids of its
+    objects and components by their ids in the template."""
+    doc = json.load(open(os.path.join(HERE, "..", "..", "assets", "resources", path + ".json")))
+    ids = {}
+    for o in doc["objects"]:
+        ids[o["id"]] = s.new_id()
+        for c in o["components"]:
+            ids[c["id"]] = s.new_id()
+
+    def remap(v):
+        if isinstance(v, dict):
+            return {"ref": ids[v["ref"]]} if set(v) == {"ref"} else {k: remap(x) for k, x in v.items()}
+        if isinstance(v, list):
+            return [remap(x) for x in v]
+        return v
+
+    for i, o in enumerate(doc["objects"]):
+        o = remap(o)
+        o["id"] = ids[doc["objects"][i]["id"]]
+        for c, old in zip(o["components"], doc["objects"][i]["components"]):
+            c["id"] = ids[old["id"]]
+        if "parent" in o:
+            o["parent"] = ids[o["parent"]]
+        else:
+            o["position"] = position
+            if parent:
+                o["parent"] = parent
+        s.objects.append(o)
+    return ids
+
+
+def ui_button(s, parent, name, anchor, pos, size, icon, extra):
+    """A round orange UI button with a white icon."""
+    oid, ids = s.obj(name, [
+        rect(anchor, anchor, anchor, pos, size),
+        comp("Image", sprite="art/frame/button")] + extra, parent=parent)
+    icon_id, _ = s.obj("Icon", [
+        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 6], [size[0] * 0.6, size[0] * 0.6]),
+        comp("Image", sprite="art/menu_ui/" + icon, raycastTarget=False)], parent=oid)
+    return oid, ids, icon_id
+
+
+def audio_switch(s, parent, name, kind, x):
+    """A switch for sound or music; the red stroke shows while it is silenced."""
+    oid, ids, icon = ui_button(s, parent, name, [0, 0.5], [x, 0], [130, 136],
+                               "icon_sound" if kind == "Sounds" else "icon_music", [])
+    _, off = s.obj("Off", [
+        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 6], [96, 96]),
+        comp("Image", sprite="art/menu_ui/off", raycastTarget=False)], parent=oid)
+    for o in s.objects:
+        if o["id"] == oid:
+            o["components"] += [{"type": "Toggle", "id": s.new_id(), "fields": {"graphic": ref(off[1])}},
+                                {"type": "AudioToggle", "id": s.new_id(),
+                                 "fields": {"ToggleType": kind, "active": True}},
+                                {"type": "ButtonClickSound", "id": s.new_id()}]
+    return oid
+
+
+def squarer_screens(s, keep):
+    """How the camera just added fits screens squarer than 16:9: 0 keeps the picture's
+    height, 2 keeps its width."""
+    s.objects[-1]["components"][1]["fields"] = {"aspects": [
+        {"x": 13, "y": 6, "type": 1}, {"x": 37, "y": 18, "type": 1}, {"x": 18, "y": 9, "type": 1},
+        {"x": 16, "y": 9, "type": 0}, {"x": 17, "y": 10, "type": keep},
+        {"x": 16, "y": 10, "type": keep}, {"x": 3, "y": 2, "type": keep},
+        {"x": 4, "y": 3, "type": keep}]}
+
+
 def start_menu():
     s = Scene()
-    camera(s, [1, 0.95, 0.87, 1])
+    camera(s, [0.98, 0.9, 0.78, 1])
+    # The street's picture is only 10.8 high: squarer screens crop its sides instead.
+    squarer_screens(s, 0)
     root, ids = s.obj("StartMenu", [])
-    s.obj("Floor", [comp("Alignment", hAlign="center", vAlign="bottom", yOffset=1.5),
-                    comp("SpriteRenderer", sprite="art/demo/floor", sortingOrder=0)],
+    s.obj("Background", [comp("SpriteRenderer", sprite="art/menu/background", sortingOrder=0)],
           position=[0, 0, 5])
-    s.obj("WindowLeft", [comp("SafeAreaAlignment", hAlign="left", xOffset=2.2, vAlign="top",
-                              yOffset=-3.3),
-                         comp("SpriteRenderer", sprite="art/demo/window", sortingOrder=1)],
-          position=[0, 0, 4], scale=[0.75, 0.75, 1])
-    door, door_ids = s.obj("Door", [
-        comp("Alignment", hAlign="center", vAlign="bottom", yOffset=3.9),
-        comp("SpriteRenderer", sprite="art/frame/door", sortingOrder=2)],
-        position=[0, 0, 3], scale=[0.9, 0.9, 1])
-    tumbo, _ = s.obj("Tumbo", [
-        comp("Alignment", vAlign="bottom", yOffset=2.6),
-        comp("SpriteRenderer", sprite="art/frame/tumbo", sortingOrder=6)],
-        position=[-3, 0, 1], scale=[0.85, 0.85, 1])
+    door = embed_template(s, "CafeDoor", [0, -1.15, 3])
+    # The title drops onto the wall above the door: its rest is 4.2 above this anchor.
+    title_anchor, _ = s.obj("TitleAnchor", [], position=[0, -1.0, 2])
+    _, title_ids = s.obj("Title", [
+        comp("SpriteRenderer", sprite="art/menu/title", sortingOrder=3)],
+        parent=title_anchor, position=[0, 4.2, 0])
+    # Tumbo waits on the pavement left of the door; his feet are the skeleton's origin.
+    tumbo, tumbo_ids = s.obj("Tumbo", [
+        comp("SkeletonAnimation", skeletonData="skeletons/tumbo", animationName="idle",
+             sortingOrder=6)],
+        position=[-3, -4.1, 1], scale=[1.35, 1.35, 1])
     play, play_renderer = sprite_button(s, "PlayButton", "Play", "icon_play", "center", 4.2,
                                         "bottom", 2.6, scale=1.25)
     ui_root(s)
-    # Right of centre, clear of the language caption on a narrow screen with a notch.
-    panel = title_panel(s, width=640, x=130)
-    label(s, panel, "Title", "Roller Cafe", key="menu_title", size=72)
     copy_parts(s, "language_settings")
+    # Sound and music switches slide out of the cog in the lower left corner.
+    settings, _ = s.obj("Settings", [
+        rect([0, 0], [0, 0], [0, 0], [40, 40], [560, 150])], parent=SAFE)
+    view, _ = s.obj("SwitchesView", [
+        rect([0, 0], [1, 1], [0, 0.5], [170, 0], [-170, 0]), comp("RectMask2D")],
+        parent=settings)
+    slider, slider_ids = s.obj("Switches", [
+        rect([0, 0.5], [0, 0.5], [1, 0.5], [330, 0], [330, 150])], parent=view)
+    audio_switch(s, slider, "SoundSwitch", "Sounds", 20)
+    audio_switch(s, slider, "MusicSwitch", "Music", 180)
+    cog, cog_ids, cog_icon = ui_button(s, settings, "SettingsButton", [0, 0.5], [0, 0],
+                                       [150, 158], "icon_settings", [])
+    for o in s.objects:
+        if o["id"] == cog:
+            o["components"] += [{"type": "GoToGameScript", "id": s.new_id(), "fields": {
+                "Slider": ref(slider_ids[0]), "Rotator": ref(cog_icon + 1),
+                "sliderDeuration": 0.5}}, {"type": "ButtonClickSound", "id": s.new_id()}]
     set_root_components(s, [
         comp("MenuController", self=ref(root), play_btn_render=ref(play_renderer),
-             door=ref(door_ids[1]), door_open_sprite="art/frame/door_open", tumbo=ref(tumbo),
-             music="Music - Menu", door_sound="OpenDoor", greeting="hp-1"),
+             door_anim=ref(door[3]), tumbo=ref(tumbo), body=ref(tumbo_ids[0]),
+             title=ref(title_ids[0]), title_tumbo_sprite="art/menu/title",
+             music="Music - Menu"),
         comp("InputManager"), comp("LevelsController"), comp("QuitMenu")])
     s.write("StartMenu")
 
 
+# Where the road passes each cafe (the foot of its picture) on the map background, and the
+# cafe's picture; the picture's centre sits 1.25 above its foot (1.42 for the castle's flag).
+MAP_CAFES = [("cafe_meadow", -7.2, -2.3, 1.25), ("cafe_seaside", -2.1, -0.2, 1.25),
+             ("cafe_mountain", 2.8, 1.2, 1.25), ("cafe_city", 7.2, -1.6, 1.42)]
+
+
 def map_screen():
     s = Scene()
-    camera(s, [0.87, 0.95, 1, 1])
+    # Squarer screens keep the whole road in view: the map then lies on a wooden table.
+    camera(s, [0.79, 0.52, 0.31, 1])
+    squarer_screens(s, 2)
     root, _ = s.obj("Map", [])
-    s.obj("MapPicture", [
-        comp("Alignment", hAlign="center", vAlign="center", yOffset=-0.55),
-        comp("SpriteRenderer", sprite="art/frame/map", sortingOrder=0),
-        comp("BoxCollider2D", size=[12, 6.4]), comp("MapControllerTouch")],
-        position=[0, 0, 5], scale=[0.92, 0.92, 1])
-    # Tumbo waits by the first cafe.
-    s.obj("CharacterIcon", [
-        comp("Alignment", hAlign="center", xOffset=-3.1, vAlign="center", yOffset=-1.6),
-        comp("SpriteRenderer", sprite="art/frame/tumbo", sortingOrder=5)],
-        position=[0, 0, 2], scale=[0.42, 0.42, 1])
+    # The whole picture takes the taps; the cafes and the token sit on it.
+    background, _ = s.obj("Background", [
+        comp("SpriteRenderer", sprite="art/map/background", sortingOrder=0),
+        comp("BoxCollider2D", size=[24, 10.8]), comp("MapControllerTouch")],
+        position=[0, 0, 5])
+    icons = []
+    for name, x, y, rise in MAP_CAFES:
+        _, ids = s.obj(name, [comp("SpriteRenderer", sprite="art/map/" + name, sortingOrder=2)],
+                       parent=background, position=[x, y + rise, -0.5], scale=[0.9, 0.9, 1])
+        icons.append(ref(ids[0]))
+    _, icon_ids = s.obj("CharacterIcon", [
+        comp("SpriteRenderer", sprite="art/map/character_icon", sortingOrder=4)],
+        position=[0, 0, 2], scale=[0.7, 0.7, 1])
+    # The board hangs from the top edge; its ropes start at the picture's top.
+    title_anchor, _ = s.obj("TitleAnchor", [
+        comp("SafeAreaAlignment", hAlign="left", xOffset=4.3, vAlign="top", yOffset=-1.2)],
+        position=[0, 0, 1])
+    title, _ = s.obj("MapTitle", [
+        comp("SpriteRenderer", sprite="art/map/title_board", sortingOrder=6)],
+        parent=title_anchor)
+    _, title_text = s.obj("Text", [
+        comp("TextMesh", text="Our journey", fontSize=7, anchor="MiddleCenter",
+             alignment="Center", fontStyle="Bold", color=BROWN, sortingOrder=7),
+        comp("TextMeshLocalization", localization_key="map_title")],
+        parent=title, position=[0.25, -0.2, -0.1])
+    # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes.
+    big_anchor, _ = s.obj("CharacterAnchor", [
+        comp("Alignment", hAlign="center", xOffset=0.9, vAlign="bottom", yOffset=0)],
+        position=[0, 0, 0])
+    big, big_ids = s.obj("CharacterBig", [
+        comp("SkeletonAnimation", skeletonData="skeletons/tumbo", animationName="Idle",
+             sortingOrder=10)],
+        parent=big_anchor, position=[0, -6.6, 0], scale=[2.1, 2.1, 1])
     ui_root(s)
-    panel = title_panel(s)
-    label(s, panel, "Title", "Our journey", key="map_title", size=64)
-    hint, _ = s.obj("TapHint", [
-        rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 24], [900, 90]),
-        comp("Image", sprite="art/demo/panel", raycastTarget=False)], parent=SAFE)
-    label(s, hint, "Text", "Tap to go on", key="map_tap", size=40, color=[0.66, 0.4, 0.25, 1])
+    bubble, bubble_ids = s.obj("TextGroup", [
+        rect([0, 0], [0, 0], [0, 0], [40, 50], [800, 190]),
+        comp("Image", sprite="art/demo/panel", raycastTarget=False),
+        comp("CanvasGroup", alpha=0, blocksRaycasts=False)], parent=SAFE)
+    _, line_text = label(s, bubble, "Line", "", size=50, inset=(-70, -40))
+    s.objects[-1]["components"][1]["fields"].update(bestFit=True, minFontSize=24)
     set_root_components(s, [
-        comp("MapController", self=ref(root), continue_after=4),
+        comp("MapController", self=ref(root), cafe_icons=icons, character_icon=ref(icon_ids[0]),
+             tumbos_character_sprite="art/map/character_icon", character_big=ref(big),
+             tumboSkeleton=ref(big_ids[0]), eyes="eyes", map_title=ref(title),
+             title_text=ref(title_text[0]), title_text_width=4.6,
+             text_group=ref(bubble_ids[2]), character_text=ref(line_text), music="Music - Map",
+             character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, -0.6, 0],
+             map_title_dy=2.0, character_big_dy=-6.0),
         comp("InputManager"), comp("LevelsController"),
         comp("SwitchBackToScene", target_scene="StartMenu")])
     s.write("Map")
 
 
-def walkway_graph(s, refs=None):
-    """The waiter's walkway: an aisle under the bar, one between the two rows of tables and one
-    in front, joined at three places; every table, bar place, the wastebasket and the two rest
-    spots hang off an aisle as a spur, so an object that is not there (a table not bought yet)
-    takes only its own point out. Point 0 is the waiter's home. `refs` maps a point's role to
-    the id of the object it belongs to, once those objects are in the scene."""
-    refs = refs or {}
-    points, edges, index = [], [], {}
-
-    def point(role, x, y):
-        index[role] = len(points)
-        p = {"point": [x, y, round(0.1 * y, 3)], "object_scale": 0.8}
-        if role in refs:
-            p["referenced_object"] = ref(refs[role])
-        points.append(p)
-
-    def chain(*roles):
-        for a, b in zip(roles, roles[1:]):
-            edges.append({"point_a": index[a], "point_b": index[b]})
-
-    columns = [0.0, 2.8, 5.6]  # the tables' x
-    bar_aisle = [-4.2, -3.0, -1.8, -0.6, 1.4, 4.2]
-    aisle = [-0.6, 0.0, 1.4, 2.8, 4.2, 5.6]  # the two aisles along the tables
-    point("home", -1.2, 0.4)
-    for x in bar_aisle:
-        point(("bar_aisle", x), x, 0.9)
-    for x in aisle:
-        point(("middle", x), x, -1.4)
-    for x in aisle:
-        point(("front", x), x, -3.7)
-    for i, x in enumerate([-3.0, -1.8, -0.6]):
-        point("bar_place_%d" % i, x, 1.6)
-    point("wastebasket", -4.6, 1.6)
-    point("rest_0", -2.6, 0.3)
-    point("rest_1", 2.1, 0.4)
-    for row, y in enumerate([-1.05, -3.35]):
-        for col, x in enumerate(columns):
-            point("table_%d" % (row * 3 + col), x, y)
-
-    chain(*[("bar_aisle", x) for x in bar_aisle])
-    chain(*[("middle", x) for x in aisle])
-    chain(*[("front", x) for x in aisle])
-    for x in [-0.6, 1.4, 4.2]:
-        chain(("bar_aisle", x), ("middle", x), ("front", x))
-    for i, x in enumerate([-3.0, -1.8, -0.6]):
-        chain("bar_place_%d" % i, ("bar_aisle", x))
-    chain("wastebasket", ("bar_aisle", -4.2))
-    chain(("bar_aisle", -1.8), "home", ("bar_aisle", -0.6))
-    chain(("bar_aisle", -3.0), "rest_0", ("bar_aisle", -1.8))
-    chain("rest_1", ("bar_aisle", 1.4))
-    for col, x in enumerate(columns):
-        chain("table_%d" % col, ("middle", x))
-        chain("table_%d" % (3 + col), ("front", x))
-    s.obj("Ways", [comp("Ways", waypoints=points, edges=edges)])
-
-
 def day_clock(s):
-    """The wall clock, top left: a face and two hands turned about its centre."""
+    """The wall clock on the kitchen wall, left of the hatch (over the wall's round emblem, so
+    it stays in one place on every screen shape): a face and two hands turned about its
+    centre."""
     clock, ids = s.obj("Clock", [
-        comp("SafeAreaAlignment", hAlign="left", xOffset=2.0, vAlign="top", yOffset=-2.5),
-        comp("SpriteRenderer", sprite="art/cafe/decor/clock_face", sortingOrder=1)],
-        position=[0, 0, 4])
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_face", sortingOrder=4)],
+        position=[HATCH[0] - 2.55, HATCH[1] + 0.3, 5.9], scale=[0.8, 0.8, 1])
     hours, _ = s.obj("HoursArrow", [
-        comp("SpriteRenderer", sprite="art/cafe/decor/clock_hour_hand", sortingOrder=2)],
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_hour_hand", sortingOrder=5)],
         parent=clock, position=[0, 0, -0.01])
     minutes, _ = s.obj("MinutesArrow", [
-        comp("SpriteRenderer", sprite="art/cafe/decor/clock_minute_hand", sortingOrder=3)],
+        comp("SpriteRenderer", sprite="art/cafe/decor/clock_minute_hand", sortingOrder=6)],
         parent=clock, position=[0, 0, -0.02])
     s.objects[[o["id"] for o in s.objects].index(clock)]["components"].append(
         dict(comp("TimeController", minutes_arrow=ref(minutes), hours_arrow=ref(hours)),
              id=s.new_id()))
 
 
-def money_flight(s, counter, table):
-    """The cash register on the counter, and the coins of the table that fly to it. Returns the
-    register's id."""
-    register, _ = s.obj("CashRegister", [
-        comp("SpriteRenderer", sprite="art/cafe/money/cash_register", sortingOrder=3)],
-        parent=counter, position=[0.05, 1.0, -0.1], scale=[0.75, 0.75, 1])
-    # The holder's scale sets how big a coin pops (to its local scale 1) and how far they spread.
+def table_coins(s, table):
+    """The coins that burst from a table when it is cleared and fly to the register: a holder
+    whose scale sets how big a coin pops (to its local scale 1) and how far they spread, and the
+    table's Coins. Returns the Coins component's id."""
     holder, _ = s.obj("Coins", [], parent=table, position=[0, 1.0, -0.5], scale=[1.5, 1.5, 1])
     for i, (x, y) in enumerate([(-0.3, 0), (-0.15, 0.08), (0, 0), (0.15, 0.08), (0.3, 0)]):
-        s.obj("Coin", [comp("SpriteRenderer", sprite="art/cafe/money/coin", sortingOrder=9 + i)],
+        s.obj("Coin", [comp("SpriteRenderer", sprite="art/cafe/money/coin", sortingOrder=40 + i)],
               parent=holder, position=[x, y, 0], scale=[0.4, 0.4, 1])
-    table_obj = s.objects[[o["id"] for o in s.objects].index(table)]
-    table_obj["components"].append(dict(comp("Coins", coinsHolder=ref(holder)), id=s.new_id()))
-    return register
+    comp_id = s.new_id()
+    s.objects[[o["id"] for o in s.objects].index(table)]["components"].append(
+        dict(comp("Coins", coinsHolder=ref(holder)), id=comp_id))
+    return comp_id
+
+
+# The cafe, in world units (camera size 4.6, so that a guest 2.1 units tall stands 1.5 cm on a
+# 6-inch phone; y up; z is depth, 0.1 of y on the floor, so that whatever stands lower on the
+# screen is drawn in front). The door is off the left edge: guests queue along the back wall
+# from x -6 leftwards. The kitchen and its bar sit at the back wall, the tables on the floor in
+# two rows; the waiter rolls behind the back row (in front of the bar) and between the rows.
+CAMERA_SIZE = 4.6
+FLOOR_Y = 0.8
+BAR = (-0.5, 0.2)  # centre of the bar counter
+MATS = [-1.73, -0.37, 1.0, 2.37]  # the counter's mats, from its centre; their top y +0.81
+HATCH = (BAR[0], BAR[1] + 1.75)  # the kitchen's hatch, above the counter
+WASTEBASKET = (5.4, 0.3)
+REST = [(-3.6, -0.8), (2.9, -0.8)]  # stub[0] before any table is bought, stub[1] after
+BAR_AISLE_Y, MIDDLE_AISLE_Y = -1.0, -2.7
+# (name, position, the table levels at which it stands)
+TABLES = [("Table 1", (0.0, -1.6), [0, 1, 2, 3]),
+          ("Table 2", (-2.5, -3.5), [0, 1, 2, 3]),
+          ("Table 3", (2.5, -3.5), [1, 2, 3]),
+          ("Table 4", (5.0, -1.6), [2, 3]),
+          ("Table 5", (-5.0, -1.6), [3])]
+BACK_GAPS = [-2.5, 2.5, 7.8]  # where the waiter passes the back row
+# (food, plate, drawn on the plate, price): the chef's first 3, 5 or 6 by chef level.
+MENU = [("cocoa", "saucer", False, 3), ("pancakes", "plate", True, 5),
+        ("juice", "saucer", False, 3), ("cupcake", "saucer", True, 4),
+        ("pasta", "plate", True, 6), ("cake_slice", "plate", True, 5),
+        ("ice_cream", "saucer", True, 4)]
+SOUNDS = {"take": "Dish - Take", "put": "Dish - Put", "trash": "Dish - Trash",
+          "ready": "Dish - Ready", "cooking": "Chef - Cooking", "click": "Button - Click",
+          "clean": "Table - Clean"}
+FLOOR_ORDER = 5  # furniture, the waiter and the guests share it; depth decides among them
+
+
+def depth(y):
+    return round(0.1 * y, 3)
+
+
+def sprite(path, order, **fields):
+    return comp("SpriteRenderer", sprite=path, sortingOrder=order, **fields)
+
+
+def cafe_walkway(s, refs):
+    """The waiter's walkway: an aisle in front of the bar (behind the back row of tables) and
+    one between the two rows, joined through the gaps of the back row. Every table, bar place,
+    the wastebasket and the two rest spots hang off an aisle as a spur of their own, so an
+    object that is not there (a table not bought yet) takes only its own point out. Point 0
+    is the waiter's home."""
+    points, edges, index = [], [], {}
+
+    def point(role, x, y, ref_role=None):
+        index[role] = len(points)
+        p = {"point": [x, y, round(depth(y) - 0.05, 3)], "object_scale": 0.85}
+        if ref_role in refs:
+            p["referenced_object"] = ref(refs[ref_role])
+        points.append(p)
+
+    def chain(*roles):
+        for a, b in zip(roles, roles[1:]):
+            edges.append({"point_a": index[a], "point_b": index[b]})
+
+    mats = [round(BAR[0] + m, 2) for m in MATS]
+    back = [x for _, (x, y), _ in TABLES if y > -2]
+    bar_xs = sorted({WASTEBASKET[0], *mats, *[x for x, _ in REST], *BACK_GAPS, *back})
+    middle_xs = sorted({x for _, (x, _), _ in TABLES} | set(BACK_GAPS))
+
+    point("home", 1.2, -0.7)
+    for x in bar_xs:
+        point(("bar", x), x, BAR_AISLE_Y)
+    for x in middle_xs:
+        point(("middle", x), x, MIDDLE_AISLE_Y)
+    for i, x in enumerate(mats):
+        point("bar_place_%d" % i, x, -0.6, "bar_place_%d" % i)
+    point("wastebasket", WASTEBASKET[0], -0.6, "wastebasket")
+    for i, (x, y) in enumerate(REST):
+        point("rest_%d" % i, x, y, "rest_%d" % i)
+    for i, (_, (x, y), _) in enumerate(TABLES):
+        # Behind the table, so that he never hides what lies on it.
+        aisle_y = BAR_AISLE_Y if y > -2 else MIDDLE_AISLE_Y
+        point("table_%d" % i, x, aisle_y + 0.15, "table_%d" % i)
+
+    chain(*[("bar", x) for x in bar_xs])
+    chain(*[("middle", x) for x in middle_xs])
+    for x in BACK_GAPS:
+        chain(("bar", x), ("middle", x))
+    for i, x in enumerate(mats):
+        chain("bar_place_%d" % i, ("bar", x))
+    chain("wastebasket", ("bar", WASTEBASKET[0]))
+    for i, (x, _) in enumerate(REST):
+        chain("rest_%d" % i, ("bar", x))
+    chain("home", ("bar", mats[2]))
+    for i, (_, (x, y), _) in enumerate(TABLES):
+        chain("table_%d" % i, ("bar", x) if y > -2 else ("middle", x))
+    s.obj("Ways", [comp("Ways", waypoints=points, edges=edges)])
+
+
+def cafe_table(s, parent, name, pos, levels):
+    x, y = pos
+    z = depth(y)
+    table, ids = s.obj(name, [sprite("art/cafe/furniture/table_0", FLOOR_ORDER),
+                              comp("BoxCollider2D", size=[3.4, 2.2], offset=[0, 0.35])],
+                       parent=parent, position=[x, y, z])
+    chairs = []
+    for side in (-1, 1):
+        c, cids = s.obj("Chair " + ("left" if side < 0 else "right"),
+                        [sprite("art/cafe/furniture/chair_0", FLOOR_ORDER, flipX=side > 0)],
+                        parent=table, position=[side * 1.75, 0.52, 0.05])
+        chairs.append((c, cids[0]))
+    cloth, cloth_ids = s.obj("Tablecloth", [sprite("art/cafe/furniture/tablecloth_0", FLOOR_ORDER)],
+                             parent=table, position=[0, 0, -0.001])
+    flowers, flower_ids = s.obj("Flowers", [sprite("art/cafe/decor/flowers_0", FLOOR_ORDER)],
+                                parent=table, position=[0, 0.7, -0.002])
+    arrow, _ = s.obj("Arrow", [sprite("art/ui_cafe/arrow", 30)], parent=table,
+                     position=[0, 2.4, -0.5], active=False)
+    money, money_ids = s.obj("Money", [comp("TextMesh", text="$ 0", fontSize=80,
+                                            characterSize=0.1, anchor="MiddleCenter",
+                                            alignment="Center", fontStyle="Bold",
+                                            color=[0.2, 0.55, 0.25, 1], sortingOrder=31)],
+                             parent=table, position=[0, 0.7, -0.2], active=False)
+    comps = s.objects[[o["id"] for o in s.objects].index(table)]["components"]
+    comps.append({"type": "Table", "id": s.new_id(), "fields": {
+        "left_chair": ref(chairs[0][0]), "right_chair": ref(chairs[1][0]),
+        "upgrade_levels": levels, "money_text": ref(money_ids[0]),
+        "table_render": ref(ids[0]), "chair_left_render": ref(chairs[0][1]),
+        "chair_right_render": ref(chairs[1][1]), "tablecloth_render": ref(cloth_ids[0]),
+        "flowers_render": ref(flower_ids[0]), "click_sound": SOUNDS["click"],
+        "clean_table_sound": SOUNDS["clean"], "arrowObj": ref(arrow)}})
+    table_id = comps[-1]["id"]
+    comps[-1]["fields"]["coins"] = ref(table_coins(s, table))
+    return table, table_id
 
 
 def playground():
     s = Scene()
-    camera(s, [0.84, 0.95, 0.9, 1])
-    root, _ = s.obj("PlayGround", [])
-    s.obj("Floor", [comp("Alignment", hAlign="center", vAlign="bottom", yOffset=1.5),
-                    comp("SpriteRenderer", sprite="art/demo/floor", sortingOrder=0)],
-          position=[0, 0, 5])
-    s.obj("Window", [comp("SafeAreaAlignment", hAlign="right", xOffset=-2.0, vAlign="top",
-                          yOffset=-3.3),
-                     comp("SpriteRenderer", sprite="art/demo/window", sortingOrder=1)],
-          position=[0, 0, 4], scale=[0.7, 0.7, 1])
-    counter, _ = s.obj("Counter", [
-        comp("SafeAreaAlignment", hAlign="left", xOffset=3.0, vAlign="bottom", yOffset=5.0),
-        comp("SpriteRenderer", sprite="art/demo/counter", sortingOrder=2)], position=[0, 0, 3])
-    table, _ = s.obj("Table", [
-        comp("Alignment", hAlign="center", xOffset=2.2, vAlign="bottom", yOffset=4.0),
-        comp("SpriteRenderer", sprite="art/demo/table", sortingOrder=5)], position=[0, 0, 2])
-    cup, _ = s.obj("Cup", [comp("SpriteRenderer", sprite="art/demo/cup", sortingOrder=6)],
-                   parent=table, position=[-0.4, 1.4, 0])
-    steam = json.loads(json.dumps(PARTS["steam"][0]))
-    steam["parent"] = cup
-    s.objects.append(steam)
-    s.obj("Guest", [
-        comp("Alignment", hAlign="center", xOffset=4.7, vAlign="bottom", yOffset=4.6),
-        comp("SpriteRenderer", sprite="art/demo/guest", sortingOrder=4)],
-        position=[0, 0, 2.5], scale=[0.8, 0.8, 1])
-    s.obj("Tumbo", [
-        comp("Alignment", hAlign="center", xOffset=0.1, vAlign="bottom", yOffset=3.0),
-        comp("SpriteRenderer", sprite="art/frame/tumbo", sortingOrder=8)],
-        position=[0, 0, 1], scale=[0.8, 0.8, 1])
-    sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.6, "bottom", 1.6)
-    sprite_button(s, "RestartButton", "Restart", "icon_restart", "left", 4.3, "bottom", 1.6)
-    sprite_button(s, "CatalogButton", "Catalog", "icon_catalog", "right", -1.6, "bottom", 1.6)
+    camera(s, [1.0, 0.95, 0.87, 1])
+    s.objects[-1]["components"][0]["fields"]["orthographicSize"] = CAMERA_SIZE
+    root, _ = s.obj("Cafe", [])
+    # The room.
+    s.obj("Wall", [sprite("art/cafe/room/wall", 0)], parent=root, position=[0, FLOOR_Y + 2.3, 9])
+    s.obj("Floor", [sprite("art/cafe/room/floor", 0)], parent=root,
+          position=[0, FLOOR_Y - 3.2, 9.5])
+    s.obj("Window", [sprite("art/cafe/room/window", 1)], parent=root, position=[5.3, 2.5, 8])
+    s.obj("Shelf", [sprite("art/cafe/room/wall_shelf", 1)], parent=root, position=[8.0, 2.9, 8])
+    # The kitchen behind its hatch: the back, the chef, the wall with the hole, the counter.
+    s.obj("KitchenBack", [sprite("art/cafe/kitchen/kitchen_back", 1)], parent=root,
+          position=[HATCH[0], HATCH[1], 7])
+    chef, chef_ids = s.obj("Chef", [comp("SkeletonAnimation", skeletonData="skeletons/chef",
+                                         initialSkinName="RaccoonPapa",
+                                         animationName="idle_cook", sortingOrder=2)],
+                           parent=root, position=[HATCH[0], HATCH[1] - 0.95, 6.5],
+                           scale=[0.85, 0.85, 1])
+    smoke = json.load(open(os.path.join(HERE, "..", "..", "assets", "resources", "effects",
+                                        "CookingSmoke.json")))["objects"][0]["components"][0]
+    smoke = dict(smoke)
+    smoke["fields"] = dict(smoke["fields"], sortingOrder=2)
+    _, smoke_ids = s.obj("CookingSmoke", [smoke], parent=root,
+                         position=[HATCH[0] + 0.9, HATCH[1] - 0.2, 6.4])
+    s.obj("KitchenWall", [sprite("art/cafe/kitchen/kitchen_wall", 3)], parent=root,
+          position=[HATCH[0] - 1.2, HATCH[1] + 0.22, 6])
+    s.obj("BarCounter", [sprite("art/cafe/kitchen/bar_counter", 4)], parent=root,
+          position=[BAR[0], BAR[1], depth(BAR[1] - 1.0)])
+    register, _ = s.obj("CashRegister", [sprite("art/cafe/money/cash_register", 4)], parent=root,
+          position=[BAR[0] + 3.93, BAR[1] + 1.5, depth(BAR[1] - 1.0) - 0.01])
+    bar_places = []
+    refs = {}
+    for i, m in enumerate(MATS):
+        oid, ids = s.obj("BarPlace %d" % (i + 1), [
+            comp("BoxCollider2D", size=[1.3, 1.2], offset=[0, 0.1]),
+            comp("BarPlace", click_sound=SOUNDS["click"])],
+            parent=root, position=[BAR[0] + m, BAR[1] + 1.18, 5])
+        bar_places.append(ref(ids[1]))
+        refs["bar_place_%d" % i] = oid
+    oid, _ = s.obj("Wastebasket", [sprite("art/cafe/money/wastebasket", FLOOR_ORDER),
+                                   comp("BoxCollider2D", size=[1.4, 1.6]),
+                                   comp("Wastebasket", click_sound=SOUNDS["click"])],
+                   parent=root, position=[WASTEBASKET[0], WASTEBASKET[1], depth(-0.2)])
+    refs["wastebasket"] = oid
+    stubs = []
+    for i, (x, y) in enumerate(REST):
+        oid, _ = s.obj("RestSpot %d" % (i + 1), [], parent=root, position=[x, y, depth(y)])
+        stubs.append(ref(oid))
+        refs["rest_%d" % i] = oid
+    # Tables.
+    tables = []
+    for i, (name, pos, levels) in enumerate(TABLES):
+        oid, table = cafe_table(s, root, name, pos, levels)
+        tables.append(ref(table))
+        refs["table_%d" % i] = oid
+    # Dishes: the template (a plate, the food on it, the coins left after eating) and their
+    # parent.
+    dishes_group, _ = s.obj("Dishes", [], parent=root)
+    template, tids = s.obj("DishTemplate", [], parent=root, active=False)
+    # On the floor's order: depth puts a dish before its table, behind a waiter who passes.
+    _, plate = s.obj("Plate", [sprite("art/food/plate", FLOOR_ORDER)], parent=template)
+    _, food = s.obj("Food", [sprite("art/food/pancakes", FLOOR_ORDER)], parent=template,
+                    position=[0, 0, -0.001])
+    coins, _ = s.obj("Coins", [sprite("art/food/coins", FLOOR_ORDER)], parent=template,
+                     position=[0, 0, -0.002], active=False)
+    s.objects[[o["id"] for o in s.objects].index(template)]["components"].append(
+        {"type": "Dish", "id": s.new_id(), "fields": {
+            "dish_render": ref(food[0]), "plate_render": ref(plate[0]), "coins": ref(coins),
+            "hatch_position": [HATCH[0], HATCH[1] - 0.5, 0]}})
+    # The waiter: the object that rolls, the holder that scales and turns him, the skeleton,
+    # and two hand anchors that follow its hand bones.
+    waiter, _ = s.obj("Tumbo", [], parent=root, position=[1.2, -0.7, depth(-0.7)])
+    holder, _ = s.obj("TumboHolder", [], parent=waiter, scale=[0.85, 0.85, 1])
+    body, body_ids = s.obj("Body", [comp("SkeletonAnimation", skeletonData="skeletons/tumbo",
+                                         animationName="idle",
+                                         sortingOrder=FLOOR_ORDER)], parent=holder)
+    right, _ = s.obj("HandRight", [], parent=body, position=[0, 0, -0.3])
+    left, _ = s.obj("HandLeft", [], parent=body, position=[0, 0, -0.3])
+    s.objects[[o["id"] for o in s.objects].index(waiter)]["components"].append(
+        {"type": "Waiter", "id": s.new_id(), "fields": {
+            "posRightHand": ref(right), "parentRightHand": ref(right),
+            "posLeftHand": ref(left), "parentLeftHand": ref(left),
+            "tumbos_go": ref(body), "waiter_animation": ref(body_ids[0]),
+            "tumboHolder": ref(holder), "take_dish_sound": SOUNDS["take"],
+            "put_dish_sound": SOUNDS["put"], "trash_dish_sound": SOUNDS["trash"],
+            "tumboCheerfulSound": ["tumbo-%d" % i for i in range(1, 7)], "stub": stubs}})
+    # The arrow over the selected guest.
+    arrow_group, _ = s.obj("GuestArrow", [sprite("art/ui_cafe/arrow", 30)], parent=root,
+                           active=False)
+
+    # Out of the floor's way: two at the top left, the catalog at the bottom right.
+    sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.2, "top", -1.2, scale=0.8)
+    sprite_button(s, "RestartButton", "Restart", "icon_restart", "left", 3.3, "top", -1.2,
+                  scale=0.8)
+    sprite_button(s, "CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.2,
+                  scale=0.8)
     ui_root(s)
     panel = title_panel(s, width=900)
     _, day = label(s, panel, "Day", "Day 1", size=48, anchors=((0, 0), (0.36, 1)), inset=(-30, 0))
@@ -334,19 +591,28 @@ def playground():
         if o["id"] == 330:  # the pause button goes to the top right corner
             o["components"][0]["fields"].update(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
                                                 anchoredPosition=[-40, -30], sizeDelta=[300, 130])
+    menu = [{"sprite": "art/food/" + f, "plate": "art/food/" + p, "need_plate": on, "price": c}
+            for f, p, on, c in MENU]
     set_root_components(s, [
         comp("PlaygroundController", self=ref(root), day_text=ref(day), target_text=ref(target),
-             bank_text=ref(bank)),
+             bank_text=ref(bank), tables=tables,
+             flowers=["art/cafe/decor/flowers_%d" % i for i in range(3)],
+             arrow_group=ref(arrow_group), food=menu, bar_places=bar_places,
+             dishes_group=ref(dishes_group), dish_template=ref(template),
+             new_dish_sound=SOUNDS["ready"], tumbos_chef_animation=ref(chef_ids[0]),
+             coocking_smoke=ref(smoke_ids[0]), cookCooking=SOUNDS["cooking"]),
         comp("CatalogContrloller"),
         comp("Upgrades", waiter_rollers=[{"movespeed": 200}, {"movespeed": 240},
                                          {"movespeed": 280}],
-             chefs_coocking_time=[8, 6, 4.5, 3.5], chefs_dishes_count=[3, 5, 6]),
+             chefs_coocking_time=[8, 6, 4.5, 3.5], chefs_dishes_count=[3, 5, 6],
+             tables_sprites=["art/cafe/furniture/table_%d" % i for i in range(4)],
+             tablesclothes_sprites=["art/cafe/furniture/tablecloth_%d" % i for i in range(4)],
+             chairs_sprites=["art/cafe/furniture/chair_%d" % i for i in range(4)]),
         comp("InputManager"), comp("LevelsController"),
         comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))])
-    # Last, so the ids above stay put.
-    walkway_graph(s)
+    cafe_walkway(s, refs)
     day_clock(s)
-    s.objects[1]["components"][0]["fields"]["cash_register"] = ref(money_flight(s, counter, table))
+    s.objects[1]["components"][0]["fields"]["cash_register"] = ref(register)
     s.write("PlayGround")
 
 

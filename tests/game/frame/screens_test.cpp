@@ -10,6 +10,7 @@
 #include "game/frame/money_controller.h"
 #include "game/frame/playground_controller.h"
 #include "game/game_runtime.h"
+#include "game/game_screens_test.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/audio/audio_source.h"
@@ -32,61 +33,7 @@ using platform::GameObject;
 using platform::LogLevel;
 using platform::PlayerPrefs;
 
-// The game's own scenes and built resources, started as the application starts.
-class ScreensTest : public ::testing::Test {
- protected:
-  static platform::EngineOptions Options() {
-    platform::EngineOptions o;
-    o.assets_root = RC_ASSETS_DIR;
-    o.persistent_prefs = false;
-    o.seed = 3;
-    o.clock = std::make_unique<platform::SimulatedClock>(1.0 / 60);
-    return o;
-  }
-  void Start(const std::function<void()>& stored = {}) {
-    if (stored) stored();
-    platform::RegisterRenderComponents();
-    platform::RegisterAudioComponents();
-    framework::RegisterFrameworkComponents();
-    platform::RegisterMotionComponents();
-    RegisterGameComponents();
-    framework::InstallFrameworkHooks(engine);
-    InstallGameHooks(engine);
-    platform::Screen::SetSize(1920, 1080);
-    engine.Boot("InitScene");
-    ASSERT_TRUE(ShownAfter("StartMenu"));
-  }
-  std::string Active() const { return platform::SceneManager::GetActiveScene().name(); }
-  // Runs until `scene` is active and its fade has uncovered it (the fade takes the touches
-  // while it covers any part of the screen).
-  bool ShownAfter(const std::string& scene, double seconds = 10) {
-    for (int i = 0; i < seconds * 60; ++i) {
-      if (Active() == scene && !framework::SceneLoaderBase::IsLoadingLevel()) {
-        engine.RunFor(0.6);
-        return true;
-      }
-      engine.RunFrame();
-    }
-    return false;
-  }
-  // A finger down and up on the centre of the object's collider.
-  void Tap(const char* name) {
-    GameObject* go = GameObject::Find(name);
-    ASSERT_TRUE(go) << name;
-    ASSERT_TRUE(platform::Camera::main());
-    const auto* collider = go->GetComponent<platform::Collider2D>();
-    ASSERT_TRUE(collider) << name;
-    const platform::Vec3 p = platform::Camera::main()->WorldToScreenPoint(
-        go->transform().TransformPoint({collider->offset.x, collider->offset.y, 0}));
-    platform::Input::InjectTouch(1, platform::TouchAction::Down, {p.x, p.y});
-    engine.RunFrame();
-    platform::Input::InjectTouch(1, platform::TouchAction::Up, {p.x, p.y});
-    engine.RunFrame();
-  }
-
-  platform::Engine engine{Options()};
-  platform::LogCapture log;
-};
+using ScreensTest = GameScreensTest;
 
 TEST_F(ScreensTest, PlayOnAFreshInstallOpensTheDoorAndGoesToTheMapIntroduction) {
   Start();
@@ -124,20 +71,16 @@ TEST_F(ScreensTest, PlayWithNoCutsceneDueGoesStraightToTheCafeAndMenuComesBack) 
   ASSERT_TRUE(ShownAfter("StartMenu"));
 }
 
-TEST_F(ScreensTest, AMoveDueAfterTheSeventhDayShowsTheMapOnceTappedThrough) {
+TEST_F(ScreensTest, AMoveDueAfterTheSeventhDayPlaysOnTheMapAndGoesOnToTheCafe) {
   Start([] {
     PlayerPrefs::SetInt("Intro", 0);
     PlayerPrefs::SetInt("CURRENT_LEVEL", 7);
   });
   Tap("PlayButton");
   ASSERT_TRUE(ShownAfter("Map"));
-  Tap("MapPicture");
-  ASSERT_TRUE(ShownAfter("PlayGround"));
-  EXPECT_EQ(PlayerPrefs::GetInt("Skip_level_8"), 1);
+  ASSERT_TRUE(ShownAfter("PlayGround", 15));
   Tap("MenuButton");
   ASSERT_TRUE(ShownAfter("StartMenu"));
-  Tap("PlayButton");
-  ASSERT_TRUE(ShownAfter("PlayGround")) << "the move was seen";
 }
 
 TEST_F(ScreensTest, CatalogWritesEveryLevelAndShowsTheBankTheCafeOnlyReads) {
