@@ -11,6 +11,7 @@
 #include "framework/analytics/analytics_manager.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
+#include "framework/rateme/rate_me_module.h"
 #include "framework/runtime/utils.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/button_controller.h"
@@ -182,6 +183,9 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
                          {"target", MoneyController::LevelMoney()},
                          {"bank", MoneyController::BankMoney()},
                          {"total", MoneyController::TotalMoney()}});
+  });
+  framework::RateMeModule::SetObserver([&trace](std::string_view event, bool positive) {
+    trace.Emit("rateme", {{"event", event}, {"positive", positive}});
   });
   framework::AnalyticsManager::SetEventObserver(
       [&trace](const std::string& name, const framework::AnalyticsFields* fields) {

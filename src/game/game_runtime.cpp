@@ -5,6 +5,7 @@
 #include "game/frame/input_manager.h"
 #include "game/frame/levels_controller.h"
 #include "game/frame/money_controller.h"
+#include "game/frame/open_rate_me_button.h"
 #include "game/frame/playground_controller.h"
 #include "game/frame/scene_offers.h"
 #include "game/frame/switch_back_to_scene.h"
@@ -35,6 +36,7 @@ namespace game {
 
 void RegisterGameComponents() {
   platform::ComponentRegistry::Register<GoToSceneButton>();
+  platform::ComponentRegistry::Register<OpenRateMeButton>();
   platform::ComponentRegistry::Register<SwitchBackToScene>();
   platform::ComponentRegistry::Register<LevelsController>();
   platform::ComponentRegistry::Register<InputManager>();
