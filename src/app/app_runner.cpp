@@ -21,6 +21,7 @@
 #include "framework/analytics/remote_config.h"
 #include "framework/localization/init_localization.h"
 #include "framework/localization/language.h"
+#include "framework/rateme/parental_gate.h"
 #include "framework/runtime/framework_runtime.h"
 #include "framework/runtime/kry_settings.h"
 #include "game/game_runtime.h"
@@ -89,6 +90,10 @@ void BecomePhone(const std::string& name) {
                                                    : platform::RuntimePlatform::Android);
   const std::string data = platform::Application::persistentDataPath();
   platform::InstallLocalServices(data);
+  // A phone's review goes to the store page, past the parental gate.
+  platform::OutsideServices::InstallInAppReview(std::make_shared<platform::LocalInAppReview>(
+      [] { return framework::KRYSettings::settings().store_page_url; },
+      [](std::function<void(bool)> answer) { framework::ParentalGate::Ask(std::move(answer)); }));
   framework::RemoteConfig::RegisterServiceFactory([data] {
     platform::LocalRemoteConfigurationOptions o;
     o.cache_path = platform::LocalRemoteConfigCachePath(data);
@@ -185,6 +190,11 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
       BootEngine(in, std::make_unique<platform::SimulatedClock>(o.frame_time), &trace, [&] {
         ReportScreen(o, size.width, size.height);
         renderer = platform::Renderer::CreateOffscreen(size.width, size.height);
+        // A headless run never starts a browser; the trace shows the address instead.
+        platform::Application::SetUrlOpener([&trace](const std::string& url) {
+          trace.Emit("open_url", {{"url", url}});
+          return true;
+        });
         platform::Renderer::SetCurrent(renderer.get());
       });
   // Without a trace the log would go nowhere.

@@ -11,6 +11,7 @@
 #include "framework/analytics/analytics_manager.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
+#include "framework/rateme/rate_me_module.h"
 #include "framework/runtime/utils.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/button_controller.h"
@@ -20,6 +21,7 @@
 #include "game/round/round_trace.h"
 #include "game/round/time_controller.h"
 #include "game/upgrades/catalog_contrloller.h"
+#include "game/map_menu/map_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -171,12 +173,19 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
     trace.Emit("button", {{"name", button.gameObject()->name()},
                           {"kind", framework::Utils::EnumName(button.type)}});
   });
+  game::MapController::SetCutsceneObserver(
+      [&trace](const char* event, const char* kind, int location) {
+        trace.Emit("cutscene", {{"event", event}, {"kind", kind}, {"location", location}});
+      });
   game::MoneyController::SetObserver([&trace] {
     using game::MoneyController;
     trace.Emit("money", {{"day", MoneyController::DayMoney()},
                          {"target", MoneyController::LevelMoney()},
                          {"bank", MoneyController::BankMoney()},
                          {"total", MoneyController::TotalMoney()}});
+  });
+  framework::RateMeModule::SetObserver([&trace](std::string_view event, bool positive) {
+    trace.Emit("rateme", {{"event", event}, {"positive", positive}});
   });
   framework::AnalyticsManager::SetEventObserver(
       [&trace](const std::string& name, const framework::AnalyticsFields* fields) {

@@ -5,11 +5,14 @@
 #include "game/frame/input_manager.h"
 #include "game/frame/levels_controller.h"
 #include "game/frame/money_controller.h"
+#include "game/frame/open_rate_me_button.h"
 #include "game/frame/playground_controller.h"
 #include "game/frame/scene_offers.h"
 #include "game/frame/switch_back_to_scene.h"
+#include "game/map_menu/go_to_game_script.h"
 #include "game/map_menu/map_controller.h"
 #include "game/map_menu/menu_controller.h"
+#include "game/map_menu/rect_transform_aligner.h"
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/text_mesh_key.h"
 #include "game/motion/transform_pulsation_effect.h"
@@ -35,6 +38,7 @@ namespace game {
 
 void RegisterGameComponents() {
   platform::ComponentRegistry::Register<GoToSceneButton>();
+  platform::ComponentRegistry::Register<OpenRateMeButton>();
   platform::ComponentRegistry::Register<SwitchBackToScene>();
   platform::ComponentRegistry::Register<LevelsController>();
   platform::ComponentRegistry::Register<InputManager>();
@@ -43,6 +47,8 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<MapController>();
   platform::ComponentRegistry::Register<MapControllerTouch>();
   platform::ComponentRegistry::Register<MenuController>();
+  platform::ComponentRegistry::Register<GoToGameScript>();
+  platform::ComponentRegistry::Register<RectTransformAligner>();
   platform::ComponentRegistry::Register<CatalogContrloller>();
   platform::ComponentRegistry::Register<CatalogItem>();
   platform::ComponentRegistry::Register<CatalogTutorial>();

@@ -28,7 +28,7 @@ TEST_F(ScreensScenario, FreshStartPlaysIntoTheCafeAndBackThroughTheSpriteButtons
   const RunResult r = RunScript(R"([
     {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 5},
     {"tap": "PlayButton"},
-    {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 12},
+    {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 40},
     {"tap": "CatalogButton"},
     {"until": {"type": "transition", "event": "visible", "target": "Catalog"}, "timeout": 5},
     {"tap": "PlayButton"},
@@ -46,6 +46,8 @@ TEST_F(ScreensScenario, FreshStartPlaysIntoTheCafeAndBackThroughTheSpriteButtons
       {{"type", "button"}, {"name", "PlayButton"}, {"kind", "Play"}},
       {{"type", "sound"}, {"event", "start"}, {"name", "OpenDoor"}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "StartMenu"}, {"to", "Map"}},
+      {{"type", "cutscene"}, {"event", "start"}, {"kind", "intro"}, {"location", 0}},
+      {{"type", "cutscene"}, {"event", "end"}, {"kind", "intro"}, {"location", 0}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "Map"}, {"to", "PlayGround"}},
       {{"type", "button"}, {"name", "CatalogButton"}, {"kind", "Catalog"}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "PlayGround"}, {"to", "Catalog"}},
@@ -62,6 +64,47 @@ TEST_F(ScreensScenario, FreshStartPlaysIntoTheCafeAndBackThroughTheSpriteButtons
   }
   EXPECT_GE(Find(events, {{"type", "sound"}, {"name", "Button - Click"}}), 0);
   EXPECT_EQ(ReadText(Path("trace.jsonl")).find("Click sound is not attached"), std::string::npos);
+}
+
+// The cutscene events name the cafe the character stood at when the cutscene began.
+TEST_F(ScreensScenario, TheMapTracesItsCutscenesWithTheCafeTheyStartAt) {
+  const struct {
+    int day, outro;
+    const char* kind;
+    int location;
+  } cases[] = {{7, 1, "move", 0}, {28, 1, "farewell", 3}};
+  for (const auto& c : cases) {
+    // The day is read when a screen starts, so the progress is stored by a run before.
+    const std::string data = "data" + std::to_string(c.day);
+    ASSERT_EQ(RunScript(R"([
+      {"until": {"type": "scene", "event": "activated", "name": "StartMenu"}, "timeout": 5},
+      {"set_pref": {"key": "Intro", "int": 0}},
+      {"set_pref": {"key": "Outro", "int": )" +
+                            std::to_string(c.outro) + R"(}},
+      {"set_pref": {"key": "CURRENT_LEVEL", "int": )" +
+                            std::to_string(c.day) + R"(}},
+      {"quit": true}
+    ])",
+                        {}, "trace.jsonl", data)
+                  .status,
+              kExitOk);
+    const RunResult r = RunScript(R"([
+      {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 5},
+      {"tap": "PlayButton"},
+      {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 20}
+    ])",
+                                  {}, "trace.jsonl", data);
+    ASSERT_EQ(r.status, kExitOk) << r.err;
+    const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
+    const int start = Find(events, {{"type", "cutscene"}, {"event", "start"}});
+    ASSERT_GE(start, 0) << "day " << c.day;
+    EXPECT_EQ(events[start]["kind"], c.kind);
+    EXPECT_EQ(events[start]["location"], c.location);
+    const int end = Find(events, {{"type", "cutscene"}, {"event", "end"}}, start);
+    ASSERT_GT(end, start);
+    EXPECT_EQ(events[end]["kind"], c.kind);
+    EXPECT_EQ(events[end]["location"], c.location);
+  }
 }
 
 TEST_F(ScreensScenario, StoredMoneyIsTracedWhenTheNextRunReadsIt) {

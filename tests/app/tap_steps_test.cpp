@@ -211,7 +211,7 @@ TEST_F(TapScripts, ScreenControlsAnswerTapsAndBadTargetsEndTheRun) {
     {"tap": "PlayButton"},
     {"until": {"type": "transition", "event": "visible", "target": "Map"}, "timeout": 5},
     {"tap_at": [0, 0], "space": "world"},
-    {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 3}
+    {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 10}
   ])",
                                 {"--size", "2340x1080", "--safe-area", "100,0,0,0"});
   ASSERT_EQ(r.status, kExitOk) << r.err;

@@ -21,6 +21,7 @@
 #include "framework/panels/smart_aspect_ratio.h"
 #include "framework/panels/tween_pause.h"
 #include "framework/panels/warning_panel.h"
+#include "framework/rateme/rate_me_view.h"
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
@@ -59,6 +60,7 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<LoadingProgressRect>();
   ComponentRegistry::Register<ServiceFade>();
   ComponentRegistry::Register<NoInternetPlug>();
+  RegisterRateMeComponents();
   RegisterLocalizationComponents();
   RegisterAudioFrameworkComponents();
 }

@@ -58,6 +58,7 @@ void KRYSettingsData::Fields(platform::FieldVisitor& f) {
   f.Field("locking_capture_aspects", locking_capture_aspects);
   f.Field("remote_config_url", remote_config_url);
   f.Field("debug_graph", debug_graph);
+  f.Field("store_page_url", store_page_url);
 }
 
 uint32_t KRYSettingsData::global_assets_version() const {

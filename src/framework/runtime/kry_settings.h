@@ -48,6 +48,9 @@ struct KRYSettingsData {
   // file; empty: nothing is fetched.
   std::string remote_config_url;
   bool debug_graph = false;  // draw the walkway graphs over the world
+  // The application's page in the store, opened (past the parental gate) to rate it; only an
+  // https:// address is ever opened.
+  std::string store_page_url = "https://rollercafe.example/store";
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.

@@ -8,17 +8,13 @@ namespace game {
 InterstitialAdsOffer::InterstitialAdsOffer()
     : not_allowed_interstitial{SceneName(Scenes::None), SceneName(Scenes::HomeADSBox)} {}
 
-RateMeOffer::RateMeOffer() {
-  // The dialogue may follow a replay of the same screen.
-  allowOnSameScene = true;
-}
-
 std::string RateMeOffer::OfferScene() {
   return SceneName(Scenes::RateMeScene);
 }
 
 bool RateMeOffer::CanBeShown(const std::string& current_scene) {
-  return rate_me_after_end.contains(current_scene);
+  // The base keeps the dialogue's limits and the connection check.
+  return rate_me_after_end.contains(current_scene) && RataMeBaseOffer::CanBeShown(current_scene);
 }
 
 void RegisterGameOffers() {

@@ -27,7 +27,6 @@ class InterstitialAdsOffer : public framework::InterstitialAdsBaseOffer {
 // never registered and the game opens the dialogue from its rate button instead.
 class RateMeOffer : public framework::RataMeBaseOffer {
  public:
-  RateMeOffer();
   std::string OfferScene() override;
   const SceneList* ScenesList() override { return &rate_me_after_end; }
   float Interval(const std::string&) override { return 0; }

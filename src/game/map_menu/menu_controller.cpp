@@ -1,16 +1,25 @@
 #include "game/map_menu/menu_controller.h"
 
 #include "game/audio/audio_controller.h"
+#include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/scene_instance.h"
 #include "game/frame/scene_loader.h"
 #include "game/map_menu/map_controller.h"
 #include "platform/core/scene_file.h"
+#include "platform/motion/animator.h"
+#include "platform/motion/skeleton_animation.h"
 #include "platform/motion/tween.h"
 #include "platform/motion/tween_builders.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace game {
+
+namespace {
+
+constexpr const char* kOpening = "Opening";
+
+}  // namespace
 
 MenuController* MenuController::Instance() {
   return LiveInstance<MenuController>();
@@ -19,15 +28,15 @@ MenuController* MenuController::Instance() {
 void MenuController::Fields(platform::FieldVisitor& f) {
   BaseController::Fields(f);
   f.Field("play_btn_render", play_btn_render);
-  f.Field("door", door);
-  f.Field("door_open_sprite", door_open_sprite);
+  f.Field("door_anim", door_anim);
   f.Field("tumbo", tumbo);
+  f.Field("tumbo_blink", tumbo_blink);
+  f.Field("body", body);
   f.Field("title", title);
+  f.Field("title_tumbo_sprite", title_tumbo_sprite);
+  f.Field("fade", fade);
   f.Field("music", music);
-  f.Field("door_sound", door_sound);
-  f.Field("greeting", greeting);
-  f.Field("tumbo_start_x", tumbo_start_x);
-  f.Field("tumbo_door_x", tumbo_door_x);
+  f.Field("first", first);
 }
 
 void MenuController::Awake() {
@@ -43,60 +52,56 @@ void MenuController::Start() {
 }
 
 void MenuController::Init() {
-  if (auto* play = play_btn_render.Get()) play->color.a = 1;
-  door_opening_ = false;
-  if (auto* d = door.Get()) {
-    if (door_closed_sprite_.path().empty()) door_closed_sprite_ = d->sprite;
-    d->sprite = door_closed_sprite_;
+  if (platform::SpriteRenderer* play = play_btn_render.Get()) {
+    if (auto* button = play->gameObject()->GetComponent<ButtonController>())
+      button->EnableButton(true);
+    play->color.a = 1;
   }
-  if (auto* t = tumbo.Get()) {
+  if (platform::Animator* door = door_anim.Get()) door->SetBool(kOpening, false);
+  if (platform::GameObject* t = tumbo.Get()) {
     platform::Vec3 p = t->transform().position();
-    p.x = tumbo_start_x;
+    p.x = -3.f;
     t->transform().SetPosition(p);
   }
-  // The title drops in from above onto the place the scene's layout gave it.
-  if (auto* t = title.Get()) {
+  if (platform::GameObject* blink = tumbo_blink.Get()) blink->SetActive(false);
+  if (platform::SpriteRenderer* t = title.Get()) {
+    if (!title_tumbo_sprite.path().empty()) t->sprite = title_tumbo_sprite;
     platform::Transform& tr = t->transform();
-    if (!title_rest_known_) {
-      title_rest_y_ = tr.localPosition().y;
-      title_rest_known_ = true;
-    }
-    platform::Vec3 p = tr.localPosition();
-    p.y = title_rest_y_ + 6.f;
-    tr.SetLocalPosition(p);
-    platform::DoLocalMoveY(tr, title_rest_y_, 1.f).SetDelay(1.f).SetEase(platform::Ease::OutBounce);
+    platform::Vec3 p = tr.position();
+    p.y = 7.5f;
+    tr.SetPosition(p);
+    platform::DoLocalMoveY(tr, 4.2f, 1.f).SetDelay(1.f).SetEase(platform::Ease::OutBounce);
   }
   if (!music.empty()) AudioController::PlayMusic(music, 0.5f, true);
-  if (first && !greeting.empty()) AudioController::PlaySound(greeting, StreamGroup::FX, 1.f);
+  if (platform::SpriteRenderer* f = fade.Get()) f->gameObject()->SetActive(false);
+  // Once per loaded menu: a menu scene loaded anew greets again.
+  if (first) AudioController::PlaySound("hp-1", StreamGroup::FX, 1.f);
   first = false;
 }
 
 void MenuController::Release() {
-  door_opening_ = false;
+  if (platform::Animator* door = door_anim.Get()) door->SetBool(kOpening, false);
   framework::AudioControllerBase::Release();
 }
 
 void MenuController::OpenDoor() {
   // Stays locked until the next screen's input manager starts.
   if (InputManager* input = InputManager::Instance()) input->LockListener(true);
-  const platform::Handle<MenuController> self_handle(this);
-  auto open = [self_handle] {
-    MenuController* menu = self_handle.Get();
+  const platform::Handle<MenuController> self(this);
+  auto open = [self] {
+    MenuController* menu = self.Get();
     if (!menu) return;
-    if (!menu->door_sound.empty())
-      AudioController::PlaySound(menu->door_sound, StreamGroup::FX, 0.4f);
-    menu->door_opening_ = true;
-    if (auto* d = menu->door.Get(); d && !menu->door_open_sprite.path().empty())
-      d->sprite = menu->door_open_sprite;
+    AudioController::PlaySound("OpenDoor", StreamGroup::FX, 0.4f);
+    if (platform::Animator* door = menu->door_anim.Get()) door->SetBool(kOpening, true);
     platform::Tweens::DelayedCall(
         0.5f,
-        [self_handle] {
-          if (MenuController* m = self_handle.Get()) m->MoveTumbo();
+        [self] {
+          if (MenuController* m = self.Get()) m->MoveTumbo();
         },
         false)
         .SetTarget(menu);
   };
-  auto* play = play_btn_render.Get();
+  platform::SpriteRenderer* play = play_btn_render.Get();
   if (!play) {
     open();
     return;
@@ -107,17 +112,22 @@ void MenuController::OpenDoor() {
     if (auto* r = child->GetComponent<platform::SpriteRenderer>()) platform::DoFade(r, 0.f, 0.3f);
 }
 
-void MenuController::MoveCharacter(platform::GameObject* character) {
+void MenuController::MoveCharacter(platform::GameObject* character, platform::GameObject*) {
   auto go_on = [] {
     SceneLoader::SwitchToScene(MapController::IsIntro() || MapController::NeedShowCutscene()
                                    ? Scenes::Map
                                    : Scenes::PlayGround);
   };
+  if (platform::SkeletonAnimation* skeleton = body.Get()) {
+    if (auto* state = skeleton->state())
+      if (platform::TrackEntry* entry = state->SetAnimation(0, "rollers_intro", false))
+        entry->trackTime = 4.f / 3.f;
+  }
   if (!character) {
     go_on();
     return;
   }
-  platform::DoMoveX(character->transform(), tumbo_door_x, 1.f)
+  platform::DoMoveX(character->transform(), -0.25f, 1.f)
       .SetEase(platform::Ease::Linear)
       .OnComplete([go_on] { platform::Tweens::DelayedCall(0.4f, go_on, false); });
 }

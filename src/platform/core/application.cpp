@@ -6,7 +6,10 @@
 #include <fstream>
 #include <sstream>
 
+#include <SDL.h>
+
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 
 namespace platform {
 
@@ -126,6 +129,38 @@ bool Application::isQuitRequested() {
 }
 bool Application::isFocused() {
   return A().focused;
+}
+
+bool IsHttpsUrl(std::string_view url) {
+  constexpr std::string_view scheme = "https://";
+  if (url.size() <= scheme.size()) return false;
+  for (size_t i = 0; i < scheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+  // The host ends at the first '/', '?' or '#'; it may carry a port but no user name.
+  const std::string_view rest = url.substr(scheme.size());
+  const std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+  if (host.empty() || host.front() == ':' || host.find('@') != std::string_view::npos) return false;
+  return std::none_of(url.begin(), url.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u == 0x7f || c == '\\' || c == '"' || c == '<' || c == '>';
+  });
+}
+
+bool Application::OpenURL(const std::string& url) {
+  if (!IsHttpsUrl(url)) {
+    Log::Error("Refused to open \"" + url + "\": only https:// addresses are opened");
+    return false;
+  }
+  if (A().url_opener) return A().url_opener(url);
+  if (SDL_OpenURL(url.c_str()) != 0) {
+    Log::Error(std::string("Could not open the browser: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void Application::SetUrlOpener(std::function<bool(const std::string& url)> opener) {
+  A().url_opener = std::move(opener);
 }
 
 ScreenOrientation Screen::orientation() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -90,6 +91,9 @@ struct ApplicationState {
   bool autorotate_landscape_left = true;
   bool autorotate_landscape_right = false;
   int sleep_timeout = -2;  // the system setting
+  // Where OpenURL sends an address; none: the system's browser (tests and headless runs set
+  // one so nothing leaves the machine).
+  std::function<bool(const std::string& url)> url_opener;
   // The drawable size in pixels and the part of it not covered by notches or rounded corners.
   int screen_width = 1920;
   int screen_height = 1080;
@@ -125,7 +129,15 @@ class Application {
   static void Quit();
   static bool isQuitRequested();
   static bool isFocused();
+  // Opens an https:// address in the system's browser; false, with an error in the log, for
+  // any other address or when the system cannot open it.
+  static bool OpenURL(const std::string& url);
+  static void SetUrlOpener(std::function<bool(const std::string& url)> opener);
 };
+
+// True for an https:// address with a host and no spaces or control characters: the only
+// kind of address the game hands to the system.
+bool IsHttpsUrl(std::string_view url);
 
 // Full-screen movie playback. The desktop build has no movie decoder, so playing answers false
 // with the reason; a phone build fills this in.

@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/core/application.h"
 #include "platform/core/durable_file.h"
+#include "platform/core/log.h"
 #include "platform/net/web_request.h"
 
 namespace platform {
@@ -299,6 +301,30 @@ std::optional<bool> LocalRemoteConfiguration::GetBool(const std::string& key) {
 
 std::string LocalRemoteConfigCachePath(const std::string& data_folder) {
   return (std::filesystem::path(data_folder) / "remote-config.json").string();
+}
+
+void LocalInAppReview::RequestReview(std::function<void()> done) {
+  auto finish = [done = std::move(done)] {
+    if (done) done();
+  };
+  const std::string url = store_page_url_ ? store_page_url_() : std::string();
+  // Checked before asking anyone: a bad address must not cost the grown-up a sum.
+  if (!IsHttpsUrl(url)) {
+    Log::Error("In-app review: the store page address \"" + url +
+               "\" is not an https:// address; nothing is opened");
+    finish();
+    return;
+  }
+  if (!gate_) {
+    // Without a gate nothing may leave the game.
+    Log::Warning("In-app review: no parental gate, the store page stays closed");
+    finish();
+    return;
+  }
+  gate_([url, finish](bool passed) {
+    if (passed) Application::OpenURL(url);
+    finish();
+  });
 }
 
 void InstallLocalServices(const std::string& data_folder) {

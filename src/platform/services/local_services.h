@@ -132,6 +132,24 @@ class LocalRemoteConfiguration : public RemoteConfigurationService {
   std::thread worker_;
 };
 
+// The in-app review of a phone without its store: a grown-up passes the gate, then the
+// application's store page opens in the browser. The address must be https://; any other is
+// refused with an error and nothing opens. `done` runs in every case.
+class LocalInAppReview : public InAppReviewService {
+ public:
+  // Asks a grown-up; calls back with whether the gate was passed.
+  using Gate = std::function<void(std::function<void(bool passed)> answer)>;
+
+  // The address is asked for at each request, so settings read later still count.
+  LocalInAppReview(std::function<std::string()> store_page_url, Gate gate)
+      : store_page_url_(std::move(store_page_url)), gate_(std::move(gate)) {}
+  void RequestReview(std::function<void()> done) override;
+
+ private:
+  std::function<std::string()> store_page_url_;
+  Gate gate_;
+};
+
 // Installs the analytics stand-ins and the remote settings for a phone run, with their files in
 // `data_folder`: analytics-mobile.jsonl, analytics-engine.jsonl, remote-config.json.
 void InstallLocalServices(const std::string& data_folder);

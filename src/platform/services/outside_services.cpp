@@ -9,6 +9,7 @@ struct ServicesState {
   std::shared_ptr<MobileAnalyticsService> mobile;
   std::shared_ptr<EngineAnalyticsService> engine;
   std::shared_ptr<RemoteSettingsService> settings;
+  std::shared_ptr<InAppReviewService> review;
 };
 ServicesState& S() {
   return Statics<ServicesState>();
@@ -23,6 +24,12 @@ EngineAnalyticsService* OutsideServices::engineAnalytics() {
 }
 RemoteSettingsService* OutsideServices::remoteSettings() {
   return S().settings.get();
+}
+InAppReviewService* OutsideServices::inAppReview() {
+  return S().review.get();
+}
+void OutsideServices::InstallInAppReview(std::shared_ptr<InAppReviewService> service) {
+  S().review = std::move(service);
 }
 void OutsideServices::InstallMobileAnalytics(std::shared_ptr<MobileAnalyticsService> service) {
   S().mobile = std::move(service);

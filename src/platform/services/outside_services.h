@@ -79,15 +79,25 @@ class RemoteConfigurationService {
   virtual void Shutdown() = 0;
 };
 
+// The platform's in-app review: asks the player to rate the application. `done` runs once the
+// request is over, whatever came of it (the service may show nothing).
+class InAppReviewService {
+ public:
+  virtual ~InAppReviewService() = default;
+  virtual void RequestReview(std::function<void()> done) = 0;
+};
+
 // The services installed in the current engine context; null where there is none.
 class OutsideServices {
  public:
   static MobileAnalyticsService* mobileAnalytics();
   static EngineAnalyticsService* engineAnalytics();
   static RemoteSettingsService* remoteSettings();
+  static InAppReviewService* inAppReview();
   static void InstallMobileAnalytics(std::shared_ptr<MobileAnalyticsService> service);
   static void InstallEngineAnalytics(std::shared_ptr<EngineAnalyticsService> service);
   static void InstallRemoteSettings(std::shared_ptr<RemoteSettingsService> service);
+  static void InstallInAppReview(std::shared_ptr<InAppReviewService> service);
 };
 
 }  // namespace platform

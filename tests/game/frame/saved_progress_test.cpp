@@ -171,8 +171,13 @@ TEST(GameSettingsTest, OneSwitchForSoundAndMusicAndListenersOnTheRightGroup) {
   GameSettings::EnableMusic(false);
   EXPECT_FALSE(GameSettings::IsSoundsEnabled()) << "music off silences effects too";
   EXPECT_TRUE(AudioController::GetGroup(StreamGroup::VOICE).IsMuted());
+  EXPECT_EQ(PlayerPrefs::GetInt("krygroupmutedVOICE", 0), 1) << "the switch is stored";
   GameSettings::EnableSounds(true);
   EXPECT_TRUE(GameSettings::IsMusicEnabled());
+  EXPECT_EQ(PlayerPrefs::GetInt("krygroupmutedMUSIC", 1), 0);
+  GameSettings::EnableVibro(false);
+  EXPECT_FALSE(GameSettings::IsVibroEnabled());
+  EXPECT_EQ(PlayerPrefs::GetInt("vibroEnabled", 1), 0);
 
   int heard = 0;
   const GameSettings::FloatListener listener = [&heard](float) { ++heard; };
@@ -186,6 +191,8 @@ TEST(GameSettingsTest, OneSwitchForSoundAndMusicAndListenersOnTheRightGroup) {
   EXPECT_EQ(heard, 1);
   EXPECT_FLOAT_EQ(GameSettings::GetSoundsVol(), 0.6f);
   EXPECT_FLOAT_EQ(GameSettings::GetMusicVol(), 0.3f);
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("krygroupvolumeMUSIC", 1), 0.3f) << "volumes are stored";
+  EXPECT_FLOAT_EQ(PlayerPrefs::GetFloat("krygroupvolumeFX", 1), 0.6f);
 }
 
 }  // namespace

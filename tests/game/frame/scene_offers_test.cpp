@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/ads/ads_manager.h"
+#include "framework/rateme/rate_me_module.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scene_loader_state.h"
 #include "framework/scenes/transition_handler.h"
@@ -83,6 +84,8 @@ TEST_F(GameSceneOffersTest, RateMeOfferOnAPhoneWithScenes) {
   offer.rate_me_after_end = {"PlayGround"};
   EXPECT_TRUE(offer.IsEmpty());  // desktop
   engine.app().platform = platform::RuntimePlatform::Android;
+  platform::Application::ForceInternetReachability(
+      platform::NetworkReachability::ReachableViaLocalAreaNetwork);
   ASSERT_FALSE(offer.IsEmpty());
 
   class Idle : public framework::TransitionHandler {
@@ -98,11 +101,24 @@ TEST_F(GameSceneOffersTest, RateMeOfferOnAPhoneWithScenes) {
   // A replay of the same screen may be followed by the dialogue, with no interval.
   EXPECT_EQ(offer.TryShow("PlayGround", "PlayGround"), OfferReply::ShownNoAds);
   EXPECT_EQ(handler->target_scene, "RateMeScene");
-  offer.OnComplete();
+  EXPECT_EQ(framework::RateMeModule::dialogState(),
+            framework::RateMeModule::DialogState::ShowWithScene);
+  // Answering the dialogue completes the offer.
+  framework::RateMeModule::OnDialogClosed();
+  EXPECT_FALSE(framework::RateMeModule::IsVisible());
   engine.RunFrame();
   handler->target_scene = "Map";
   EXPECT_EQ(offer.TryShow("PlayGround", "Map"), OfferReply::ShownNoAds);
   EXPECT_EQ(offer.TryShow("Map", "PlayGround"), OfferReply::Skipped);
+
+  // Past its limits the offer stays away, whatever the scene list says.
+  framework::RateMeModule::OnDialogClosed();
+  framework::RateMeModule::ShowDialogue(true, true, true);
+  framework::RateMeModule::OnDialogClosed();
+  EXPECT_EQ(framework::RateMeModule::countOfCloseDialog(), 3);
+  engine.RunFrame();
+  EXPECT_EQ(offer.TryShow("PlayGround", "Map"), OfferReply::Skipped);
+  EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Rate me dialogue display limits exceeded."), 1);
 }
 
 }  // namespace

@@ -9,7 +9,10 @@
 #include "game/frame/input_manager.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/playground_controller.h"
+#include "game/frame/scene_loader.h"
+#include "game/frame/scenes.h"
 #include "game/game_runtime.h"
+#include "game/game_screens_test.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/audio/audio_source.h"
@@ -32,61 +35,7 @@ using platform::GameObject;
 using platform::LogLevel;
 using platform::PlayerPrefs;
 
-// The game's own scenes and built resources, started as the application starts.
-class ScreensTest : public ::testing::Test {
- protected:
-  static platform::EngineOptions Options() {
-    platform::EngineOptions o;
-    o.assets_root = RC_ASSETS_DIR;
-    o.persistent_prefs = false;
-    o.seed = 3;
-    o.clock = std::make_unique<platform::SimulatedClock>(1.0 / 60);
-    return o;
-  }
-  void Start(const std::function<void()>& stored = {}) {
-    if (stored) stored();
-    platform::RegisterRenderComponents();
-    platform::RegisterAudioComponents();
-    framework::RegisterFrameworkComponents();
-    platform::RegisterMotionComponents();
-    RegisterGameComponents();
-    framework::InstallFrameworkHooks(engine);
-    InstallGameHooks(engine);
-    platform::Screen::SetSize(1920, 1080);
-    engine.Boot("InitScene");
-    ASSERT_TRUE(ShownAfter("StartMenu"));
-  }
-  std::string Active() const { return platform::SceneManager::GetActiveScene().name(); }
-  // Runs until `scene` is active and its fade has uncovered it (the fade takes the touches
-  // while it covers any part of the screen).
-  bool ShownAfter(const std::string& scene, double seconds = 10) {
-    for (int i = 0; i < seconds * 60; ++i) {
-      if (Active() == scene && !framework::SceneLoaderBase::IsLoadingLevel()) {
-        engine.RunFor(0.6);
-        return true;
-      }
-      engine.RunFrame();
-    }
-    return false;
-  }
-  // A finger down and up on the centre of the object's collider.
-  void Tap(const char* name) {
-    GameObject* go = GameObject::Find(name);
-    ASSERT_TRUE(go) << name;
-    ASSERT_TRUE(platform::Camera::main());
-    const auto* collider = go->GetComponent<platform::Collider2D>();
-    ASSERT_TRUE(collider) << name;
-    const platform::Vec3 p = platform::Camera::main()->WorldToScreenPoint(
-        go->transform().TransformPoint({collider->offset.x, collider->offset.y, 0}));
-    platform::Input::InjectTouch(1, platform::TouchAction::Down, {p.x, p.y});
-    engine.RunFrame();
-    platform::Input::InjectTouch(1, platform::TouchAction::Up, {p.x, p.y});
-    engine.RunFrame();
-  }
-
-  platform::Engine engine{Options()};
-  platform::LogCapture log;
-};
+using ScreensTest = GameScreensTest;
 
 TEST_F(ScreensTest, PlayOnAFreshInstallOpensTheDoorAndGoesToTheMapIntroduction) {
   Start();
@@ -124,20 +73,16 @@ TEST_F(ScreensTest, PlayWithNoCutsceneDueGoesStraightToTheCafeAndMenuComesBack) 
   ASSERT_TRUE(ShownAfter("StartMenu"));
 }
 
-TEST_F(ScreensTest, AMoveDueAfterTheSeventhDayShowsTheMapOnceTappedThrough) {
+TEST_F(ScreensTest, AMoveDueAfterTheSeventhDayPlaysOnTheMapAndGoesOnToTheCafe) {
   Start([] {
     PlayerPrefs::SetInt("Intro", 0);
     PlayerPrefs::SetInt("CURRENT_LEVEL", 7);
   });
   Tap("PlayButton");
   ASSERT_TRUE(ShownAfter("Map"));
-  Tap("MapPicture");
-  ASSERT_TRUE(ShownAfter("PlayGround"));
-  EXPECT_EQ(PlayerPrefs::GetInt("Skip_level_8"), 1);
+  ASSERT_TRUE(ShownAfter("PlayGround", 15));
   Tap("MenuButton");
   ASSERT_TRUE(ShownAfter("StartMenu"));
-  Tap("PlayButton");
-  ASSERT_TRUE(ShownAfter("PlayGround")) << "the move was seen";
 }
 
 TEST_F(ScreensTest, CatalogWritesEveryLevelAndShowsTheBankTheCafeOnlyReads) {
@@ -174,6 +119,33 @@ TEST_F(ScreensTest, LeavingTheCafeStoresTheMoney) {
   ASSERT_TRUE(ShownAfter("StartMenu"));
   EXPECT_EQ(PlayerPrefs::GetInt("BANK_MONEY"), 60);
   EXPECT_EQ(PlayerPrefs::GetInt("TOTAL_MONEY"), 60);
+}
+
+// The loader is addressed by these exact names; a framework scene is no member.
+TEST(SceneList, MembersAreTheirScenesNamesAndOtherNamesAreNone) {
+  const struct {
+    const char* name;
+    Scenes scene;
+  } members[] = {{"StartMenu", Scenes::StartMenu},
+                 {"Map", Scenes::Map},
+                 {"PlayGround", Scenes::PlayGround},
+                 {"Catalog", Scenes::Catalog},
+                 {"RateMeScene", Scenes::RateMeScene},
+                 {"HomeADSBox", Scenes::HomeADSBox},
+                 {"game", Scenes::game}};
+  for (const auto& m : members) {
+    EXPECT_STREQ(SceneName(m.scene), m.name);
+    EXPECT_EQ(ParseScene(m.name), m.scene) << m.name;
+  }
+  EXPECT_EQ(ParseScene("playground"), Scenes::PlayGround) << "parsed ignoring case";
+  for (const char* other : {"InitScene", "", "Playground2", "3"})
+    EXPECT_EQ(ParseScene(other), Scenes::None) << other;
+
+  platform::EngineOptions o;
+  o.persistent_prefs = false;
+  platform::Engine engine(std::move(o));
+  engine.Boot("InitScene");
+  EXPECT_EQ(SceneLoader::GetCurrentScene(), Scenes::None);
 }
 
 // The cafe's Init reads the levels even when its Start comes before the catalog's.

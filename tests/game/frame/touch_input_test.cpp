@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/analytics/analytics_manager.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scenes_fixture.h"
@@ -122,6 +123,32 @@ TEST_F(TouchInputTest, ReleaseInsidePressesOnceAndSlidingFollowsTheFinger) {
   EXPECT_EQ(Shown(), "b/released");
 }
 
+TEST_F(TouchInputTest, PressedPictureFollowsTheRadioStateAndACancelReleasesWithoutPress) {
+  button->click_sound.clear();
+  button->sprites = {std::string("b/released"), std::string("b/pressed"), std::string("b/unused"),
+                     std::string("b/pressed-off")};
+  const struct {
+    bool radio, is_enabled;
+    const char* pressed;
+  } cases[] = {{false, true, "b/pressed"},
+               {false, false, "b/pressed"},
+               {true, true, "b/pressed"},
+               {true, false, "b/pressed-off"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.radio ? "radio " : "plain ") + (c.is_enabled ? "on" : "off"));
+    button->radio = c.radio;
+    button->SetButtonState(c.is_enabled);
+    EXPECT_EQ(Shown(), "b/released");
+    Finger(TouchAction::Down, {0, 0});
+    EXPECT_EQ(Shown(), c.pressed);
+    Finger(TouchAction::Cancel, {0, 0});
+    EXPECT_EQ(Shown(), "b/released");
+    EXPECT_FALSE(button->IsFocused());
+  }
+  EXPECT_EQ(Presses(), 0) << "a cancelled gesture never presses";
+  EXPECT_TRUE(probe->events.empty());
+}
+
 TEST_F(TouchInputTest, GreyedOutButtonLetsTheTouchThroughToTheObjectBelow) {
   button->EnableButton(false);
   EXPECT_FLOAT_EQ(renderer->color.r, 0.5f);
@@ -189,6 +216,12 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
     Finger(TouchAction::Up, {0, 0});
   };
 
+  std::vector<std::string> events;
+  framework::AnalyticsManager::SetEventObserver(
+      [&events](const std::string& name, const framework::AnalyticsFields* fields) {
+        events.push_back(name + " " + framework::AnalyticsManager::ConvertFieldsToString(fields));
+      });
+
   MoneyController::AddDayMoney(49);
   MoneyController::EndDay();
   press();
@@ -206,6 +239,9 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
   EXPECT_EQ(MoneyController::BankMoney(), 0);
   EXPECT_EQ(platform::PlayerPrefs::GetInt("catalog_tutorial", 1), 0) << "a purchase ends the tour";
   EXPECT_EQ(tutorial->current_step, 1) << "not the current step's object any more";
+  EXPECT_EQ(events, std::vector<std::string>{"Custom message:Buy upgrade CHAIR, level 1"})
+      << "only the paid purchase is reported";
+  framework::AnalyticsManager::SetEventObserver({});
 }
 
 }  // namespace

@@ -27,6 +27,9 @@ TEST(MapQueriesTest, ACutsceneIsDueOnEverySeventhDayUntilSeenOrTheFarewellIsDone
       {21, {{"Skip_level_22", 1}}, false},
       {21, {{"Skip_level_21", 1}}, true},  // another day's flag
       {7, {{"Outro", 0}}, false},
+      {28, {}, true},  // the farewell
+      {35, {}, true},  // still due while not tapped away
+      {35, {{"Outro", 0}}, false},
   };
   for (const auto& c : cases) {
     platform::EngineOptions o;

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/frame/input_manager.h"
+#include "game/frame/scene_loader.h"
+#include "game/game_screens_test.h"
+#include "game/map_menu/go_to_game_script.h"
+#include "game/map_menu/menu_controller.h"
+#include "game/map_menu/rect_transform_aligner.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/prefs.h"
+#include "platform/motion/animator.h"
+#include "platform/motion/skeleton_animation.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+namespace game {
+namespace {
+
+using platform::LogLevel;
+
+class MenuTest : public GameScreensTest {
+ protected:
+  int Greetings() const { return log.Count(LogLevel::Error, "[hp-1]"); }
+};
+
+// The greeting line is missing in tests, so each request leaves its "not found" line.
+TEST_F(MenuTest, EachLoadedMenuGreetsOnceAndOnlyOnce) {
+  Start();
+  EXPECT_EQ(Greetings(), 1);
+  MenuController::Instance()->Init();  // the same menu set up again
+  EXPECT_EQ(Greetings(), 1);
+  SceneLoader::SwitchToScene(Scenes::StartMenu);
+  for (int i = 0; i < 600 && Greetings() < 2; ++i)
+    engine.RunFrame();
+  EXPECT_EQ(Greetings(), 2) << "a menu loaded anew greets again";
+}
+
+TEST_F(MenuTest, PlayOpensTheDoorAndTumboRollsInFromPartWayThroughHisRun) {
+  Start([] { platform::PlayerPrefs::SetInt("Intro", 0); });
+  MenuController& menu = *MenuController::Instance();
+  platform::Animator* door = menu.door_anim.Get();
+  ASSERT_TRUE(door);
+  platform::GameObject* tumbo = menu.tumbo.Get();
+  ASSERT_TRUE(tumbo);
+  EXPECT_FLOAT_EQ(tumbo->transform().position().x, -3.f);
+  Tap("PlayButton");
+  EXPECT_TRUE(InputManager::Instance()->IsListenerLocked());
+  EXPECT_FALSE(door->GetBool("Opening")) << "the button fades first";
+  engine.RunFor(0.35);
+  EXPECT_TRUE(door->GetBool("Opening"));
+  engine.RunFor(0.55);  // the door's half second has passed: Tumbo is off
+  const platform::TrackEntry* run = menu.body->state()->GetCurrent(0);
+  ASSERT_TRUE(run);
+  EXPECT_EQ(run->animationName(), "rollers_intro");
+  EXPECT_FALSE(run->loop);
+  EXPECT_GT(run->trackTime, 4.f / 3.f);
+  EXPECT_LT(run->trackTime, 4.f / 3.f + 0.2f);
+  engine.RunFor(1.0);
+  EXPECT_NEAR(tumbo->transform().position().x, -0.25f, 1e-3f);
+  ASSERT_TRUE(ShownAfter("PlayGround")) << "no cutscene due";
+}
+
+// The panel slides out of its control, which turns as it goes.
+class SlidingPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::GameObject* canvas = platform::GameObject::Create("Canvas");
+    canvas->AddComponent<platform::Canvas>();
+    platform::GameObject* go = platform::GameObject::Create("Cog", canvas);
+    rotator = platform::RectTransform::Of(go);
+    platform::GameObject* panel = platform::GameObject::Create("Panel", canvas);
+    slider = platform::RectTransform::Of(panel);
+    slider->SetAnchorMin({0, 0});
+    slider->SetAnchorMax({0, 0});
+    slider->SetSizeDelta({300, 100});
+    script = go->AddComponent<GoToGameScript>();
+    script->Rotator = rotator;
+    script->Slider = slider;
+    engine.RunFrame();
+  }
+  platform::Engine engine{[] {
+    platform::EngineOptions o;
+    o.persistent_prefs = false;
+    o.clock = std::make_unique<platform::SimulatedClock>(1.0 / 60);
+    return o;
+  }()};
+  platform::RectTransform* rotator = nullptr;
+  platform::RectTransform* slider = nullptr;
+  GoToGameScript* script = nullptr;
+};
+
+TEST_F(SlidingPanelTest, TheBackKeyClosesAShownPanelAndOtherwiseIsLeftAlone) {
+  EXPECT_TRUE(script->sliderShown);
+  EXPECT_FLOAT_EQ(slider->anchoredPosition().x, 300) << "shown at start";
+  EXPECT_TRUE(script->OnEsc());
+  engine.RunFor(0.6);
+  EXPECT_FALSE(script->sliderShown);
+  EXPECT_FALSE(script->isMoving);
+  EXPECT_FLOAT_EQ(slider->anchoredPosition().x, 0);
+  EXPECT_FALSE(script->OnEsc());
+  engine.RunFor(0.6);
+  EXPECT_FALSE(script->sliderShown);
+  EXPECT_FLOAT_EQ(slider->anchoredPosition().x, 0);
+}
+
+TEST_F(SlidingPanelTest, ASecondToggleMidwayTurnsBackFromWhereTheControlStands) {
+  script->ShowMenu();  // hide
+  engine.RunFor(0.6);
+  script->ShowMenu();  // show: a full turn
+  engine.RunFor(0.25);
+  const float midway = rotator->transform().localEulerAngles().z;
+  EXPECT_GT(midway, 90.f);
+  EXPECT_LT(midway, 345.f);
+  script->ShowMenu();  // hide again before the turn is over
+  engine.RunFrame();
+  EXPECT_NEAR(rotator->transform().localEulerAngles().z, midway, 20.f) << "no jump";
+  engine.RunFor(0.6);
+  EXPECT_NEAR(rotator->transform().localEulerAngles().z, 0.f, 1e-3f);
+  EXPECT_FLOAT_EQ(slider->anchoredPosition().x, 0);
+  EXPECT_FALSE(script->isMoving);
+}
+
+TEST(RectTransformAlignerTest, OnlyScreensLongerThanSixteenByNineWidenThePanel) {
+  const struct {
+    int width, height;
+    platform::Vec2 size_delta;
+  } cases[] = {
+      {2160, 1080, {120, 0}},  // 2:1 landscape: the panel is 1080 high
+      {1920, 1080, {0, 0}},
+      {1000, 750, {0, 0}},
+      {1080, 2160, {0, 120}},  // 2:1 portrait: 1080 wide
+  };
+  for (const auto& c : cases) {
+    platform::EngineOptions o;
+    o.persistent_prefs = false;
+    platform::Engine engine(std::move(o));
+    platform::Screen::SetSize(c.width, c.height);
+    platform::GameObject* canvas = platform::GameObject::Create("Canvas");
+    canvas->AddComponent<platform::Canvas>();
+    platform::GameObject* panel = platform::GameObject::Create("Panel", canvas);
+    platform::RectTransform* rect = platform::RectTransform::Of(panel);
+    // Stretched over the screen: its size delta adds to the screen's size.
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 1});
+    rect->SetSizeDelta({0, 0});
+    panel->AddComponent<RectTransformAligner>();
+    engine.RunFrame();
+    engine.RunFrame();
+    EXPECT_NEAR(rect->sizeDelta().x, c.size_delta.x, 0.5f) << c.width << "x" << c.height;
+    EXPECT_NEAR(rect->sizeDelta().y, c.size_delta.y, 0.5f) << c.width << "x" << c.height;
+  }
+}
+
+}  // namespace
+}  // namespace game
