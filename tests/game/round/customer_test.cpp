@@ -191,6 +191,10 @@ TEST_F(CustomerTest, ThePairSentToATableSitsRightThenLeftAThirdOfASecondApart) {
   EXPECT_EQ(b->state, CustomerState::MOVING);
   Seconds(0.3);
   EXPECT_EQ(a->state, CustomerState::WAITING_TABLE);
+  platform::Time::SetTimeScale(0);  // paused: the partner's delay is game time
+  Seconds(1);
+  EXPECT_EQ(a->state, CustomerState::WAITING_TABLE);
+  platform::Time::SetTimeScale(1);
   Seconds(0.1);
   EXPECT_EQ(a->state, CustomerState::MOVING);
   Until(a, CustomerState::CHOOSING);
