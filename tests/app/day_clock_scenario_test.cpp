@@ -12,7 +12,8 @@ using Event = nlohmann::ordered_json;
 
 class DayClockScenario : public AppTest {};
 
-// Two failed attempts of the day make it 150 s long, from the cafe's start to the clock's end.
+// Two failed attempts of the day make it 150 s long, from the start panel's end (the clock
+// stands still behind it) to the clock's end.
 TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
   const RunResult r = RunScript(R"([
     {"set_pref": {"key": "FAILED_TIMES_FOR_ROUND", "int": 2}},
@@ -21,16 +22,19 @@ TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const Event* start = nullptr;
+  const Event* ready = nullptr;
   const Event* over = nullptr;
   const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
   for (const Event& e : events) {
+    if (e["type"] == "day" && e["event"] == "ready") ready = &e;
     if (e["type"] != "clock") continue;
     (e["event"] == "start" ? start : over) = &e;
   }
   ASSERT_NE(start, nullptr);
+  ASSERT_NE(ready, nullptr);
   ASSERT_NE(over, nullptr);
   EXPECT_EQ((*start)["round_time"], 150);
-  EXPECT_NEAR(over->at("t").get<double>() - start->at("t").get<double>(), 150.0, 0.05);
+  EXPECT_NEAR(over->at("t").get<double>() - ready->at("t").get<double>(), 150.0, 0.05);
 }
 
 }  // namespace
