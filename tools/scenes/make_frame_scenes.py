@@ -429,13 +429,17 @@ def cafe_day_signs(s, root):
                    inset=(-180, 0))
     _, money = label(s, start, "Task", "Goal $35", size=84, anchors=((0, 0.16), (1, 0.48)),
                      inset=(-180, 0), color=[0.2, 0.55, 0.25, 1])
+    # A card low on the screen, clear of the buttons, with the hand over the coins at its left.
     prompt, _ = s.obj("CollectAllMoney", [
-        rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 40], [760, 300])], parent=SAFE, active=False)
-    s.obj("Hand", [rect([0.5, 1], [0.5, 1], [0.5, 1], [0, 0], [260, 220]),
+        rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 30], [900, 150]),
+        comp("Image", sprite="art/ui_cafe/results_row", type="Sliced",
+             border={"left": 60, "bottom": 60, "right": 60, "top": 60}, raycastTarget=False)],
+        parent=SAFE, active=False)
+    s.obj("Hand", [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [100, 60], [260, 220]),
                    comp("Image", sprite="art/ui_cafe/collect_prompt", raycastTarget=False)],
           parent=prompt)
     _, text = label(s, prompt, "Text", "Collect all the money!", key="collect_all_money",
-                    size=56, anchors=((0, 0), (1, 0.27)), inset=(0, 0))
+                    size=60, anchors=((0.2, 0), (1, 1)), inset=(-40, 0))
     return {"closed_table": ref(sign), "start_group": ref(start), "start_day_text": ref(day),
             "start_money_text": ref(money), "collect_all_money_anim": ref(prompt),
             "collect_all_money_text": ref(text)}
