@@ -37,5 +37,30 @@ TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
   EXPECT_NEAR(over->at("t").get<double>() - ready->at("t").get<double>(), 150.0, 0.05);
 }
 
+// An empty day runs its whole frame: the start panel, the clock, the closed sign and the end
+// (lost: nothing earned), then the way back to the menu.
+TEST_F(DayClockScenario, AnEmptyDayClosesEndsAndGoesBackToTheMenu) {
+  const RunResult r = RunScript(R"([
+    {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 150}
+  ])",
+                                {"--first-scene", "PlayGround"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  std::vector<std::string> days;
+  for (const Event& e : ParseTrace(ReadText(Path("trace.jsonl")))) {
+    if (e["type"] != "day") continue;
+    days.push_back(e["event"].get<std::string>());
+    if (e["event"] == "start") {
+      EXPECT_EQ(e["day"], 1);
+      EXPECT_EQ(e["target"], 35);
+      EXPECT_EQ(e["length"], 120);
+    }
+    if (e["event"] == "over") {
+      EXPECT_EQ(e["result"], "lose");
+      EXPECT_EQ(e["earned"], 0);
+    }
+  }
+  EXPECT_EQ(days, (std::vector<std::string>{"start", "ready", "closed", "over"}));
+}
+
 }  // namespace
 }  // namespace app
