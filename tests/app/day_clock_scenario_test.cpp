@@ -12,7 +12,8 @@ using Event = nlohmann::ordered_json;
 
 class DayClockScenario : public AppTest {};
 
-// Two failed attempts of the day make it 150 s long, from the cafe's start to the clock's end.
+// Two failed attempts of the day make it 150 s long, from the start panel's end (the clock
+// stands still behind it) to the clock's end.
 TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
   const RunResult r = RunScript(R"([
     {"set_pref": {"key": "FAILED_TIMES_FOR_ROUND", "int": 2}},
@@ -21,16 +22,44 @@ TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const Event* start = nullptr;
+  const Event* ready = nullptr;
   const Event* over = nullptr;
   const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
   for (const Event& e : events) {
+    if (e["type"] == "day" && e["event"] == "ready") ready = &e;
     if (e["type"] != "clock") continue;
     (e["event"] == "start" ? start : over) = &e;
   }
   ASSERT_NE(start, nullptr);
+  ASSERT_NE(ready, nullptr);
   ASSERT_NE(over, nullptr);
   EXPECT_EQ((*start)["round_time"], 150);
-  EXPECT_NEAR(over->at("t").get<double>() - start->at("t").get<double>(), 150.0, 0.05);
+  EXPECT_NEAR(over->at("t").get<double>() - ready->at("t").get<double>(), 150.0, 0.05);
+}
+
+// An empty day runs its whole frame: the start panel, the clock, the closed sign and the end
+// (lost: nothing earned), then the way back to the menu.
+TEST_F(DayClockScenario, AnEmptyDayClosesEndsAndGoesBackToTheMenu) {
+  const RunResult r = RunScript(R"([
+    {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 150}
+  ])",
+                                {"--first-scene", "PlayGround"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  std::vector<std::string> days;
+  for (const Event& e : ParseTrace(ReadText(Path("trace.jsonl")))) {
+    if (e["type"] != "day") continue;
+    days.push_back(e["event"].get<std::string>());
+    if (e["event"] == "start") {
+      EXPECT_EQ(e["day"], 1);
+      EXPECT_EQ(e["target"], 35);
+      EXPECT_EQ(e["length"], 120);
+    }
+    if (e["event"] == "over") {
+      EXPECT_EQ(e["result"], "lose");
+      EXPECT_EQ(e["earned"], 0);
+    }
+  }
+  EXPECT_EQ(days, (std::vector<std::string>{"start", "ready", "closed", "over"}));
 }
 
 }  // namespace

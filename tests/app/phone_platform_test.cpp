@@ -44,7 +44,8 @@ TEST_F(PhonePlatform, APhoneWritesEachBackEndsEventsToItsOwnFile) {
 
   const RunResult r = RunScript(kSwitchScript, {"--platform", "android", "--settings", settings});
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  const std::vector<std::string> expected{"InitScene", "StartMenu", "PlayGround"};
+  // The cafe adds the day's number as a screen of its own.
+  const std::vector<std::string> expected{"InitScene", "StartMenu", "PlayGround", "1"};
   EXPECT_EQ(ScreenViewsInTrace(), expected);
 
   std::vector<std::string> mobile, engine;
@@ -65,7 +66,7 @@ TEST_F(PhonePlatform, TheDesktopTracesEventsButWritesNoEventFiles) {
   const RunResult r = RunScript(kSwitchScript);
   ASSERT_EQ(r.status, kExitOk) << r.err;
   EXPECT_EQ(ScreenViewsInTrace(),
-            (std::vector<std::string>{"InitScene", "StartMenu", "PlayGround"}));
+            (std::vector<std::string>{"InitScene", "StartMenu", "PlayGround", "1"}));
   EXPECT_FALSE(std::filesystem::exists(Path("data/analytics-mobile.jsonl")));
   EXPECT_FALSE(std::filesystem::exists(Path("data/analytics-engine.jsonl")));
   EXPECT_FALSE(std::filesystem::exists(Path("data/remote-config.json")));

@@ -658,6 +658,10 @@ def lamp_sprites():
     b += circ(180, 210, 8, "#FFE066", 0)
     write("cafe/decor/lamp_new", 1.2, 1.9, "The new lamp: a pink dome with a scalloped hem and a warm glow; hangs from its top edge.", b)
 
+    # the cord a lamp hangs on, from the ceiling down to the lamp's own cord; stretched in y
+    b = line("M15 0 L15 300", INK, 10) + line("M15 0 L15 300", "#A8653F", 4)
+    write("cafe/decor/lamp_cord", 0.1, 1.0, "A lamp's cord, 1 unit long, to stretch to the ceiling.", b)
+
 
 def plant_sprite():
     # 1.3 x 2.3, a round leafy plant in a striped pot

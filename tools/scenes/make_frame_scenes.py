@@ -523,6 +523,89 @@ def cafe_table(s, parent, name, pos, levels):
     comps[-1]["fields"]["coins"] = ref(table_coins(s, table))
     return table, table_id
 
+# Decorations, in world units. The lamps hang from the top edge of the picture (the wall's
+# top is 5.4); the corner right of the wastebasket holds the entertainment, the right wall the
+# picture, with the big plant before it.
+LAMPS_X = [-4.1, 3.3]
+LAMP_Y = 3.15
+ENTERTAINMENT = (6.5, 0.1)
+PARROT_SOUNDS = ["Parrot - Squawk", "Parrot - Whistle", "Parrot - Chirp Chirp", "Parrot - Hello",
+                 "Parrot - Trill"]
+
+
+def cafe_decorations(s, root):
+    """The objects the decoration and entertainment levels switch on, and the controller's fields
+    that name them."""
+    d = "art/cafe/decor/"
+    carpet, _ = s.obj("Carpet", [sprite(d + "carpet", 1)], parent=root,
+                      position=[0, -2.55, 9.4], active=False)
+    curtains, _ = s.obj("Curtains", [sprite(d + "curtains", 2)], parent=root,
+                        position=[5.3, 2.7, 7.9], active=False)
+    picture, _ = s.obj("Picture", [sprite(d + "picture", 2)], parent=root,
+                       position=[7.85, 2.9, 7.9], scale=[0.7, 0.7, 1], active=False)
+    lamps = []
+    for i, x in enumerate(LAMPS_X):
+        # Low enough to show under the buttons of a wide screen; the cord reaches the wall's top
+        # on a tall one.
+        _, ids = s.obj("Lamp %d" % (i + 1), [sprite(d + "lamp_simple", 3)], parent=root,
+                       position=[x, LAMP_Y, 5.8])
+        top = LAMP_Y + 0.7
+        s.obj("Cord", [sprite(d + "lamp_cord", 2)], parent=root,
+              position=[x, (5.4 + top) / 2, 5.81], scale=[1, round(5.4 - top, 3), 1])
+        lamps.append(ref(ids[0]))
+    plants, _ = s.obj("Plants", [], parent=root, active=False)
+    s.obj("Plant", [sprite(d + "plant", FLOOR_ORDER)], parent=plants,
+          position=[8.6, 1.25, depth(0.1)])
+    s.obj("PlantSmall", [sprite(d + "plant_small", FLOOR_ORDER)], parent=plants,
+          position=[7.55, 0.75, depth(0.0)])
+    x, y = ENTERTAINMENT
+    fun, _ = s.obj("Entertainment", [], parent=root, position=[x, y, depth(y)], active=False)
+    gramophone, _ = s.obj("Gramophone", [sprite(d + "entertainment_1", FLOOR_ORDER)], parent=fun,
+                          position=[0, 1.0, 0], active=False)
+    aquarium, _ = s.obj("Aquarium", [sprite(d + "entertainment_2", FLOOR_ORDER)], parent=fun,
+                        position=[0, 1.05, 0], active=False)
+    # The parrot's skeleton stands on a perch of its own.
+    parrot, parrot_ids = s.obj("Parrot", [comp("SkeletonAnimation", skeletonData="skeletons/parrot",
+                                               animationName="idle",
+                                               sortingOrder=FLOOR_ORDER)],
+                               parent=fun, scale=[0.9, 0.9, 1], active=False)
+    return {"carpet": ref(carpet), "curtains": ref(curtains), "picture": ref(picture),
+            "plants": ref(plants), "lamps": lamps,
+            "simple_lamp_sprite": d + "lamp_simple", "new_lamp_sprite": d + "lamp_new",
+            "entertainment": ref(fun), "entertainments": [ref(gramophone), ref(aquarium),
+                                                          ref(parrot)],
+            "parrot_animation": ref(parrot_ids[0]), "parrotSounds": PARROT_SOUNDS}
+
+
+def cafe_day_signs(s, root):
+    """The closed sign on the door (it drops onto its nail when the day is over), the start
+    panel and the collect-all-money prompt. Returns the controller's fields."""
+    nail, _ = s.obj("DoorNail", [], parent=root, position=[-4.95, 2.3, 6.2])
+    sign, _ = s.obj("ClosedSign", [sprite("art/ui_cafe/closed_sign", 8)], parent=nail,
+                    position=[0, -0.34, 0], active=False)
+    start, _ = s.obj("StartPanel", [
+        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 20], [900, 600]),
+        comp("CanvasGroup", blocksRaycasts=False),
+        comp("Image", sprite="art/ui_cafe/start_panel", raycastTarget=False)], parent=SAFE)
+    _, day = label(s, start, "Day", "Day 1", size=110, anchors=((0, 0.52), (1, 0.86)),
+                   inset=(-180, 0))
+    _, money = label(s, start, "Task", "Goal $35", size=84, anchors=((0, 0.16), (1, 0.48)),
+                     inset=(-180, 0), color=[0.2, 0.55, 0.25, 1])
+    # A card low on the screen, clear of the buttons, with the hand over the coins at its left.
+    prompt, _ = s.obj("CollectAllMoney", [
+        rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 30], [900, 150]),
+        comp("Image", sprite="art/ui_cafe/results_row", type="Sliced",
+             border={"left": 60, "bottom": 60, "right": 60, "top": 60}, raycastTarget=False)],
+        parent=SAFE, active=False)
+    s.obj("Hand", [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [100, 60], [260, 220]),
+                   comp("Image", sprite="art/ui_cafe/collect_prompt", raycastTarget=False)],
+          parent=prompt)
+    _, text = label(s, prompt, "Text", "Collect all the money!", key="collect_all_money",
+                    size=60, anchors=((0.2, 0), (1, 1)), inset=(-40, 0))
+    return {"closed_table": ref(sign), "start_group": ref(start), "start_day_text": ref(day),
+            "start_money_text": ref(money), "collect_all_money_anim": ref(prompt),
+            "collect_all_money_text": ref(text)}
+
 
 def playground():
     s = Scene()
@@ -534,7 +617,8 @@ def playground():
     s.obj("Floor", [sprite("art/cafe/room/floor", 0)], parent=root,
           position=[0, FLOOR_Y - 3.2, 9.5])
     s.obj("Window", [sprite("art/cafe/room/window", 1)], parent=root, position=[5.3, 2.5, 8])
-    s.obj("Shelf", [sprite("art/cafe/room/wall_shelf", 1)], parent=root, position=[8.0, 2.9, 8])
+    # On the left wall, above the waiting line's heads; the right wall keeps the picture.
+    s.obj("Shelf", [sprite("art/cafe/room/wall_shelf", 1)], parent=root, position=[-7.9, 2.1, 8])
     # The kitchen behind its hatch: the back, the chef, the wall with the hole, the counter.
     s.obj("KitchenBack", [sprite("art/cafe/kitchen/kitchen_back", 1)], parent=root,
           position=[HATCH[0], HATCH[1], 7])
@@ -612,6 +696,7 @@ def playground():
             "tumboHolder": ref(holder), "take_dish_sound": SOUNDS["take"],
             "put_dish_sound": SOUNDS["put"], "trash_dish_sound": SOUNDS["trash"],
             "tumboCheerfulSound": ["tumbo-%d" % i for i in range(1, 7)], "stub": stubs}})
+    decorations = cafe_decorations(s, root)
     # The arrow over the selected guest.
     arrow_group, _ = s.obj("GuestArrow", [sprite("art/ui_cafe/arrow", 30)], parent=root,
                            active=False)
@@ -628,6 +713,7 @@ def playground():
     _, target = label(s, panel, "Target", "Goal 35", size=48, anchors=((0.36, 0), (0.7, 1)),
                       inset=(-20, 0))
     _, bank = label(s, panel, "Bank", "$ 0", size=48, anchors=((0.7, 0), (1, 1)), inset=(-30, 0))
+    signs = cafe_day_signs(s, root)
     copy_parts(s, "pause")
     for o in s.objects:
         if o["id"] == 330:  # the pause button goes to the top right corner
@@ -655,7 +741,10 @@ def playground():
     cafe_walkway(s, refs)
     day_clock(s)
     customer_walkway(s, table_objects)
-    s.objects[1]["components"][0]["fields"]["cash_register"] = ref(register)
+    fields = s.objects[1]["components"][0]["fields"]
+    fields["cash_register"] = ref(register)
+    fields.update(decorations)
+    fields.update(signs)
     s.write("PlayGround")
 
 

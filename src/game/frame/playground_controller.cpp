@@ -1,15 +1,19 @@
 #include "game/frame/playground_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
+#include "framework/analytics/analytics_manager.h"
 #include "framework/localization/localization_manager.h"
+#include "framework/runtime/delayed_call_handler.h"
 #include "framework/runtime/kry_debug.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/levels_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_instance.h"
+#include "game/frame/scene_loader.h"
 #include "game/frame/stored_int.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
@@ -23,10 +27,14 @@
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene_file.h"
 #include "platform/core/time.h"
+#include "platform/motion/tween_builders.h"
+#include "platform/render/sprite_renderer.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -56,6 +64,28 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("coocking_smoke", coocking_smoke);
   f.Field("cookCooking", cookCooking);
   f.Field("chefSkins", chefSkins);
+  f.Field("min_customer_spawn_time", min_customer_spawn_time);
+  f.Field("max_customer_spawn_time", max_customer_spawn_time);
+  f.Field("extra_customer_spawn_time", extra_customer_spawn_time);
+  f.Field("customer_dy", customer_dy);
+  f.Field("start_group", start_group);
+  f.Field("start_day_text", start_day_text);
+  f.Field("start_money_text", start_money_text);
+  f.Field("target_money_text", target_money_text);
+  f.Field("closed_table", closed_table);
+  f.Field("collect_all_money_anim", collect_all_money_anim);
+  f.Field("collect_all_money_text", collect_all_money_text);
+  f.Field("plants", plants);
+  f.Field("picture", picture);
+  f.Field("curtains", curtains);
+  f.Field("carpet", carpet);
+  f.Field("entertainment", entertainment);
+  f.Field("entertainments", entertainments);
+  f.Field("lamps", lamps);
+  f.Field("simple_lamp_sprite", simple_lamp_sprite);
+  f.Field("new_lamp_sprite", new_lamp_sprite);
+  f.Field("parrot_animation", parrot_animation);
+  f.Field("parrotSounds", parrotSounds);
 }
 
 void PlaygroundController::Awake() {
@@ -63,6 +93,7 @@ void PlaygroundController::Awake() {
 }
 
 void PlaygroundController::OnDestroy() {
+  StopDayRoutines();
   if (registered_) {
     MoneyController::StoreWhenScreenObscured(false);
     MoneyController::StoreMoney();
@@ -82,39 +113,26 @@ void PlaygroundController::Init() {
   // The levels must be read before the cafe asks for them, whichever Start runs first.
   CatalogContrloller::EnsureUpgradesLoaded();
   MoneyController::StoreWhenScreenObscured(true);
+  chef_animation = tumbos_chef_animation;
+  if (platform::SkeletonAnimation* chef = chef_animation.Get()) chef->gameObject()->SetActive(true);
+
+  game_ready = false;
+  StartIntro();
+  MoneyController::LevelMoney(0);
+  MoneyController::ResetDayMoney();
+  if (Upgrades* u = Upgrades::Instance()) u->Init();
+  SetupTables();
+  SetupDecorations();
+  game_over = false;
+  day_won = false;
+  if (auto* arrow = arrow_group.Get()) arrow->SetActive(false);
 
   const LevelsController* levels = LevelsController::Instance();
   const int day = levels ? levels->current_level : 0;
-  const int target = levels ? levels->GetCurrentLevelParams().target_sum : 0;
-  using framework::LocalizationManager;
-  if (auto* t = day_text.Get())
-    t->text = LocalizationManager::GetString("game_day", "Day") + " " + std::to_string(day + 1);
-  if (auto* t = target_text.Get())
-    t->text = LocalizationManager::GetString("game_target", "Goal") + " " + std::to_string(target);
-  if (auto* t = bank_text.Get()) t->text = "$ " + std::to_string(MoneyController::BankMoney());
-
-  std::string line = "Cafe day " + std::to_string(day + 1) + ": target " + std::to_string(target) +
-                     ", bank " + std::to_string(MoneyController::BankMoney());
-  if (const Upgrades* u = Upgrades::Instance()) {
-    line += "; tables " + std::to_string(u->TableLevel()) + ", chairs " +
-            std::to_string(u->ChairLevel()) + ", skates " +
-            std::to_string(u->WaiterRollersLevel()) + ", chefs " + std::to_string(u->ChefsLevel()) +
-            ", entertainment " + std::to_string(u->EntertainmentLevel()) + ", decorations " +
-            std::to_string(u->DecorationsLevel());
-  }
-  framework::KRYDebugExtensions::Log(framework::KRYDebug::Game, line);
-  if (!music.empty()) AudioController::PlayMusic(music, 0.5f, true);
-
-  failed_times_for_round = ReadStoredInt("FAILED_TIMES_FOR_ROUND", 0);
-  if (auto* clock = TimeController::Instance()) clock->Init(failed_times_for_round);
-  SetupChef();
-  MoneyController::ResetDayMoney();
-  MoneyController::LevelMoney(target);
-  for (const auto& t : tables)
-    if (Table* table = t.Get()) table->SetupSprites();
-  if (auto* arrow = arrow_group.Get()) arrow->SetActive(false);
   hint_number = 0;
   is_hint_active = day == 0;
+  if (auto* t = collect_all_money_text.Get()) t->color.a = 0;
+  EnableCollectAllMoney(false);
   if (CustomerWays* customer_ways = CustomerWays::Instance()) customer_ways->Init();
   if (Ways* ways = Ways::Instance()) ways->Init();
   if (Waiter* waiter = Waiter::Instance()) waiter->Init();
@@ -125,44 +143,283 @@ void PlaygroundController::Init() {
     if (!flowers.empty())
       table->SetFlowers(flowers[platform::Random::Range(0, int(flowers.size()))]);
   }
+  SetupLevel();
+  ResetCustomerSpawnTime(true);
   customers.clear();
   customers_created = 0;
   order_dishes.clear();
   dishes.clear();
   selected_customer = nullptr;
   UpdateMoney();
+  if (auto* t = bank_text.Get()) t->text = "$ " + std::to_string(MoneyController::BankMoney());
+
+  failed_times_for_round = ReadStoredInt("FAILED_TIMES_FOR_ROUND", 0);
+  if (auto* clock = TimeController::Instance()) clock->Init(failed_times_for_round);
+  if (!music.empty()) AudioController::PlayMusic(music, 0.4f, true);
+  if (auto* sign = closed_table.Get()) sign->SetActive(false);
+  parrotTimer = 0;
+  is_closed = false;
   SetIdleChefState();
-  game_over = false;
-  // The start panel's intro comes with the day's clock; until then the day runs at once.
-  game_ready = true;
+
+  std::string line = "Cafe day " + std::to_string(day + 1) + ": target " +
+                     std::to_string(MoneyController::LevelMoney()) + ", bank " +
+                     std::to_string(MoneyController::BankMoney());
+  if (const Upgrades* u = Upgrades::Instance()) {
+    line += "; tables " + std::to_string(u->TableLevel()) + ", chairs " +
+            std::to_string(u->ChairLevel()) + ", skates " +
+            std::to_string(u->WaiterRollersLevel()) + ", chefs " + std::to_string(u->ChefsLevel()) +
+            ", entertainment " + std::to_string(u->EntertainmentLevel()) + ", decorations " +
+            std::to_string(u->DecorationsLevel());
+  }
+  framework::KRYDebugExtensions::Log(framework::KRYDebug::Game, line);
+  const float length = TimeController::Instance() ? TimeController::Instance()->round_time : 0.f;
+  RoundTrace::Emit("day", {{"event", "start"},
+                           {"day", day + 1},
+                           {"target", MoneyController::LevelMoney()},
+                           {"length", length}});
+}
+
+void PlaygroundController::StartIntro() {
+  StopDayRoutines();
+  platform::GameObject* panel = start_group.Get();
+  platform::CanvasGroup* fade = panel ? panel->GetComponent<platform::CanvasGroup>() : nullptr;
+  if (panel) panel->SetActive(true);
+  if (fade) fade->alpha = 1;
+
+  const auto voice = framework::LocalizationManager::GetSound("hp-6");
+  const float delay = voice ? voice->length() + 0.5f : 3.f;
+  // The voice waits in real time; the panel's fade in game time, so a pause holds it.
+  intro_voice_ = framework::DelayedCallHandler::Invoke(
+      this, [] { AudioController::PlaySound("hp-6", StreamGroup::FX, 1.0f); }, 0.5f, true);
+  auto ready = [this] {
+    if (auto* p = start_group.Get()) p->SetActive(false);
+    game_ready = true;
+    RoundTrace::Emit("day", {{"event", "ready"}});
+  };
+  start_fade_delay_ = framework::DelayedCallHandler::Invoke(
+      this,
+      [this, ready] {
+        platform::GameObject* p = start_group.Get();
+        platform::CanvasGroup* g = p ? p->GetComponent<platform::CanvasGroup>() : nullptr;
+        if (!g) return ready();
+        start_fade_ = platform::DoFade(g, 0, 0.5f).OnComplete(ready);
+      },
+      delay);
+}
+
+void PlaygroundController::SetupLevel() {
+  const LevelsController* levels = LevelsController::Instance();
+  const int day = levels ? levels->current_level : 0;
+  const Level params =
+      levels ? levels->GetCurrentLevelParams() : LevelsController::CreateLevel(8, 14, 22, 35);
+  min_customer_spawn_time = params.min_customer_spawn_time;
+  max_customer_spawn_time = params.max_customer_spawn_time;
+  extra_customer_spawn_time = params.extra_cutomer_spawn_time;
+  MoneyController::LevelMoney(params.target_sum);
+
+  using framework::LocalizationManager;
+  const std::string target = std::to_string(params.target_sum);
+  if (auto* t = target_money_text.Get()) t->text = target;
+  if (auto* t = start_day_text.Get())
+    t->text = LocalizationManager::GetString("day", "Day") + " " + std::to_string(day + 1);
+  if (auto* t = start_money_text.Get())
+    t->text = LocalizationManager::GetString("task", "Goal") + " $" + target;
+  if (auto* t = day_text.Get())
+    t->text = LocalizationManager::GetString("game_day", "Day") + " " + std::to_string(day + 1);
+  if (auto* t = target_text.Get())
+    t->text = LocalizationManager::GetString("game_target", "Goal") + " " + target;
+  SendAnalytics();
+}
+
+void PlaygroundController::SendAnalytics() {
+  const LevelsController* levels = LevelsController::Instance();
+  const int day = levels ? levels->current_level : 0;
+  framework::AnalyticsManager::Log(framework::AnalyticsEvents::LogScreen, std::to_string(day + 1));
+}
+
+void PlaygroundController::SetupTables() {
+  for (const auto& t : tables)
+    if (Table* table = t.Get()) table->SetupSprites();
+}
+
+void PlaygroundController::SetupDecorations() {
+  const Upgrades* u = Upgrades::Instance();
+  const int decorations = u ? u->DecorationsLevel() : 0;
+  const int fun = u ? u->EntertainmentLevel() : 0;
+  auto show = [](const platform::Handle<platform::GameObject>& h, bool on) {
+    if (platform::GameObject* go = h.Get()) go->SetActive(on);
+  };
+  show(plants, decorations > 1);
+  for (const auto& h : lamps)
+    if (platform::SpriteRenderer* lamp = h.Get())
+      lamp->sprite = decorations > 3 ? new_lamp_sprite : simple_lamp_sprite;
+  show(picture, decorations > 2);
+  show(curtains, decorations > 4);
+  show(carpet, decorations > 5);
+  show(entertainment, fun > 0);
+  for (size_t i = 0; i < entertainments.size(); ++i)
+    show(entertainments[i], fun == int(i) + 1);
+  SetupChef();
 }
 
 void PlaygroundController::SetupChef() {
-  chef_animation = tumbos_chef_animation;
   platform::SkeletonAnimation* chef = chef_animation.Get();
-  if (!chef) return;
-  const Upgrades* u = Upgrades::Instance();
-  const int level = u ? u->ChefsLevel() : 1;
-  chef->gameObject()->SetActive(level > 0);
-  if (level > 0 && level <= int(chefSkins.size())) {
-    if (platform::Skeleton* skeleton = chef->skeleton()) {
-      skeleton->SetSkin(chefSkins[level - 1]);
-      skeleton->SetToSetupPose();
+  if (chef) {
+    const Upgrades* u = Upgrades::Instance();
+    const int level = u ? u->ChefsLevel() : 1;
+    chef->gameObject()->SetActive(level > 0);
+    if (level > 0 && level <= int(chefSkins.size())) {
+      if (platform::Skeleton* skeleton = chef->skeleton()) {
+        skeleton->SetSkin(chefSkins[level - 1]);
+        skeleton->SetToSetupPose();
+      }
     }
   }
   if (auto* smoke = coocking_smoke.Get()) smoke->Stop();
 }
 
+void PlaygroundController::ResetCustomerSpawnTime(bool start) {
+  customer_spawn_time = platform::Random::Range(min_customer_spawn_time, max_customer_spawn_time);
+  current_time = start ? customer_spawn_time - platform::Random::Range(0.f, 1.5f) : 0.f;
+}
+
 void PlaygroundController::Process() {
-  if (auto* clock = TimeController::Instance()) clock->Process();
   if (!game_ready || game_over) return;
+  const float dt = platform::Time::deltaTime();
+  if (auto* clock = TimeController::Instance()) clock->Process();
   if (Waiter* waiter = Waiter::Instance()) waiter->Process();
   // A guest may walk out (and leave the list) during its step.
   const std::vector<platform::Handle<Customer>> guests = customers;
   for (const auto& h : guests)
     if (Customer* c = h.Get()) c->Process();
-  Cook(platform::Time::deltaTime());
+  Cook(dt);
   if (HasSelectedCustomer()) UpdateArrowPosition();
+  ProcessParrot(dt);
+  const TimeController* clock = TimeController::Instance();
+  if (clock && clock->IsDayOver()) {
+    ProcessClosing();
+    return;
+  }
+  // Seam: the arrival step (the spawn timer, free tables against waiting groups, the extra
+  // interval, SpawnCustomer with CreateCustomer) is wired here once the guests land.
+}
+
+void PlaygroundController::ProcessParrot(float dt) {
+  const Upgrades* u = Upgrades::Instance();
+  if (!u || u->EntertainmentLevel() != 3) return;
+  if (parrotTimer > 0) {
+    parrotTimer -= dt;
+    return;
+  }
+  if (parrotSounds.empty()) {
+    parrotTimer = 3;
+    return;
+  }
+  const std::string& name =
+      parrotSounds[platform::Random::Range(0, std::min<int>(5, int(parrotSounds.size())))];
+  parrotSource = AudioController::PlaySound(name, StreamGroup::FX, 1.f);
+  const float talk = parrotSource.IsPlaying() ? parrotSource.TimeLeft() : 0.f;
+  parrotTimer = talk + 3;
+  platform::SkeletonAnimation* parrot = parrot_animation.Get();
+  if (!parrot) return;
+  // It turns to face the other way, and talks for as long as its sound lasts.
+  platform::Transform& t = parrot->gameObject()->transform();
+  platform::Vec3 e = t.localEulerAngles();
+  e.y = std::fmod(e.y - 180.f, 360.f);
+  t.SetLocalEulerAngles(e);
+  if (platform::AnimationState* st = parrot->state()) {
+    st->SetAnimation(0, "talk", true);
+    st->AddAnimation(0, "idle", true, std::max(talk, 0.5f));
+  }
+}
+
+void PlaygroundController::ProcessClosing() {
+  if (!is_closed) CloseCafe();
+  if (IsCustomerInsideCafe()) return;
+  if (IsTablesCleared()) {
+    GameOver();
+    EnableCollectAllMoney(false);
+  } else if (!collect_all_money_enabled) {
+    EnableCollectAllMoney(true);
+  }
+}
+
+void PlaygroundController::CloseCafe() {
+  is_closed = true;
+  if (platform::GameObject* sign = closed_table.Get()) {
+    platform::Transform& t = sign->transform();
+    platform::Vec3 p = t.position();
+    p.y = 6;
+    t.SetPosition(p);
+    sign->SetActive(true);
+    closed_drop_.Kill();
+    closed_drop_ = platform::DoLocalMoveY(t, -0.34f, 1.5f).SetEase(platform::Ease::OutBounce);
+  }
+  RoundTrace::Emit("day", {{"event", "closed"}});
+}
+
+void PlaygroundController::EnableCollectAllMoney(bool enable) {
+  collect_all_money_enabled = enable;
+  platform::GameObject* prompt = collect_all_money_anim.Get();
+  if (!enable) {
+    collect_pulse_.Pause();
+    if (prompt) prompt->SetActive(false);
+    return;
+  }
+  if (prompt) {
+    prompt->SetActive(true);
+    if (!collect_pulse_.IsActive()) {
+      // A gentle beat that draws the eye to the tables still holding money.
+      const platform::Vec3 s = prompt->transform().localScale();
+      collect_pulse_ = platform::DoScale(prompt->transform(), s * 1.08f, 0.6f)
+                           .SetEase(platform::Ease::InOutSine)
+                           .SetLoops(-1, platform::LoopType::Yoyo);
+    }
+    collect_pulse_.Play();
+  }
+  if (auto* t = collect_all_money_text.Get()) t->color.a = 1;
+  AudioController::Release(StreamGroup::VOICE);
+  AudioController::PlaySound("hp-17", StreamGroup::VOICE);
+  // Seam: the first-day hints' repeating prompt, RepeatHintSound("hp-9").
+  RoundTrace::Emit("day", {{"event", "collect"}});
+}
+
+void PlaygroundController::GameOver() {
+  if (game_over) return;
+  game_over = true;
+  const LevelsController* levels = LevelsController::Instance();
+  const int day = levels ? levels->current_level : 0;
+  day_won = MoneyController::IsDaySuccessful();
+  const int earned = MoneyController::DayMoney();
+  MoneyController::EndDayAndSave();
+  if (day_won) {
+    if (LevelsController* l = LevelsController::Instance()) l->IncreaseLevel();
+    failed_times_for_round = 0;
+  } else {
+    failed_times_for_round += 1;
+  }
+  framework::AnalyticsManager::LogEvent(
+      framework::AnalyticsEvents::Custom,
+      "Level " + std::to_string(day + 1) + (day_won ? " win" : " lose"));
+  platform::PlayerPrefs::SetInt("FAILED_TIMES_FOR_ROUND", failed_times_for_round);
+  RoundTrace::Emit(
+      "day",
+      {{"event", "over"}, {"result", std::string(day_won ? "win" : "lose")}, {"earned", earned}});
+  GoOnAfterDay();
+}
+
+void PlaygroundController::GoOnAfterDay() {
+  // Until the results panel comes: a moment to see the cafe, then back to the menu.
+  after_day_ = framework::DelayedCallHandler::Invoke(
+      this, [] { SceneLoader::SwitchToScene(Scenes::StartMenu); }, 2.5f);
+}
+
+void PlaygroundController::StopDayRoutines() {
+  for (platform::RoutineHandle* h : {&intro_voice_, &start_fade_delay_, &after_day_}) {
+    framework::DelayedCallHandler::StopDelayedCall(*h);
+    *h = {};
+  }
+  start_fade_.Kill();
 }
 
 void PlaygroundController::ShowHint() {
@@ -385,7 +642,11 @@ void PlaygroundController::CheckOrderDishesCount() {
 
 void PlaygroundController::Release() {
   MoneyController::SaveMoney();
+  parrotSource.Stop();
   sourceCooking.Stop();
+  StopDayRoutines();
+  collect_pulse_.Kill();
+  closed_drop_.Kill();
   for (const auto& t : tables)
     if (Table* table = t.Get()) table->Release();
   for (const auto& d : dishes)
@@ -395,7 +656,7 @@ void PlaygroundController::Release() {
   for (const auto& h : guests)
     if (Customer* c = h.Get()) c->Release();
   customers.clear();
-  framework::AudioControllerBase::Release();
+  framework::AudioControllerBase::ReleaseLeaveMusic();
 }
 
 int PlaygroundController::CalculateTips(int money, float patients) {

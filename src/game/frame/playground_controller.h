@@ -7,12 +7,15 @@
 #include "game/frame/base_controller.h"
 #include "game/round/dish.h"
 #include "platform/core/handle.h"
+#include "platform/core/routine.h"
 #include "platform/motion/particles.h"
 #include "platform/motion/skeleton_animation.h"
+#include "platform/motion/tween.h"
 
 namespace platform {
+class SpriteRenderer;
 class Text;
-}
+}  // namespace platform
 
 namespace game {
 
@@ -20,8 +23,9 @@ class BarPlace;
 class Customer;
 class Table;
 
-// The cafe screen's controller: the day's frame (day, target, bank), the kitchen (orders cook in
-// parallel; finished dishes go to the bar), the tables and the waiter.
+// The cafe screen's controller: the day's frame (the start panel, the target, the decorations
+// bought, closing time and the day's end), the kitchen (orders cook in parallel; finished dishes
+// go to the bar), the tables and the waiter.
 class PlaygroundController : public BaseController {
   RC_COMPONENT(PlaygroundController)
  public:
@@ -34,6 +38,40 @@ class PlaygroundController : public BaseController {
   std::string music;
   platform::Handle<platform::GameObject> cash_register;  // where the coin bursts fly to
   int failed_times_for_round = 0;
+
+  // The day's parameters and arrival timing.
+  float min_customer_spawn_time = 5;
+  float max_customer_spawn_time = 5;
+  float extra_customer_spawn_time = 20;
+  float customer_spawn_time = 0;
+  float current_time = 0;
+  float customer_dy = 0.35f;
+
+  // The start panel (a fading group), the closed sign and the collect-all-money prompt.
+  platform::Handle<platform::GameObject> start_group;
+  platform::Handle<platform::Text> start_day_text;
+  platform::Handle<platform::Text> start_money_text;
+  platform::Handle<platform::Text> target_money_text;
+  platform::Handle<platform::GameObject> closed_table;
+  platform::Handle<platform::GameObject> collect_all_money_anim;
+  platform::Handle<platform::Text> collect_all_money_text;
+  bool collect_all_money_enabled = false;
+  bool is_closed = false;
+
+  // Decorations, by the levels bought.
+  platform::Handle<platform::GameObject> plants;
+  platform::Handle<platform::GameObject> picture;
+  platform::Handle<platform::GameObject> curtains;
+  platform::Handle<platform::GameObject> carpet;
+  platform::Handle<platform::GameObject> entertainment;
+  std::vector<platform::Handle<platform::GameObject>> entertainments;  // one per level
+  std::vector<platform::Handle<platform::SpriteRenderer>> lamps;
+  platform::AssetRef<platform::Sprite> simple_lamp_sprite;
+  platform::AssetRef<platform::Sprite> new_lamp_sprite;
+  platform::Handle<platform::SkeletonAnimation> parrot_animation;
+  std::vector<std::string> parrotSounds;
+  float parrotTimer = 0;
+  framework::PlayingSound parrotSource;
 
   // The tip a customer leaves beyond the price, from its patience and the chair and
   // decoration levels.
@@ -73,6 +111,19 @@ class PlaygroundController : public BaseController {
   void Process() override;
   void Release() override;
 
+  void SetupLevel();
+  void SetupTables();
+  void SetupDecorations();
+  void SendAnalytics();
+  void ResetCustomerSpawnTime(bool start = false);
+
+  // Closing time and the day's end.
+  void CloseCafe();
+  void EnableCollectAllMoney(bool enable);
+  void GameOver();
+  // Whether the day just ended was won (earnings strictly above the target).
+  bool day_won = false;
+
   bool IsGameReady() const { return game_ready; }
   bool IsGameOver() const { return game_over; }
   bool IsHintActive() const { return is_hint_active; }
@@ -84,6 +135,7 @@ class PlaygroundController : public BaseController {
   void StopHint();
 
   Customer* CreateCustomer();
+  // Called by a guest once it has walked out.
   void RemoveCustomer(Customer* customer);
   void SelectCustomer(Customer* customer);
   void ResetSelectedCustomer();
@@ -96,6 +148,7 @@ class PlaygroundController : public BaseController {
   int FreeTablesCount() const;
   bool IsFreeTables() const { return FreeTablesCount() > 0; }
   bool IsTablesCleared() const;
+  bool IsCustomerInsideCafe() const { return !customers.empty(); }
 
   void AddMoney(int amount);
   void UpdateMoney();
@@ -123,7 +176,18 @@ class PlaygroundController : public BaseController {
 
  private:
   void SetupChef();
+  void StartIntro();
+  void ProcessParrot(float dt);
+  void ProcessClosing();
+  void GoOnAfterDay();
+  void StopDayRoutines();
   bool registered_ = false;
+  platform::RoutineHandle intro_voice_;
+  platform::RoutineHandle start_fade_delay_;
+  platform::RoutineHandle after_day_;
+  platform::Tween start_fade_;
+  platform::Tween collect_pulse_;
+  platform::Tween closed_drop_;
 };
 
 }  // namespace game

@@ -154,8 +154,10 @@ TEST(LevelsControllerTest, DayParametersFollowTheDayNumber) {
     int day;
     float min, max, extra;
     int target;
-  } cases[] = {{0, 8, 14, 22, 35},   {1, 7.8f, 13.8f, 21.8f, 45},   {9, 6.2f, 12.2f, 20.2f, 134},
-               {10, 6, 12, 20, 145}, {19, 4.2f, 10.2f, 18.2f, 263}, {40, 4, 10, 15, 595}};
+  } cases[] = {{0, 8, 14, 22, 35},      {1, 7.8f, 13.8f, 21.8f, 45},   {2, 7.6f, 13.6f, 21.6f, 55},
+               {5, 7, 13, 21, 85},      {8, 6.4f, 12.4f, 20.4f, 115},  {9, 6.2f, 12.2f, 20.2f, 134},
+               {10, 6, 12, 20, 145},    {19, 4.2f, 10.2f, 18.2f, 263}, {20, 4, 10, 18, 275},
+               {29, 4, 10, 16.2f, 412}, {35, 4, 10, 15, 490},          {40, 4, 10, 15, 595}};
   for (const auto& c : cases) {
     levels->current_level = c.day;
     const Level l = levels->GetCurrentLevelParams();

@@ -160,6 +160,8 @@ class CafeTest : public framework::AudioTest {
     pc->cookCooking = "cook";
     pc->coocking_smoke = GameObject::Create("Smoke")->AddComponent<platform::ParticleEmitter>();
     Frames(1);  // everything starts; the controller sets the day up
+    for (int i = 0; i < 600 && !pc->IsGameReady(); ++i)  // past the start panel
+      Frames(1);
     sounds.clear();
     trace.clear();
   }

@@ -113,10 +113,15 @@ TEST_F(DayClockTest, TheCafeStartsTheClockWithTheStoredFailures) {
   platform::PlayerPrefs::SetInt("FAILED_TIMES_FOR_ROUND", 2);
   TimeController* clock = MakeClock();
   auto* round = GameObject::Create("PlayGround")->AddComponent<PlaygroundController>();
-  engine.RunFrames(4);  // Init, then a second of frames
+  for (int i = 0; i < 40 && !round->IsGameReady(); ++i)
+    engine.RunFrame();
+  ASSERT_TRUE(round->IsGameReady());
   EXPECT_EQ(round->failed_times_for_round, 2);
   EXPECT_FLOAT_EQ(clock->round_time, 150.f);
-  EXPECT_NEAR(clock->timer, 1.f, 1e-5f);
+  const float at_start = clock->timer;
+  EXPECT_LE(at_start, 0.25f) << "the clock stands still behind the start panel";
+  engine.RunFrames(4);
+  EXPECT_NEAR(clock->timer - at_start, 1.f, 1e-5f);
 }
 
 TEST(Tips, FollowThePriceThePatienceAndTheUpgrades) {
