@@ -1,9 +1,17 @@
-// The yardstick for start-up: a bare SDL program that does what a headless run of the game
-// must at least do — start SDL, make the same offscreen software renderer, present one
-// cleared 1920x1080 frame and quit.
+// The yardstick for start-up: a bare SDL program that does what the game must at least do to
+// show its first frame and quit. By default as a headless run: start SDL, make the same
+// offscreen software renderer, present one cleared 1920x1080 frame. With `--window WxH`, as a
+// window's run: start SDL's video, open the window the way the game does (OpenGL on x11 and
+// wayland, shown once drawn), make an accelerated renderer with vsync, present one cleared frame.
 #include <SDL.h>
 
-int main(int, char**) {
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+int Offscreen() {
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
   SDL_Surface* surface =
       SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -16,4 +24,39 @@ int main(int, char**) {
   SDL_FreeSurface(surface);
   SDL_Quit();
   return 0;
+}
+
+int Windowed(int width, int height) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) return 1;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool gl =
+      driver && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
+  const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN |
+                       (gl ? SDL_WINDOW_OPENGL : 0);
+  SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        width, height, flags);
+  if (!window) return 1;
+  SDL_Renderer* renderer =
+      SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer) return 1;
+  SDL_SetRenderDrawColor(renderer, 250, 236, 214, 255);
+  SDL_RenderClear(renderer);
+  SDL_RenderPresent(renderer);
+  SDL_ShowWindow(window);
+  SDL_PumpEvents();
+  SDL_DestroyRenderer(renderer);
+  SDL_DestroyWindow(window);
+  SDL_Quit();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--window") {
+    int width = 0, height = 0;
+    if (std::sscanf(argv[2], "%dx%d", &width, &height) != 2 || width <= 0 || height <= 0) return 2;
+    return Windowed(width, height);
+  }
+  return Offscreen();
 }

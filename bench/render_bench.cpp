@@ -6,7 +6,8 @@
 // "sdl_allocs_per_frame" those SDL makes while drawing it. The camera is the scenes' own
 // (orthographicSize 5: 108 pixels a unit at 1080 lines), the art the cafe's SVG.
 // BM_StartToFirstFrame and BM_StartToMenu time the executable from spawn to exit for a headless
-// script: one frame, or until the start menu has faded in.
+// script: one frame, or until the start menu has faded in; BM_StartMenuOverBareSdl the same to
+// the menu's first frame, headless and in a window, beside the bare SDL program.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -288,33 +289,37 @@ class Spawner {
   posix_spawn_file_actions_t files_;
 };
 
-// A headless run of the game for a script on a screen of `size` (one frame by default), and
-// the bare SDL program to hold it against.
-struct HeadlessRun {
+// A run of the game for a script on a screen of `size` (one frame by default), headless or in a
+// window, and the bare SDL program doing the same to hold it against.
+struct StartRun {
   fs::path dir = fs::temp_directory_path() / ("rc-start-" + std::to_string(getpid()));
-  explicit HeadlessRun(const char* script_text = R"([{"frames": 1}, {"quit": true}])",
-                       const std::string& size = "1920x1080")
-      : game(GameArgs(script_text, size)) {}
-  ~HeadlessRun() { fs::remove_all(dir); }
-  std::vector<std::string> GameArgs(const char* script_text, const std::string& size) {
+  explicit StartRun(const char* script_text = R"([{"frames": 1}, {"quit": true}])",
+                    const std::string& size = "1920x1080", bool window = false)
+      : game(GameArgs(script_text, size, window)), bare(BareArgs(size, window)) {}
+  ~StartRun() { fs::remove_all(dir); }
+  std::vector<std::string> GameArgs(const char* script_text, const std::string& size, bool window) {
     fs::create_directories(dir);
     std::ofstream(dir / "script.json") << script_text;
-    return {(BuildDir() / "src/app/rollercafe").string(),
-            "--headless",
-            "--script",
-            (dir / "script.json").string(),
-            "--data-dir",
-            (dir / "data").string(),
-            "--size",
-            size};
+    std::vector<std::string> args{(BuildDir() / "src/app/rollercafe").string()};
+    if (!window) args.push_back("--headless");
+    for (const std::string& a :
+         {std::string("--script"), (dir / "script.json").string(), std::string("--data-dir"),
+          (dir / "data").string(), std::string("--size"), size})
+      args.push_back(a);
+    return args;
+  }
+  static std::vector<std::string> BareArgs(const std::string& size, bool window) {
+    std::vector<std::string> args{(BuildDir() / "bench/bare_sdl_frame").string()};
+    if (window) args.insert(args.end(), {"--window", size});
+    return args;
   }
   Spawner game;
-  Spawner bare{{(BuildDir() / "bench/bare_sdl_frame").string()}};
+  Spawner bare;
 };
 
 // The whole program, headless, from spawn to exit.
 void TimeProgram(benchmark::State& state, const char* script_text, const std::string& size) {
-  HeadlessRun run(script_text, size);
+  StartRun run(script_text, size);
   for (auto _ : state)
     if (!run.game.Run()) return state.SkipWithError("the program failed");
 }
@@ -327,7 +332,7 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 // The game's start against the bare SDL program's, run in alternation so load drifts alike.
 void BM_StartOverBareSdl(benchmark::State& state) {
-  HeadlessRun run;
+  StartRun run;
   BenchClock::duration ours{}, bare{};
   int n = 0;
   for (auto _ : state) {
@@ -345,6 +350,51 @@ void BM_StartOverBareSdl(benchmark::State& state) {
       std::chrono::duration<double>(ours).count() / std::chrono::duration<double>(bare).count();
 }
 BENCHMARK(BM_StartOverBareSdl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+// Process start to the start menu's first frame (the script ends after the frame in which the
+// menu becomes the active scene; in a window that frame is drawn and presented), and to the
+// menu whole (its fade-in over), against the bare program's first frame, in alternation. Args:
+// 0 headless, 1 in a window (a display is needed: under Xvfb, DISPLAY and SDL_VIDEODRIVER=x11);
+// the screen's width and height.
+void BM_StartMenuOverBareSdl(benchmark::State& state) {
+  const bool window = state.range(0) == 1;
+  const std::string size = std::to_string(state.range(1)) + "x" + std::to_string(state.range(2));
+  StartRun first(R"([{"until": {"type": "scene", "event": "activated", "name": "StartMenu"},)"
+                 R"( "timeout": 5}, {"quit": true}])",
+                 size, window);
+  StartRun whole(R"([{"until": {"type": "transition", "event": "visible", "target": "StartMenu"},)"
+                 R"( "timeout": 5}, {"quit": true}])",
+                 size, window);
+  BenchClock::duration to_menu{}, to_whole{}, bare{};
+  int n = 0;
+  for (auto _ : state) {
+    const auto t0 = BenchClock::now();
+    if (!first.game.Run()) return state.SkipWithError("the program failed");
+    const auto t1 = BenchClock::now();
+    if (!first.bare.Run()) return state.SkipWithError("the bare program failed");
+    const auto t2 = BenchClock::now();
+    if (!whole.game.Run()) return state.SkipWithError("the program failed");
+    to_menu += t1 - t0;
+    bare += t2 - t1;
+    to_whole += BenchClock::now() - t2;
+    ++n;
+  }
+  auto ms = [n](BenchClock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count() / n;
+  };
+  state.counters["menu_ms"] = ms(to_menu);
+  state.counters["whole_ms"] = ms(to_whole);
+  state.counters["bare_ms"] = ms(bare);
+  state.counters["ratio"] = ms(to_menu) / ms(bare);
+}
+BENCHMARK(BM_StartMenuOverBareSdl)
+    ->Args({0, 2340, 1080})
+    ->Args({0, 1000, 750})
+    ->Args({1, 2340, 1080})
+    ->Args({1, 1000, 750})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
 // Start-up until the start menu has faded in, on a 1080-line and a 2160-line screen: all the art
 // rasterized for those frames, and their drawing.
 void BM_StartToMenu(benchmark::State& state) {

@@ -150,36 +150,67 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   return engine;
 }
 
-int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
-  const CommandLine& o = in.options;
+// The script and the trace file named on the command line; `failure` is the exit status when
+// one of them cannot be used (the reason is written to `err`).
+struct ScriptAndTrace {
   Script script;
+  std::ofstream file;
+  std::ostream* trace_out = nullptr;
+  std::optional<int> failure;
+};
+
+void OpenScriptAndTrace(const CommandLine& o, std::ostream& out, std::ostream& err,
+                        ScriptAndTrace& st) {
   if (o.script_path.empty()) {
-    script.steps = nlohmann::ordered_json::array({{{"wait", 3.0}}});
+    st.script.steps = nlohmann::ordered_json::array({{{"wait", 3.0}}});
   } else {
     const auto text = ReadFile(o.script_path);
     if (!text) {
       err << "rollercafe: cannot read the script " << o.script_path << '\n';
-      return kExitBadInput;
+      st.failure = kExitBadInput;
+      return;
     }
     std::string error;
-    if (!ParseScript(*text, script, error)) {
+    if (!ParseScript(*text, st.script, error)) {
       err << "rollercafe: " << o.script_path << ": " << error << '\n';
-      return kExitBadInput;
+      st.failure = kExitBadInput;
+      return;
     }
   }
-
-  std::ofstream file;
-  std::ostream* trace_out = nullptr;
   if (o.trace_path == "-") {
-    trace_out = &out;
+    st.trace_out = &out;
   } else if (!o.trace_path.empty()) {
-    file.open(o.trace_path, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    st.file.open(o.trace_path, std::ios::binary | std::ios::trunc);
+    if (!st.file) {
       err << "rollercafe: cannot write the trace " << o.trace_path << '\n';
-      return kExitBadInput;
+      st.failure = kExitBadInput;
+      return;
     }
-    trace_out = &file;
+    st.trace_out = &st.file;
   }
+}
+
+// The exit status once a script has run and the trace is closed.
+int ScriptExit(const CommandLine& o, const ScriptOutcome& outcome, bool trace_failed,
+               std::ostream& err) {
+  if (!outcome.ok) {
+    err << "rollercafe: " << outcome.reason << '\n';
+    return kExitStepFailed;
+  }
+  if (trace_failed) {
+    err << "rollercafe: writing the trace " << o.trace_path << " failed\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
+  const CommandLine& o = in.options;
+  ScriptAndTrace st;
+  OpenScriptAndTrace(o, out, err, st);
+  if (st.failure) return *st.failure;
+  const Script& script = st.script;
+  std::ostream* trace_out = st.trace_out;
 
   // Declared before the engine so it outlives it.
   Trace trace(trace_out);
@@ -205,16 +236,7 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
   const bool trace_failed = trace.failed();
   engine.reset();
   renderer.reset();
-
-  if (!outcome.ok) {
-    err << "rollercafe: " << outcome.reason << '\n';
-    return kExitStepFailed;
-  }
-  if (trace_failed) {
-    err << "rollercafe: writing the trace " << o.trace_path << " failed\n";
-    return kExitFailure;
-  }
-  return kExitOk;
+  return ScriptExit(o, outcome, trace_failed, err);
 }
 
 // Stops the real-time loop on SIGINT and SIGTERM for as long as it lives.
@@ -246,44 +268,85 @@ class StopSignals {
 };
 
 // Frames at the real clock's pace, at most 60 a second (the renderer's vsync may hold each
-// present back further), until the game quits or a stop signal arrives.
-void RunLoop(platform::Engine& engine, platform::Window* window) {
-  using Clock = std::chrono::steady_clock;
-  const auto frame =
-      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
-  auto next = Clock::now();
-  while (!g_stop_requested && !platform::Application::isQuitRequested()) {
-    if (window) window->PumpEvents();
-    engine.RunFrame();
-    next += frame;
+// present back further). The window stays hidden until its first frame is drawn, so it never
+// shows the black of a window with nothing in it yet.
+class RealtimeFrames {
+ public:
+  RealtimeFrames(platform::Engine& engine, platform::Window* window)
+      : engine_(engine), window_(window), next_(Clock::now()) {}
+  // Waits for the frame's turn first, so the last frame of a run is not followed by a wait.
+  void Frame() {
     const auto now = Clock::now();
-    if (next < now)
-      next = now;  // behind: do not race to catch up
-    else
-      std::this_thread::sleep_until(next);
+    if (next_ > now) std::this_thread::sleep_until(next_);
+    if (window_) window_->PumpEvents();
+    engine_.RunFrame();
+    if (window_ && !shown_) {
+      window_->Show();
+      shown_ = true;
+    }
+    // Behind: do not race to catch up.
+    next_ = std::max(next_, Clock::now() - kFrame) + kFrame;
   }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kFrame =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  platform::Engine& engine_;
+  platform::Window* window_;
+  Clock::time_point next_;
+  bool shown_ = false;
+};
+
+// Until the game quits or a stop signal arrives.
+void RunLoop(platform::Engine& engine, platform::Window* window) {
+  RealtimeFrames frames(engine, window);
+  while (!g_stop_requested && !platform::Application::isQuitRequested())
+    frames.Frame();
   // The framework saves on quit; saving again covers a quit that came before it was up.
   engine.SendApplicationQuit();
   platform::PlayerPrefs::Save();
 }
 
-int RunRealtime(const RunInputs& in, std::ostream& err) {
+// A window's run: the game loop, or with --script the script's steps at the real clock's pace,
+// with the window drawn and the trace's times real (how start-up is timed in a window).
+int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   const CommandLine& o = in.options;
+  const bool scripted = !o.script_path.empty() || !o.trace_path.empty();
+  ScriptAndTrace st;
+  if (scripted) OpenScriptAndTrace(o, out, err, st);
+  if (st.failure) return *st.failure;
+  Trace trace(st.trace_out);
+  Trace* run_trace = scripted ? &trace : nullptr;
+  // Runs the loop, or the script; the exit status.
+  auto run = [&](platform::Engine& engine, platform::Window* window) {
+    if (!scripted) {
+      RunLoop(engine, window);
+      return kExitOk;
+    }
+    RealtimeFrames frames(engine, window);
+    const ScriptOutcome outcome = RunScript(engine, trace, st.script, [&] { frames.Frame(); });
+    if (outcome.ok) platform::PlayerPrefs::Save();
+    trace.Close();
+    return ScriptExit(o, outcome, trace.failed(), err);
+  };
+
   StopSignals signals;
   if (!platform::DisplayAvailable()) {
     err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
-    auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), nullptr);
-    engine->log().SetEchoToStderr(true);
-    RunLoop(*engine, nullptr);
-    return kExitOk;
+    auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace);
+    engine->log().SetEchoToStderr(!run_trace);
+    return run(*engine, nullptr);
   }
 
-  // The window opens first, so it shows while the engine boots.
+  // The window opens first (hidden until its first frame), so the system makes it while the
+  // engine boots.
   platform::WindowOptions wo;
   const WindowSize size = o.size.value_or(kDefaultWindowSize);
   wo.width = size.width;
   wo.height = size.height;
   wo.fullscreen = o.fullscreen;
+  wo.hidden = true;
   std::string why;
   auto window = platform::Window::Create(wo, &why);
   if (!window) {
@@ -291,7 +354,7 @@ int RunRealtime(const RunInputs& in, std::ostream& err) {
     return kExitFailure;
   }
   std::unique_ptr<platform::Renderer> renderer;
-  auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), nullptr, [&] {
+  auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace, [&] {
     renderer = platform::Renderer::CreateForWindow(window->sdl(), /*vsync=*/true);
     platform::Renderer::SetCurrent(renderer.get());
     // The sound card where there is one; otherwise the simulated device, with one warning.
@@ -299,17 +362,17 @@ int RunRealtime(const RunInputs& in, std::ostream& err) {
     window->ReportSize();
     ReportScreen(o, window->drawableWidth(), window->drawableHeight());
   });
-  engine->log().SetEchoToStderr(true);
+  engine->log().SetEchoToStderr(!run_trace);
   if (!renderer) {
     err << "rollercafe: cannot draw in the window\n";
     return kExitFailure;
   }
   platform::RenderSystem::Install(*engine);
-  RunLoop(*engine, window.get());
+  const int status = run(*engine, window.get());
   engine.reset();
   renderer.reset();
   window.reset();
-  return kExitOk;
+  return status;
 }
 
 }  // namespace
@@ -352,7 +415,7 @@ int RunApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     }
   }
   try {
-    return o.headless ? RunHeadless(in, out, err) : RunRealtime(in, err);
+    return o.headless ? RunHeadless(in, out, err) : RunRealtime(in, out, err);
   } catch (const std::exception& e) {
     err << "rollercafe: " << e.what() << '\n';
     return kExitFailure;

@@ -130,8 +130,6 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
 
   if (o.help || o.version) return result;
   if (!o.headless) {
-    if (!o.script_path.empty()) return fail("--script needs --headless");
-    if (!o.trace_path.empty()) return fail("--trace needs --headless");
     if (frame_time_given) return fail("--frame-time needs --headless");
   }
   return result;
@@ -153,8 +151,8 @@ std::string Usage() {
          "                        by local files in the data folder\n"
          "  --debug-graph         draw the walkway graphs over the cafe\n"
          "  --headless            no window, no sound, fixed frame time, as fast as possible\n"
-         "  --script FILE         (headless) the JSON array of steps to run\n"
-         "  --trace FILE          (headless) write events as JSON Lines; \"-\" for stdout\n"
+         "  --script FILE         the JSON array of steps to run (in a window: in real time)\n"
+         "  --trace FILE          write events as JSON Lines; \"-\" for stdout\n"
          "  --frame-time S        (headless) seconds per frame, default 1/60\n"
          "  --help                show this text\n"
          "  --version             show the version\n";

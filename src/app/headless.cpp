@@ -28,7 +28,8 @@ constexpr double kTimeSlack = 1e-9;
 
 class ScriptRun {
  public:
-  ScriptRun(platform::Engine& engine, Trace& trace) : engine_(engine), trace_(trace) {}
+  ScriptRun(platform::Engine& engine, Trace& trace, std::function<void()> run_frame)
+      : engine_(engine), trace_(trace), run_frame_(std::move(run_frame)) {}
 
   platform::Engine& engine() { return engine_; }
   Trace& trace() { return trace_; }
@@ -38,7 +39,10 @@ class ScriptRun {
   // One frame. A quit the game asked for during it is delivered and ends the run; returns
   // false then.
   bool Frame() {
-    engine_.RunFrame();
+    if (run_frame_)
+      run_frame_();
+    else
+      engine_.RunFrame();
     if (platform::Application::isQuitRequested()) Quit();
     return !ended_;
   }
@@ -53,6 +57,7 @@ class ScriptRun {
  private:
   platform::Engine& engine_;
   Trace& trace_;
+  std::function<void()> run_frame_;
   bool ended_ = false;
 };
 
@@ -323,8 +328,9 @@ bool ParseScript(std::string_view text, Script& script, std::string& error) {
   return true;
 }
 
-ScriptOutcome RunScript(platform::Engine& engine, Trace& trace, const Script& script) {
-  ScriptRun run(engine, trace);
+ScriptOutcome RunScript(platform::Engine& engine, Trace& trace, const Script& script,
+                        std::function<void()> run_frame) {
+  ScriptRun run(engine, trace, std::move(run_frame));
   for (size_t i = 0; i < script.steps.size() && !run.ended(); ++i) {
     const json& step = script.steps[i];
     std::string error;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,9 @@ struct ScriptOutcome {
 
 // Runs the steps against a booted engine, frame by frame. The run ends early, without
 // failing, when the application quits.
-ScriptOutcome RunScript(platform::Engine& engine, Trace& trace, const Script& script);
+// `run_frame` runs one frame when given (a window's run paces and draws it); by default the
+// engine's frame.
+ScriptOutcome RunScript(platform::Engine& engine, Trace& trace, const Script& script,
+                        std::function<void()> run_frame = {});
 
 }  // namespace app

@@ -100,8 +100,6 @@ TEST(CommandLine, BadInputExitsWithTwoAndSaysWhy) {
       {{"--platform"}, "--platform needs a value"},
       {{"--data-dir="}, "--data-dir needs a value"},
       {{"--first-scene="}, "--first-scene needs a value"},
-      {{"--script", "s.json"}, "--script needs --headless"},
-      {{"--trace", "t.jsonl"}, "--trace needs --headless"},
       {{"--settings", "/nonexistent/settings.json"}, "/nonexistent/settings.json"},
       {{"--headless", "--script", "/nonexistent/script.json"}, "/nonexistent/script.json"},
       {{"--headless", "--trace", "/nonexistent/dir/trace.jsonl"}, "/nonexistent/dir/trace.jsonl"},

@@ -209,8 +209,16 @@ void SceneLoaderBase::StaticAwake() {
     return;
   }
   if (GetCurrentSceneName() != zero_scene) return;
+  // The start scene already shows the menu's own picture, so it is not covered: it stays on
+  // view while the first scene loads, without a loading bar over the title, and the first scene
+  // takes its place the frame it is ready. A fade over it would only hide the title for a second.
   CoroutineHandler::Start(
-      platform::WaitForEndOfFrame{}, [] { SwithToFirstScene(); },
+      platform::WaitForEndOfFrame{},
+      [] {
+        auto start = std::make_shared<TransitionHandlerMain>(first_scene(), 0.f);
+        start->CoverScreen(false)->VisibleLoading(false);
+        ApplyTransition(std::move(start));
+      },
       /*bindOnScene=*/false);
 }
 

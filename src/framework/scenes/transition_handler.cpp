@@ -200,6 +200,10 @@ platform::Routine TransitionHandler::LoadTargetScene(
 
 void TransitionHandlerMain::PrepareTransition() {
   Info("Prepare default transition");
+  if (!cover_screen) {
+    ChangeScene();
+    return;
+  }
   auto self = std::static_pointer_cast<TransitionHandlerMain>(shared_from_this());
   ServiceFade::FadeScreen(
       1, fade_in_duration, [self] { self->ChangeScene(); }, fade_color);

@@ -95,8 +95,16 @@ class TransitionHandlerMain : public TransitionHandler {
   platform::Routine LoadAction() override;
   TransitionHandler* AllowSceneActivation(bool allow) override;
   const char* TypeName() const override { return "TransitionHandlerMain"; }
+  // false: no covering fade; the current scene stays on view while the target loads and the
+  // target takes its place in the frame it is ready. For a scene that already looks like the
+  // target's opening (the start scene before the menu).
+  TransitionHandlerMain* CoverScreen(bool cover) {
+    cover_screen = cover;
+    return this;
+  }
 
   std::shared_ptr<platform::AsyncOperation> operation;
+  bool cover_screen = true;
 
  private:
   void ChangeScene();

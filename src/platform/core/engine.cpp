@@ -87,7 +87,9 @@ void Engine::Boot(const std::string& first_scene) {
     }
   };
   run_hooks(before_load_hooks_);
-  auto op = SceneManager::LoadSceneAsync(first_scene, LoadSceneMode::Single);
+  // Whole in the first frame, so that frame already shows it: a start scene built over several
+  // frames would leave the first ones black.
+  auto op = scenes_->QueueLoad(first_scene, LoadSceneMode::Single, /*immediate=*/true);
   if (!op) {
     run_hooks(after_load_hooks_);
     return;

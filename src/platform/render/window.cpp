@@ -57,6 +57,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     w->owns_video_ = true;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
   int width = std::max(1, options.width), height = std::max(1, options.height);
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -102,6 +103,10 @@ int Window::drawableHeight() const {
   int w = 0, h = 0;
   SDL_GetWindowSizeInPixels(window_, &w, &h);
   return h;
+}
+
+void Window::Show() {
+  SDL_ShowWindow(window_);
 }
 
 void Window::ReportSize() {

@@ -11,6 +11,7 @@ struct WindowOptions {
   std::string title = "Roller Cafe";
   int width = 1280, height = 720;  // window size in screen coordinates
   bool fullscreen = false;         // the desktop's resolution, no mode change
+  bool hidden = false;             // until Show(): nothing to see before the first frame
 };
 
 // True when a window can be opened: a display is named in the environment (X11 or Wayland, or
@@ -32,6 +33,8 @@ class Window {
   int drawableWidth() const;
   int drawableHeight() const;
 
+  // Shows a window made hidden.
+  void Show();
   // Hands every pending event on. Needs the engine context.
   void PumpEvents();
   bool closeRequested() const { return close_requested_; }

@@ -407,8 +407,7 @@ TEST_F(LoadablesInStartSceneTest, LoadOnZeroSceneWaitsForTheFirstTransition) {
   l->LoadOnZeroScene();
   EXPECT_FALSE(l->loadPrepared);
   EXPECT_TRUE(Listed(l));
-  Frames(1);
-  EXPECT_FALSE(ran);
+  EXPECT_FALSE(ran) << "it waits for the first transition's loadables phase";
 
   ASSERT_TRUE(SceneLoaderBase::IsLoadingLevel()) << "the start scene moves on to the first scene";
   ASSERT_TRUE(RunUntil([] { return !SceneLoaderBase::IsLoadingLevel(); }));

@@ -316,11 +316,40 @@ TEST_F(TransitionsTest, StopEndsTheTransitionAndClearsTheScreen) {
   EXPECT_EQ(ActiveScene(), "StartMenu");
 }
 
-TEST_F(TransitionsTest, StartSceneMovesOnToTheFirstSceneOnlyFromInitScene) {
-  Start("InitScene");
-  EXPECT_TRUE(SceneLoaderBase::IsLoadingLevel());
+// The start scene is never covered: it shows until the first scene, loaded, takes its place,
+// and no loading bar or fade goes over it.
+TEST_F(TransitionsTest, StartSceneStaysOnViewUntilTheFirstSceneTakesItsPlace) {
+  UseSettings(R"({"first_scene_name": "StartMenu", "transition_duration": 0.5})");
+  Record();
+  Boot("InitScene");
+  bool covered = false;
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        auto* fade = ServiceFade::Instance();
+        if (fade && fade->gameObject()->activeSelf() && ServiceFade::CurrentAlpha() > 0)
+          covered = true;
+        return !SceneLoaderBase::IsLoadingLevel() && ActiveScene() == "StartMenu";
+      },
+      10));
+  EXPECT_FALSE(covered);
+  EXPECT_EQ(rec.IndexOf("dark"), -1);
+  const int obscured = rec.IndexOf("obscured"), activated = rec.IndexOf("activated StartMenu"),
+            completed = rec.IndexOf("completed"), visible = rec.IndexOf("visible");
+  ASSERT_GE(obscured, 0);
+  EXPECT_LT(obscured, activated);
+  EXPECT_LT(activated, visible);
+  ASSERT_GE(completed, 0);
+  EXPECT_EQ(rec.frames[visible], rec.frames[activated]);
+  EXPECT_EQ(rec.frames[completed], rec.frames[activated]);
+  ASSERT_FALSE(rec.progress.empty());
+  EXPECT_FLOAT_EQ(rec.progress.back(), 1.f);
+
+  // Every later switch still covers the screen over the default duration.
+  SceneLoaderBase::SwitchToScene("Level");
+  Frames(2);
+  EXPECT_GE(rec.IndexOf("dark"), 0);
   ASSERT_TRUE(Finish());
-  EXPECT_EQ(ActiveScene(), "StartMenu");
+  EXPECT_EQ(ActiveScene(), "Level");
 }
 
 TEST_F(TransitionsTest, AnotherStartSceneStays) {
