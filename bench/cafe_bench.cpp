@@ -17,28 +17,25 @@
 #include <memory>
 #include <string>
 
+#include "app/app_runner.h"
 #include "app/tap_steps.h"
-#include "framework/localization/init_localization.h"
-#include "framework/runtime/framework_runtime.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/playground_controller.h"
-#include "game/game_runtime.h"
 #include "game/round/bar_place.h"
 #include "game/round/coins.h"
 #include "game/round/table.h"
 #include "game/round/time_controller.h"
 #include "game/round/waiter.h"
 #include "game/upgrades/catalog_contrloller.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
-#include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 
 #include "alloc_counter.h"
+#include "sdl_alloc_counter.h"
 
 namespace {
 
@@ -75,14 +72,7 @@ struct Cafe {
     platform::Screen::SetSize(kWidth, kHeight);
     renderer = platform::Renderer::CreateOffscreen(kWidth, kHeight);
     platform::Renderer::SetCurrent(renderer.get());
-    platform::RegisterRenderComponents();
-    platform::RegisterMotionComponents();
-    platform::RegisterAudioComponents();
-    framework::RegisterFrameworkComponents();
-    game::RegisterGameComponents();
-    framework::InstallFrameworkHooks(*engine);
-    framework::InstallLocalizationHooks(*engine);
-    game::InstallGameHooks(*engine);
+    app::InstallGame(*engine);
     platform::PlayerPrefs::SetInt(
         game::CatalogContrloller::GetSaveKey(game::CatalogUpgradeType::TABLE), 3);
     framework::KRYSettings::OverrideFirstScene("PlayGround");
@@ -195,6 +185,8 @@ void Frames(benchmark::State& state, bool drawn) {
   if (const char* shot = std::getenv("RC_BENCH_SHOT"); drawn && shot && *shot)
     cafe.renderer->SavePng(shot);
   cafe.events = cafe.event_allocs = 0;
+  CountSdlAllocations();
+  uint64_t sdl_allocs = 0;
   uint64_t frame_allocs = 0, allocating_frames = 0, most = 0, moving = 0, cooking = 0, on_bar = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -204,9 +196,10 @@ void Frames(benchmark::State& state, bool drawn) {
     for (const auto& h : cafe.pc->bar_places)
       if (const game::BarPlace* p = h.Get()) on_bar += p->dish_exist;
     state.ResumeTiming();
-    const uint64_t before = AllocationCount();
+    const uint64_t before = AllocationCount(), sdl_before = g_sdl_allocations;
     cafe.engine->RunFrame();
     const uint64_t n = AllocationCount() - before;
+    sdl_allocs += g_sdl_allocations - sdl_before;
     frame_allocs += n;
     allocating_frames += n > 0;
     most = std::max(most, n);
@@ -215,6 +208,8 @@ void Frames(benchmark::State& state, bool drawn) {
     return static_cast<double>(n) / static_cast<double>(state.iterations());
   };
   state.counters["allocs_per_frame"] = per_frame(frame_allocs);
+  // SDL's own, with malloc: mostly the software renderer's temporary surfaces.
+  state.counters["sdl_allocs_per_frame"] = per_frame(sdl_allocs);
   state.counters["allocating_frames"] = per_frame(allocating_frames);
   state.counters["most_allocs_in_a_frame"] = static_cast<double>(most);
   state.counters["waiter_moving"] = per_frame(moving);
