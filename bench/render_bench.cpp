@@ -43,6 +43,7 @@
 extern char** environ;
 
 #include "alloc_counter.h"
+#include "sdl_alloc_counter.h"
 
 namespace {
 
@@ -69,24 +70,6 @@ constexpr const char* kArtPaths[kArt] = {
     "art/food/cocoa",      "art/food/cake_slice",        "art/cafe/decor/plant_small",
     "art/cafe/money/coin", "art/cafe/furniture/chair_0", "art/cafe/decor/flowers_0",
     "art/food/plate",      "art/cafe/decor/lamp_simple"};
-
-// SDL's own heap use, counted by wrapping its allocator (the wrappers call the originals, so
-// memory allocated before the swap is freed the same way).
-std::atomic<uint64_t> g_sdl_allocations{0};
-SDL_malloc_func g_malloc;
-SDL_calloc_func g_calloc;
-SDL_realloc_func g_realloc;
-SDL_free_func g_free;
-
-void CountSdlAllocations() {
-  if (g_malloc) return;
-  SDL_GetMemoryFunctions(&g_malloc, &g_calloc, &g_realloc, &g_free);
-  SDL_SetMemoryFunctions(
-      [](size_t n) { return ++g_sdl_allocations, g_malloc(n); },
-      [](size_t n, size_t size) { return ++g_sdl_allocations, g_calloc(n, size); },
-      [](void* p, size_t n) { return ++g_sdl_allocations, g_realloc(p, n); },
-      [](void* p) { g_free(p); });
-}
 
 // A cafe-like scene: the engine, its renderer, and what a bare loop needs to draw the same.
 struct Scene {

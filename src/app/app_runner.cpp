@@ -39,6 +39,17 @@
 
 namespace app {
 
+void InstallGame(platform::Engine& engine) {
+  platform::RegisterRenderComponents();
+  platform::RegisterMotionComponents();
+  platform::RegisterAudioComponents();
+  framework::RegisterFrameworkComponents();
+  game::RegisterGameComponents();
+  framework::InstallFrameworkHooks(engine);
+  framework::InstallLocalizationHooks(engine);
+  game::InstallGameHooks(engine);
+}
+
 namespace {
 
 volatile std::sig_atomic_t g_stop_requested = 0;
@@ -126,14 +137,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
 
   if (setup) setup();
   if (!in.options.platform.empty()) BecomePhone(in.options.platform);
-  platform::RegisterRenderComponents();
-  platform::RegisterMotionComponents();
-  platform::RegisterAudioComponents();
-  framework::RegisterFrameworkComponents();
-  game::RegisterGameComponents();
-  framework::InstallFrameworkHooks(*engine);
-  framework::InstallLocalizationHooks(*engine);
-  game::InstallGameHooks(*engine);
+  InstallGame(*engine);
   if (in.settings_text)
     framework::KRYSettings::UseSettingsText(*in.settings_text, in.options.settings_path);
   if (in.options.offline)

@@ -4,6 +4,10 @@
 #include <span>
 #include <string_view>
 
+namespace platform {
+class Engine;
+}
+
 namespace app {
 
 // Exit statuses of the program.
@@ -18,5 +22,9 @@ int RunApp(int argc, char** argv);
 // `args` without the program name; usage, version and a "-" trace go to `out`, problems to
 // `err` (the engine's own log echo still goes to the process's stderr).
 int RunApp(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
+
+// The game's component types and start-up hooks, installed on `engine` as the program does
+// before booting it (benchmarks boot the real game the same way).
+void InstallGame(platform::Engine& engine);
 
 }  // namespace app

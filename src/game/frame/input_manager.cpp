@@ -87,10 +87,14 @@ void InputManager::Process() {
     }
     const Vec2 point = ToWorld(touch.position);
     if (touch.phase != TouchPhase::Began) {
-      // Backwards, so a handler may remove itself; a copy, so it may add too.
-      const std::vector<platform::Handle<InputBase>> list = focused;
+      // Backwards, so a handler may remove itself; a copy, so it may add too. The copy's
+      // storage is kept (taken, so a nested call cannot share it): a held finger allocates
+      // nothing frame after frame.
+      std::vector<platform::Handle<InputBase>> list = std::move(focused_copy_);
+      list.assign(focused.begin(), focused.end());
       for (size_t i = list.size(); i-- > 0;)
         Touch(list[i].Get(), touch.phase, point, true);
+      focused_copy_ = std::move(list);
     }
     CheckTouch(touch.phase, touch.position);
     touchPosition = point;
@@ -102,14 +106,16 @@ void InputManager::Process() {
 void InputManager::CheckTouch(TouchPhase phase, Vec2 screen_position) {
   const Vec2 point = ToWorld(screen_position);
   platform::Physics2D::OverlapPointAll(point, hits_, touchInputMask);
-  // Handlers may query or change colliders: walk handles.
-  const std::vector<platform::Handle<platform::Collider2D>> alive(hits_.begin(), hits_.end());
+  // Handlers may query or change colliders: walk handles, in storage kept as above.
+  std::vector<platform::Handle<platform::Collider2D>> alive = std::move(hits_alive_);
+  alive.assign(hits_.begin(), hits_.end());
   for (const auto& hit : alive) {
     platform::Collider2D* collider = hit.Get();
     if (!collider) continue;
     InputBase* input = collider->gameObject()->GetComponent<InputBase>();
-    if (input && Touch(input, phase, point)) return;
+    if (input && Touch(input, phase, point)) break;
   }
+  hits_alive_ = std::move(alive);
 }
 
 bool InputManager::Touch(InputBase* input, TouchPhase phase, Vec2 point, bool focus) {

@@ -50,6 +50,8 @@ class InputManager : public platform::Component {
 
  private:
   std::vector<platform::Collider2D*> hits_;
+  std::vector<platform::Handle<InputBase>> focused_copy_;
+  std::vector<platform::Handle<platform::Collider2D>> hits_alive_;
 };
 
 }  // namespace game
