@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,16 +38,19 @@ TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
   EXPECT_NEAR(over->at("t").get<double>() - ready->at("t").get<double>(), 150.0, 0.05);
 }
 
-// An empty day runs its whole frame: the start panel, the clock, the closed sign and the end
-// (lost: nothing earned), then the way back to the menu.
-TEST_F(DayClockScenario, AnEmptyDayClosesEndsAndGoesBackToTheMenu) {
+// A day nobody plays runs its whole frame: the start panel, the clock, guests who queue, lose
+// patience and walk out from the line, the closed sign and the end (lost: nothing earned), then
+// the way back to the menu.
+TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
   const RunResult r = RunScript(R"([
-    {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 150}
+    {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 300}
   ])",
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   std::vector<std::string> days;
+  std::map<std::string, std::vector<std::string>> guests;  // the states each one entered
   for (const Event& e : ParseTrace(ReadText(Path("trace.jsonl")))) {
+    if (e["type"] == "customer") guests[e["name"]].push_back(e["state"]);
     if (e["type"] != "day") continue;
     days.push_back(e["event"].get<std::string>());
     if (e["event"] == "start") {
@@ -60,6 +64,14 @@ TEST_F(DayClockScenario, AnEmptyDayClosesEndsAndGoesBackToTheMenu) {
     }
   }
   EXPECT_EQ(days, (std::vector<std::string>{"start", "ready", "closed", "over"}));
+  EXPECT_GE(guests.size(), 3u) << "guests kept coming while the cafe was open";
+  // In line (again, each time the line closes up) until it gives up: nobody sent it to a table.
+  for (const auto& [name, states] : guests) {
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), "GOING_AWAY") << name;
+    for (size_t i = 0; i + 1 < states.size(); ++i)
+      EXPECT_TRUE(states[i] == "COMMING_IN" || states[i] == "WAITING_TABLE") << name << states[i];
+  }
 }
 
 }  // namespace
