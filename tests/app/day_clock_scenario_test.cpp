@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -48,9 +47,8 @@ TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   std::vector<std::string> days;
-  std::map<std::string, std::vector<std::string>> guests;  // the states each one entered
-  for (const Event& e : ParseTrace(ReadText(Path("trace.jsonl")))) {
-    if (e["type"] == "customer") guests[e["name"]].push_back(e["state"]);
+  const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
+  for (const Event& e : events) {
     if (e["type"] != "day") continue;
     days.push_back(e["event"].get<std::string>());
     if (e["event"] == "start") {
@@ -64,6 +62,7 @@ TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
     }
   }
   EXPECT_EQ(days, (std::vector<std::string>{"start", "ready", "closed", "over"}));
+  const auto guests = CustomerStates(events);
   EXPECT_GE(guests.size(), 3u) << "guests kept coming while the cafe was open";
   // In line (again, each time the line closes up) until it gives up: nobody sent it to a table.
   for (const auto& [name, states] : guests) {

@@ -15,13 +15,6 @@ using Event = nlohmann::ordered_json;
 class GuestVisitScenario : public AppTest {
  protected:
   std::vector<Event> Trace() { return ParseTrace(ReadText(Path("trace.jsonl"))); }
-  // Every state each guest entered, in order.
-  static std::map<std::string, std::vector<std::string>> Visits(const std::vector<Event>& events) {
-    std::map<std::string, std::vector<std::string>> visits;
-    for (const Event& e : events)
-      if (e["type"] == "customer") visits[e["name"]].push_back(e["state"]);
-    return visits;
-  }
 };
 
 // The first guest of the first day, served by taps on it, its table and the bar place, from
@@ -45,7 +38,7 @@ TEST_F(GuestVisitScenario, OneGuestIsSeatedServedPaysAndTheTableIsCleared) {
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = Trace();
-  EXPECT_EQ(Visits(events)["Customer 1"],
+  EXPECT_EQ(CustomerStates(events)["Customer 1"],
             (std::vector<std::string>{"COMMING_IN", "WAITING_TABLE", "MOVING", "CHOOSING",
                                       "WAITING_WAITER", "WAITING_ORDER", "EATING", "GOING_AWAY"}));
   std::vector<std::string> dish;
