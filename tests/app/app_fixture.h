@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -76,6 +77,15 @@ class AppTest : public ::testing::Test {
     for (std::string line; std::getline(lines, line);)
       events.push_back(nlohmann::ordered_json::parse(line));
     return events;
+  }
+
+  // Every state each guest entered, in order, by the guest's name.
+  static std::map<std::string, std::vector<std::string>> CustomerStates(
+      const std::vector<nlohmann::ordered_json>& events) {
+    std::map<std::string, std::vector<std::string>> states;
+    for (const auto& e : events)
+      if (e["type"] == "customer") states[e["name"]].push_back(e["state"]);
+    return states;
   }
 
   std::string dir_;

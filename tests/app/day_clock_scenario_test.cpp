@@ -37,16 +37,18 @@ TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
   EXPECT_NEAR(over->at("t").get<double>() - ready->at("t").get<double>(), 150.0, 0.05);
 }
 
-// An empty day runs its whole frame: the start panel, the clock, the closed sign and the end
-// (lost: nothing earned), then the way back to the menu.
-TEST_F(DayClockScenario, AnEmptyDayClosesEndsAndGoesBackToTheMenu) {
+// A day nobody plays runs its whole frame: the start panel, the clock, guests who queue, lose
+// patience and walk out from the line, the closed sign and the end (lost: nothing earned), then
+// the way back to the menu.
+TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
   const RunResult r = RunScript(R"([
-    {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 150}
+    {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 300}
   ])",
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   std::vector<std::string> days;
-  for (const Event& e : ParseTrace(ReadText(Path("trace.jsonl")))) {
+  const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
+  for (const Event& e : events) {
     if (e["type"] != "day") continue;
     days.push_back(e["event"].get<std::string>());
     if (e["event"] == "start") {
@@ -60,6 +62,15 @@ TEST_F(DayClockScenario, AnEmptyDayClosesEndsAndGoesBackToTheMenu) {
     }
   }
   EXPECT_EQ(days, (std::vector<std::string>{"start", "ready", "closed", "over"}));
+  const auto guests = CustomerStates(events);
+  EXPECT_GE(guests.size(), 3u) << "guests kept coming while the cafe was open";
+  // In line (again, each time the line closes up) until it gives up: nobody sent it to a table.
+  for (const auto& [name, states] : guests) {
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(states.back(), "GOING_AWAY") << name;
+    for (size_t i = 0; i + 1 < states.size(); ++i)
+      EXPECT_TRUE(states[i] == "COMMING_IN" || states[i] == "WAITING_TABLE") << name << states[i];
+  }
 }
 
 }  // namespace

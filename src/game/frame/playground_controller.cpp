@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -300,8 +301,45 @@ void PlaygroundController::Process() {
     ProcessClosing();
     return;
   }
-  // Seam: the arrival step (the spawn timer, free tables against waiting groups, the extra
-  // interval, SpawnCustomer with CreateCustomer) is wired here once the guests land.
+  ProcessArrivals(dt);
+}
+
+void PlaygroundController::ProcessArrivals(float dt) {
+  current_time += dt;
+  if (current_time < customer_spawn_time) return;
+  const int free = FreeTablesCount();
+  const int waiting = int(WaitingTableCustomers().size());
+  if (free <= waiting) {
+    // Everyone in line could not sit anyway: give the room a longer interval first.
+    if (customer_spawn_time != extra_customer_spawn_time) {
+      customer_spawn_time = extra_customer_spawn_time;
+      return;
+    }
+    const LevelsController* levels = LevelsController::Instance();
+    const int day = levels ? levels->current_level : 0;
+    if (day <= 9 && EatingCustomersCount() <= waiting) return;
+  }
+  SpawnCustomer();
+  ResetCustomerSpawnTime(false);
+}
+
+void PlaygroundController::SpawnCustomer() {
+  Customer* first = CreateCustomer();
+  if (!first) return;
+  const float x = WaitingCustomersPositions(false);
+  const LevelsController* levels = LevelsController::Instance();
+  const int day = levels ? levels->current_level : 0;
+  Customer* second = nullptr;
+  if (platform::Random::value() > 0.75f && day != 0) second = CreateCustomer();
+  if (second) {
+    first->Init(x, customer_dy + 0.5f, 1, second);
+    second->Init(x, customer_dy - 0.5f, -1.5f, first);
+    customers.push_back(first);
+    customers.push_back(second);
+  } else {
+    first->Init(x, customer_dy, -1, nullptr);
+    customers.push_back(first);
+  }
 }
 
 void PlaygroundController::ProcessParrot(float dt) {
@@ -474,24 +512,43 @@ void PlaygroundController::UpdateArrowPosition() {
     arrow->transform().SetPosition(c->transform().position() + platform::Vec3{0, 3.5f, 0});
 }
 
-std::vector<Customer*> PlaygroundController::WaitingTableCustomers() const {
-  std::vector<Customer*> waiting;
-  for (const auto& h : customers) {
-    Customer* c = h.Get();
-    if (c && (c->state == CustomerState::COMMING_IN || c->state == CustomerState::WAITING_TABLE))
-      waiting.push_back(c);
-  }
-  // A pair stands in line once, as its later member; half a pair is not in line.
+namespace {
+
+// A pair counts once, as its later member, when both of it qualify; half a pair not at all.
+std::vector<Customer*> FoldPairs(std::vector<Customer*> group) {
   std::vector<Customer*> marked;
   auto is_marked = [&marked](const Customer* c) {
     return std::find(marked.begin(), marked.end(), c) != marked.end();
   };
-  for (Customer* c : waiting) {
+  for (Customer* c : group) {
     Customer* partner = c->pair.Get();
     if (partner && !is_marked(c) && !is_marked(partner)) marked.push_back(c);
   }
-  std::erase_if(waiting, is_marked);
-  return waiting;
+  std::erase_if(group, is_marked);
+  return group;
+}
+
+}  // namespace
+
+std::vector<Customer*> PlaygroundController::CustomersWhere(
+    const std::function<bool(const Customer&)>& test) const {
+  std::vector<Customer*> group;
+  for (const auto& h : customers)
+    if (Customer* c = h.Get(); c && test(*c)) group.push_back(c);
+  return FoldPairs(std::move(group));
+}
+
+std::vector<Customer*> PlaygroundController::WaitingTableCustomers() const {
+  return CustomersWhere([](const Customer& c) {
+    return c.state == CustomerState::COMMING_IN || c.state == CustomerState::WAITING_TABLE;
+  });
+}
+
+int PlaygroundController::EatingCustomersCount() const {
+  // Nearly done: three quarters of the meal eaten.
+  return int(CustomersWhere([](const Customer& c) {
+               return c.state == CustomerState::EATING && c.timer > 0.75f * Customer::eating_time;
+             }).size());
 }
 
 float PlaygroundController::WaitingCustomersPositions(bool reposition) {

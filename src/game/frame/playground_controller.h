@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,9 @@ class PlaygroundController : public BaseController {
   void StopHint();
 
   Customer* CreateCustomer();
+  // A new arrival: one guest, or from the second day on sometimes a pair, walking to the first
+  // free place in line.
+  void SpawnCustomer();
   // Called by a guest once it has walked out.
   void RemoveCustomer(Customer* customer);
   void SelectCustomer(Customer* customer);
@@ -144,6 +148,8 @@ class PlaygroundController : public BaseController {
   void UpdateArrowPosition();
   static float GetPosByIndex(int i) { return -6.f - 1.2f * i; }
   std::vector<Customer*> WaitingTableCustomers() const;
+  // Groups nearly done eating.
+  int EatingCustomersCount() const;
   float WaitingCustomersPositions(bool reposition = false);
   int FreeTablesCount() const;
   bool IsFreeTables() const { return FreeTablesCount() > 0; }
@@ -179,6 +185,9 @@ class PlaygroundController : public BaseController {
   void StartIntro();
   void ProcessParrot(float dt);
   void ProcessClosing();
+  void ProcessArrivals(float dt);
+  // The guests passing `test`, in arrival order, a pair counted as one group.
+  std::vector<Customer*> CustomersWhere(const std::function<bool(const Customer&)>& test) const;
   void GoOnAfterDay();
   void StopDayRoutines();
   bool registered_ = false;

@@ -162,6 +162,7 @@ class CafeTest : public framework::AudioTest {
     Frames(1);  // everything starts; the controller sets the day up
     for (int i = 0; i < 600 && !pc->IsGameReady(); ++i)  // past the start panel
       Frames(1);
+    pc->current_time = -1e9f;  // no guest arrives unless a test asks for one
     sounds.clear();
     trace.clear();
   }
