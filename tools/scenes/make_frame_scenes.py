@@ -611,11 +611,14 @@ def playground():
     s = Scene()
     camera(s, [1.0, 0.95, 0.87, 1])
     s.objects[-1]["components"][0]["fields"]["orthographicSize"] = CAMERA_SIZE
+    # Squarer screens keep the cafe's width, so the waiting line at the door stays in view.
+    squarer_screens(s, 2)
     root, _ = s.obj("Cafe", [])
     # The room.
     s.obj("Wall", [sprite("art/cafe/room/wall", 0)], parent=root, position=[0, FLOOR_Y + 2.3, 9])
+    # Taller than the picture, so it reaches the bottom edge of squarer screens too.
     s.obj("Floor", [sprite("art/cafe/room/floor", 0)], parent=root,
-          position=[0, FLOOR_Y - 3.2, 9.5])
+          position=[0, FLOOR_Y - 3.695, 9.5], scale=[1, 1.15, 1])
     s.obj("Window", [sprite("art/cafe/room/window", 1)], parent=root, position=[5.3, 2.5, 8])
     # On the left wall, above the waiting line's heads; the right wall keeps the picture.
     s.obj("Shelf", [sprite("art/cafe/room/wall_shelf", 1)], parent=root, position=[-7.9, 2.1, 8])
@@ -701,9 +704,10 @@ def playground():
     arrow_group, _ = s.obj("GuestArrow", [sprite("art/ui_cafe/arrow", 30)], parent=root,
                            active=False)
 
-    # Out of the floor's way: two at the top left, the catalog at the bottom right.
-    sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.2, "top", -1.2, scale=0.8)
-    sprite_button(s, "RestartButton", "Restart", "icon_restart", "left", 3.3, "top", -1.2,
+    # Out of the floor's way and clear of the waiting line at the door: two at the bottom left,
+    # the catalog at the bottom right.
+    sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.2, "bottom", 1.2, scale=0.8)
+    sprite_button(s, "RestartButton", "Restart", "icon_restart", "left", 3.3, "bottom", 1.2,
                   scale=0.8)
     sprite_button(s, "CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.2,
                   scale=0.8)
