@@ -726,7 +726,7 @@ def playground():
     menu = [{"sprite": "art/food/" + f, "plate": "art/food/" + p, "need_plate": on, "price": c}
             for f, p, on, c in MENU]
     set_root_components(s, [
-        comp("PlaygroundController", self=ref(root), day_text=ref(day), target_text=ref(target),
+        comp("PlaygroundController", self=ref(root), music="Music - Cafe", day_text=ref(day), target_text=ref(target),
              bank_text=ref(bank), tables=tables,
              flowers=["art/cafe/decor/flowers_%d" % i for i in range(3)],
              arrow_group=ref(arrow_group), food=menu, bar_places=bar_places,
