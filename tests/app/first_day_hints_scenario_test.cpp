@@ -120,9 +120,10 @@ TEST_F(FirstDayHintsScenario, AFastPlayerSkipsLinesAndHearsEachHintOnce) {
   const std::vector<std::string> lines = Lines(events);
   EXPECT_FALSE(InOrder(lines, {"hp-9/VOICE", "hp-10/FX"})) << ::testing::PrintToString(lines);
   EXPECT_TRUE(InOrder(lines, {"hp-8/VOICE", "hp-10/FX", "hp-11/VOICE"}));
-  for (const Event& e : events) {
-    if (e["type"] == "sound" && e["event"] == "stop") EXPECT_NE(e["name"], "hp-10");
-  }
+  for (const Event& e : events)
+    if (e["type"] == "sound" && e["event"] == "stop") {
+      EXPECT_NE(e["name"], "hp-10");
+    }
 }
 
 // From the second day on there is no tutorial: a guest queues and is chosen, and the narrator
