@@ -10,6 +10,11 @@ namespace {
 
 using Event = nlohmann::ordered_json;
 
+// Every hint in order, each stopped by its step, the last one by the cleared table.
+const std::vector<std::string> kWholeTutorial = {"0 show", "1 show", "1 stop", "2 show",
+                                                 "3 show", "3 stop", "4 show", "5 show",
+                                                 "5 stop", "6 show", "6 end"};
+
 class FirstDayHintsScenario : public AppTest {
  protected:
   std::vector<Event> Trace() { return ParseTrace(ReadText(Path("trace.jsonl"))); }
@@ -70,9 +75,7 @@ TEST_F(FirstDayHintsScenario, ASlowFirstServiceHearsEveryHintInOrder) {
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = Trace();
-  EXPECT_EQ(Hints(events),
-            (std::vector<std::string>{"0 show", "1 show", "1 stop", "2 show", "3 show", "3 stop",
-                                      "4 show", "5 show", "5 stop", "6 show", "6 end"}));
+  EXPECT_EQ(Hints(events), kWholeTutorial);
   const std::vector<std::string> lines = Lines(events);
   EXPECT_TRUE(
       InOrder(lines, {"hp-7/VOICE", "hp-8/VOICE", "hp-9/VOICE", "hp-10/FX", "hp-11/VOICE",
@@ -93,30 +96,19 @@ TEST_F(FirstDayHintsScenario, ASlowFirstServiceHearsEveryHintInOrder) {
 // let go and chosen again. Each hint still comes once and in order, but a hint's later lines
 // are skipped when its step is already done, and hint 2's line, among the effects, is not cut.
 TEST_F(FirstDayHintsScenario, AFastPlayerSkipsLinesAndHearsEachHintOnce) {
-  const RunResult r = RunScript(R"([
+  const RunResult r = RunScript(std::string(R"([
     {"until": {"type": "customer", "name": "Customer 1", "state": "WAITING_TABLE"}, "timeout": 30},
     {"tap": "Customers/Customer 1"},
     {"tap": "Customers/Customer 1"},
     {"tap": "Customers/Customer 1"},
-    {"tap": "Cafe/Table 1"},
-    {"until": {"type": "customer", "name": "Customer 1", "state": "WAITING_WAITER"}, "timeout": 30},
-    {"tap": "Cafe/Table 1"},
-    {"until": {"type": "dish", "event": "on_bar", "customer": "Customer 1"}, "timeout": 30},
-    {"wait": 0.6},
-    {"tap": "Cafe/BarPlace 1"},
-    {"until": {"type": "dish", "event": "taken", "customer": "Customer 1"}, "timeout": 30},
-    {"tap": "Cafe/Table 1"},
-    {"until": {"type": "customer", "name": "Customer 1", "state": "GOING_AWAY"}, "timeout": 30},
-    {"tap": "Cafe/Table 1"},
-    {"until": {"type": "table", "name": "Table 1", "state": "FREE"}, "timeout": 30},
+    {"tap": "Cafe/Table 1"},)") + std::string(kServeFirstGuest) +
+                                    R"(,
     {"wait": 12}
   ])",
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = Trace();
-  EXPECT_EQ(Hints(events),
-            (std::vector<std::string>{"0 show", "1 show", "1 stop", "2 show", "3 show", "3 stop",
-                                      "4 show", "5 show", "5 stop", "6 show", "6 end"}));
+  EXPECT_EQ(Hints(events), kWholeTutorial);
   const std::vector<std::string> lines = Lines(events);
   EXPECT_FALSE(InOrder(lines, {"hp-9/VOICE", "hp-10/FX"})) << ::testing::PrintToString(lines);
   EXPECT_TRUE(InOrder(lines, {"hp-8/VOICE", "hp-10/FX", "hp-11/VOICE"}));
