@@ -91,6 +91,21 @@ class AppTest : public ::testing::Test {
   std::string dir_;
 };
 
+// Script steps (no brackets) that serve the seated first guest of the day as quickly as the cafe
+// allows: its order, the dish from the bar (takeable half a second after it came), the
+// clearing.
+inline constexpr std::string_view kServeFirstGuest = R"(
+    {"until": {"type": "customer", "name": "Customer 1", "state": "WAITING_WAITER"}, "timeout": 30},
+    {"tap": "Cafe/Table 1"},
+    {"until": {"type": "dish", "event": "on_bar", "customer": "Customer 1"}, "timeout": 30},
+    {"wait": 0.6},
+    {"tap": "Cafe/BarPlace 1"},
+    {"until": {"type": "dish", "event": "taken", "customer": "Customer 1"}, "timeout": 30},
+    {"tap": "Cafe/Table 1"},
+    {"until": {"type": "customer", "name": "Customer 1", "state": "GOING_AWAY"}, "timeout": 30},
+    {"tap": "Cafe/Table 1"},
+    {"until": {"type": "table", "name": "Table 1", "state": "FREE"}, "timeout": 30})";
+
 // One line, prefixed with the program's name: what a user sees on a bad start.
 inline ::testing::AssertionResult IsOneLineProblem(const std::string& err) {
   if (err.rfind("rollercafe: ", 0) != 0 || err.empty() || err.back() != '\n' ||

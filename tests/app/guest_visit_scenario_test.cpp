@@ -20,21 +20,11 @@ class GuestVisitScenario : public AppTest {
 // The first guest of the first day, served by taps on it, its table and the bar place, from
 // the door to the cleared table (a dish on the bar can be taken half a second after it came).
 TEST_F(GuestVisitScenario, OneGuestIsSeatedServedPaysAndTheTableIsCleared) {
-  const RunResult r = RunScript(R"([
+  const RunResult r = RunScript(std::string(R"([
     {"until": {"type": "customer", "name": "Customer 1", "state": "WAITING_TABLE"}, "timeout": 30},
     {"tap": "Customers/Customer 1"},
-    {"tap": "Cafe/Table 1"},
-    {"until": {"type": "customer", "name": "Customer 1", "state": "WAITING_WAITER"}, "timeout": 30},
-    {"tap": "Cafe/Table 1"},
-    {"until": {"type": "dish", "event": "on_bar", "customer": "Customer 1"}, "timeout": 30},
-    {"wait": 0.6},
-    {"tap": "Cafe/BarPlace 1"},
-    {"until": {"type": "dish", "event": "taken", "customer": "Customer 1"}, "timeout": 30},
-    {"tap": "Cafe/Table 1"},
-    {"until": {"type": "customer", "name": "Customer 1", "state": "GOING_AWAY"}, "timeout": 30},
-    {"tap": "Cafe/Table 1"},
-    {"until": {"type": "table", "name": "Table 1", "state": "FREE"}, "timeout": 30}
-  ])",
+    {"tap": "Cafe/Table 1"},)") + std::string(kServeFirstGuest) +
+                                    "]",
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = Trace();

@@ -745,6 +745,14 @@ def playground():
     cafe_walkway(s, refs)
     day_clock(s)
     customer_walkway(s, table_objects)
+    # The first day's pointing finger, over everything in the cafe.
+    finger, finger_ids = s.obj("Finger", [
+        comp("SkeletonAnimation", skeletonData="skeletons/finger", animationName="idle",
+             sortingOrder=40)], position=[0, 0, -4])
+    root_components = s.objects[1]["components"]
+    root_components.append(dict(comp("FingerTip", finger=ref(finger),
+                                     fingerSkeleton=ref(finger_ids[0])),
+                                id=2 + len(root_components)))
     fields = s.objects[1]["components"][0]["fields"]
     fields["cash_register"] = ref(register)
     fields.update(decorations)

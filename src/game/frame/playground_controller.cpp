@@ -26,6 +26,7 @@
 #include "game/round/waiter.h"
 #include "game/round/ways.h"
 #include "game/upgrades/catalog_contrloller.h"
+#include "game/upgrades/finger_tip.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -418,7 +419,8 @@ void PlaygroundController::EnableCollectAllMoney(bool enable) {
   if (auto* t = collect_all_money_text.Get()) t->color.a = 1;
   AudioController::Release(StreamGroup::VOICE);
   AudioController::PlaySound("hp-17", StreamGroup::VOICE);
-  // Seam: the first-day hints' repeating prompt, RepeatHintSound("hp-9").
+  StopCoroutine(repeatHintSound);
+  repeatHintSound = StartCoroutine(RepeatHintSound("hp-9"));
   RoundTrace::Emit("day", {{"event", "collect"}});
 }
 
@@ -458,14 +460,6 @@ void PlaygroundController::StopDayRoutines() {
     *h = {};
   }
   start_fade_.Kill();
-}
-
-void PlaygroundController::ShowHint() {
-  ++hint_number;
-}
-
-void PlaygroundController::StopHint() {
-  // The first-day hints' voice and finger stop here; the flag is the caller's.
 }
 
 Customer* PlaygroundController::CreateCustomer() {
@@ -702,6 +696,9 @@ void PlaygroundController::Release() {
   parrotSource.Stop();
   sourceCooking.Stop();
   StopDayRoutines();
+  StopCoroutine(playHintSound);
+  StopCoroutine(repeatHintSound);
+  if (FingerTip* finger = FingerTip::Instance()) finger->FingerActive(false);
   collect_pulse_.Kill();
   closed_drop_.Kill();
   for (const auto& t : tables)

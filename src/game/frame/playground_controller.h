@@ -130,10 +130,15 @@ class PlaygroundController : public BaseController {
   bool IsHintActive() const { return is_hint_active; }
   void IsHintActive(bool active) { is_hint_active = active; }
   int HintNumber() const { return hint_number; }
-  // The first-day hints hook in here: the next hint, and the end of the running one (which
-  // leaves `is_hint_active` as it is).
+  // The first-day hints (playground_hints.cpp): the next hint, and the end of the running one
+  // (which leaves `is_hint_active` as it is).
   void ShowHint();
   void StopHint();
+  platform::Routine PlayHintSound(int hint);
+  // Says `hintName` again every few seconds while the hints or the collect-all-money prompt run.
+  platform::Routine RepeatHintSound(std::string hintName);
+  platform::RoutineHandle playHintSound;
+  platform::RoutineHandle repeatHintSound;
 
   Customer* CreateCustomer();
   // A new arrival: one guest, or from the second day on sometimes a pair, walking to the first

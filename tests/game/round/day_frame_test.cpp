@@ -161,6 +161,26 @@ TEST_F(DayFrameTest, TheDayEndsOnlyWhenTheGuestsHaveGoneAndEveryTableIsClear) {
   EXPECT_FALSE(Shown(pc->collect_all_money_anim));
 }
 
+// The collect-all-money prompt nags on a day without hints too: after 5 s, then every line's
+// length + 5 s, and only while it is on.
+TEST_F(DayFrameTest, TheCollectPromptRepeatsItsLineUntilItIsSwitchedOff) {
+  Clip("hp-9", 1.0);
+  Clip("hp-17", 1.0);
+  Day(0, 0, 1);
+  ASSERT_FALSE(pc->IsHintActive());
+  pc->EnableCollectAllMoney(true);
+  EXPECT_EQ(Played("hp-17"), 1);
+  Seconds(4.9);
+  EXPECT_EQ(Played("hp-9"), 0);
+  Seconds(0.3);
+  EXPECT_EQ(Played("hp-9"), 1);
+  Seconds(12);  // two more rounds of 1 s + 5 s
+  EXPECT_EQ(Played("hp-9"), 3);
+  pc->EnableCollectAllMoney(false);
+  Seconds(20);
+  EXPECT_EQ(Played("hp-9"), 3);
+}
+
 TEST_F(DayFrameTest, AnEmptyCafeClosesAndEndsWithoutThePrompt) {
   Day();
   EndOfDay();
