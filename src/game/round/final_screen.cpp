@@ -42,6 +42,7 @@ void FinalScreen::Awake() {
     if (auto* fade = g->GetComponent<platform::CanvasGroup>()) fade->alpha = 0;
     g->SetActive(false);
   }
+  Show(buttons_group, false);
 }
 
 void FinalScreen::OnDestroy() {
@@ -85,6 +86,8 @@ void FinalScreen::SetupFinalScreen(bool won) {
     StopCoroutine(failDaySound);
     failDaySound = StartCoroutine(FailDaySound());
   }
+  Show(win_badge, won);
+  Show(lose_badge, !won);
   SetTextSum(needed_text_sum.Get(), MoneyController::LevelMoney());
   SetTextSum(earned_text_sum.Get(), MoneyController::DayMoney());
   SetTextSum(bank_text_sum.Get(), MoneyController::BankMoney());
@@ -103,6 +106,9 @@ void FinalScreen::ShowFinishScreen() {
     return;
   }
   g->SetActive(true);
+  Show(buttons_group, true);
+  for (const auto& b : day_buttons)
+    Show(b, false);
   fade_.Kill();
   if (auto* fade = g->GetComponent<platform::CanvasGroup>()) {
     fade->alpha = 0;
@@ -147,6 +153,10 @@ void FinalScreen::Fields(platform::FieldVisitor& f) {
   f.Field("catalog_btn", catalog_btn);
   f.Field("catalog_btn_shine", catalog_btn_shine);
   f.Field("successSound", successSound);
+  f.Field("buttons_group", buttons_group);
+  f.Field("win_badge", win_badge);
+  f.Field("lose_badge", lose_badge);
+  f.Field("day_buttons", day_buttons);
   f.Field("failDaySounds", failDaySounds);
 }
 

@@ -36,6 +36,12 @@ class FinalScreen : public platform::Component {
   platform::Handle<platform::GameObject> rate_me_star;
   platform::Handle<ButtonController> catalog_btn;
   platform::Handle<platform::GameObject> catalog_btn_shine;
+  // The buttons are world sprites, so they sit in a group of their own beside the panel.
+  platform::Handle<platform::GameObject> buttons_group;
+  platform::Handle<platform::GameObject> win_badge;
+  platform::Handle<platform::GameObject> lose_badge;
+  // The day's own buttons, put away while the panel offers the way on.
+  std::vector<platform::Handle<platform::GameObject>> day_buttons;
   std::vector<std::string> successSound = {"uv-hp-2", "uv-hp-5", "uv-hp-4", "uv-hp-22", "uv-hp-29"};
   std::vector<std::string> failDaySounds = {"uv-hp-45", "hp-18", "uv-hp-50", "uv-hp-47"};
   platform::RoutineHandle failDaySound;
