@@ -622,10 +622,10 @@ def cafe_results(s, day_buttons):
         comp("Image", sprite="art/ui_cafe/results_panel", type="Sliced",
              border={"left": 110, "bottom": 110, "right": 110, "top": 110}, raycastTarget=True)],
         parent=SAFE, active=False)
-    win, _ = s.obj("BadgeWin", [rect([0, 1], [0, 1], [0.5, 0.5], [220, -170], [340, 240]),
+    win, _ = s.obj("BadgeWin", [rect([0, 1], [0, 1], [0.5, 0.5], [210, -150], [300, 212]),
                                 comp("Image", sprite="art/ui_cafe/badge_win", raycastTarget=False)],
                    parent=panel)
-    lose, _ = s.obj("BadgeLose", [rect([0, 1], [0, 1], [0.5, 0.5], [220, -170], [340, 240]),
+    lose, _ = s.obj("BadgeLose", [rect([0, 1], [0, 1], [0.5, 0.5], [210, -150], [300, 212]),
                                   comp("Image", sprite="art/ui_cafe/badge_lose",
                                        raycastTarget=False)], parent=panel, active=False)
     _, verdict = label(s, panel, "Verdict", "Well done!", size=76,
@@ -636,7 +636,7 @@ def cafe_results(s, day_buttons):
                                      ("bank_text_sum", "icon_bank"),
                                      ("total_text_sum", "icon_total")]):
         row, _ = s.obj("Row%d" % (i + 1), [
-            rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -280 - i * 108], [820, 96]),
+            rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -308 - i * 102], [820, 90]),
             comp("Image", sprite="art/ui_cafe/results_row", type="Sliced",
                  border={"left": 50, "bottom": 50, "right": 50, "top": 50}, raycastTarget=False)],
             parent=panel)
@@ -660,7 +660,7 @@ def cafe_results(s, day_buttons):
                                   parent=buttons)
     shine, _ = s.obj("CatalogShine", [sprite("art/ui_cafe/star", 19)],
                      parent=row["ResultCatalogButton"][0], position=[0, 0.06, 0.01],
-                     scale=[2.2, 2.2, 1], active=False)
+                     scale=[3.4, 3.4, 1], active=False)
     fields = {"winner_group": ref(panel), "result_day_text": ref(verdict),
               "next_day_btn": ref(row["NextDayButton"][0]),
               "restart_btn": ref(row["ResultRestartButton"][0]),
