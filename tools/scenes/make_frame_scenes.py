@@ -629,7 +629,7 @@ def cafe_results(s, day_buttons):
                                   comp("Image", sprite="art/ui_cafe/badge_lose",
                                        raycastTarget=False)], parent=panel, active=False)
     _, verdict = label(s, panel, "Verdict", "Well done!", size=76,
-                       anchors=((0.36, 0.72), (0.94, 0.94)), inset=(0, 0))
+                       anchors=((0.32, 0.72), (0.84, 0.94)), inset=(0, 0))
     sums = {}
     for i, (key, icon) in enumerate([("needed_text_sum", "icon_target"),
                                      ("earned_text_sum", "icon_earned"),
