@@ -78,8 +78,9 @@ TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
       EXPECT_EQ(e["earned"], 0);
     }
     if (e["type"] == "button" && e["name"] == "ResultMenuButton") ++presses;
-    if (e["type"] == "analytics" && e["name"] == "Custom")
+    if (e["type"] == "analytics" && e["name"] == "Custom") {
       EXPECT_EQ(e["fields"]["message"], "Level 1 lose");
+    }
   }
   EXPECT_EQ(results, 1);
   EXPECT_EQ(presses, 1) << "the press during the voice lines is not handled";
