@@ -21,6 +21,7 @@
 #include "game/round/customer.h"
 #include "game/round/customer_ways.h"
 #include "game/round/dish.h"
+#include "game/round/final_screen.h"
 #include "game/round/table.h"
 #include "game/round/time_controller.h"
 #include "game/round/waiter.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<InputManager>();
   platform::ComponentRegistry::Register<ButtonController>();
   platform::ComponentRegistry::Register<PlaygroundController>();
+  platform::ComponentRegistry::Register<FinalScreen>();
   platform::ComponentRegistry::Register<MapController>();
   platform::ComponentRegistry::Register<MapControllerTouch>();
   platform::ComponentRegistry::Register<MenuController>();

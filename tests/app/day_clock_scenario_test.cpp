@@ -39,10 +39,17 @@ TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
 
 // A day nobody plays runs its whole frame: the start panel, the clock, guests who queue, lose
 // patience and walk out from the line, the closed sign and the end (lost: nothing earned), then
-// the way back to the menu.
+// the results panel, deaf to touches while its voice lines play, and its way back to the menu.
 TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
   const RunResult r = RunScript(R"([
-    {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 300}
+    {"until": {"type": "result"}, "timeout": 300},
+    {"wait": 0.6},
+    {"tap": "ResultButtons/ResultMenuButton"},
+    {"wait": 1},
+    {"until": {"type": "sound", "event": "complete", "name": "uv-hp-47"}, "timeout": 20},
+    {"frames": 2},
+    {"tap": "ResultButtons/ResultMenuButton"},
+    {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 10}
   ])",
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
@@ -62,6 +69,21 @@ TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
     }
   }
   EXPECT_EQ(days, (std::vector<std::string>{"start", "ready", "closed", "over"}));
+  int results = 0, presses = 0;
+  for (const Event& e : events) {
+    if (e["type"] == "result") {
+      ++results;
+      EXPECT_EQ(e["win"], 0);
+      EXPECT_EQ(e["target"], 35);
+      EXPECT_EQ(e["earned"], 0);
+    }
+    if (e["type"] == "button" && e["name"] == "ResultMenuButton") ++presses;
+    if (e["type"] == "analytics" && e["name"] == "Custom") {
+      EXPECT_EQ(e["fields"]["message"], "Level 1 lose");
+    }
+  }
+  EXPECT_EQ(results, 1);
+  EXPECT_EQ(presses, 1) << "the press during the voice lines is not handled";
   const auto guests = CustomerStates(events);
   EXPECT_GE(guests.size(), 3u) << "guests kept coming while the cafe was open";
   // In line (again, each time the line closes up) until it gives up: nobody sent it to a table.

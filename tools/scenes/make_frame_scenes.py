@@ -113,7 +113,7 @@ def title_panel(s, width=820, height=150, top=-20, x=0):
     return oid
 
 
-def sprite_button(s, name, kind, icon, h, x, v, y, scale=1.0):
+def sprite_button(s, name, kind, icon, h, x, v, y, scale=1.0, parent=None, active=True):
     """A round orange sprite button pinned to the safe area; the touch circle is a little
     larger than the picture."""
     oid, ids = s.obj(name, [
@@ -122,7 +122,7 @@ def sprite_button(s, name, kind, icon, h, x, v, y, scale=1.0):
         comp("CircleCollider2D", offset=[0, 0.06], radius=1.3),
         comp("ButtonController", type=kind, sprites=["art/frame/button", "art/frame/button_pressed"],
              click_sound="Button - Click")],
-        position=[0, 0, -2], scale=[scale, scale, 1])
+        position=[0, 0, -2], scale=[scale, scale, 1], parent=parent, active=active)
     s.obj("Icon", [comp("SpriteRenderer", sprite="art/frame/" + icon, sortingOrder=21)],
           parent=oid, position=[0, 0.06, 0])
     return oid, ids[1]
@@ -607,6 +607,73 @@ def cafe_day_signs(s, root):
             "collect_all_money_text": ref(text)}
 
 
+def component_id(s, oid, type_):
+    o = next(o for o in s.objects if o["id"] == oid)
+    return next(c["id"] for c in o["components"] if c["type"] == type_)
+
+
+def cafe_results(s, day_buttons):
+    """The results panel of the day's end (hidden while the day runs): the verdict over a
+    badge, four rows of an icon and a sum, the rate-me star in its corner, and under it the
+    round buttons that lead on (drawn in the world, so below the card rather than on it)."""
+    panel, panel_ids = s.obj("ResultsPanel", [
+        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 110], [1100, 720]),
+        comp("CanvasGroup", alpha=0),
+        comp("Image", sprite="art/ui_cafe/results_panel", type="Sliced",
+             border={"left": 110, "bottom": 110, "right": 110, "top": 110}, raycastTarget=True)],
+        parent=SAFE, active=False)
+    win, _ = s.obj("BadgeWin", [rect([0, 1], [0, 1], [0.5, 0.5], [210, -150], [300, 212]),
+                                comp("Image", sprite="art/ui_cafe/badge_win", raycastTarget=False)],
+                   parent=panel)
+    lose, _ = s.obj("BadgeLose", [rect([0, 1], [0, 1], [0.5, 0.5], [210, -150], [300, 212]),
+                                  comp("Image", sprite="art/ui_cafe/badge_lose",
+                                       raycastTarget=False)], parent=panel, active=False)
+    _, verdict = label(s, panel, "Verdict", "Well done!", size=76,
+                       anchors=((0.32, 0.72), (0.84, 0.94)), inset=(0, 0))
+    sums = {}
+    for i, (key, icon) in enumerate([("needed_text_sum", "icon_target"),
+                                     ("earned_text_sum", "icon_earned"),
+                                     ("bank_text_sum", "icon_bank"),
+                                     ("total_text_sum", "icon_total")]):
+        row, _ = s.obj("Row%d" % (i + 1), [
+            rect([0.5, 1], [0.5, 1], [0.5, 0.5], [0, -308 - i * 102], [820, 90]),
+            comp("Image", sprite="art/ui_cafe/results_row", type="Sliced",
+                 border={"left": 50, "bottom": 50, "right": 50, "top": 50}, raycastTarget=False)],
+            parent=panel)
+        s.obj("Icon", [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [80, 0], [96, 96]),
+                       comp("Image", sprite="art/ui_cafe/" + icon, raycastTarget=False)],
+              parent=row)
+        _, sums[key] = label(s, row, "Sum", "$0", size=64, anchors=((0.2, 0), (0.92, 1)),
+                             inset=(0, 0), align="MiddleRight")
+    star, _ = s.obj("RateMeStar", [
+        rect([1, 1], [1, 1], [0.5, 0.5], [-120, -120], [170, 170]),
+        comp("Image", sprite="art/ui_cafe/star"), comp("Button"), comp("OpenRateMeButton")],
+        parent=panel)
+    buttons, _ = s.obj("ResultButtons", [], active=False)
+    row = {}
+    for name, kind, icon, x in [("NextDayButton", "Play", "icon_play", 2.6),
+                                ("ResultRestartButton", "Restart", "icon_restart", 2.6),
+                                ("ResultMenuButton", "Menu", "icon_menu", -2.6),
+                                ("ExitButton", "Menu", "icon_menu", -2.6),
+                                ("ResultCatalogButton", "Catalog", "icon_catalog", 0)]:
+        row[name] = sprite_button(s, name, kind, icon, "center", x, "bottom", 1.15, scale=0.8,
+                                  parent=buttons)
+    shine, _ = s.obj("CatalogShine", [sprite("art/ui_cafe/star", 19)],
+                     parent=row["ResultCatalogButton"][0], position=[0, 0.06, 0.01],
+                     scale=[3.4, 3.4, 1], active=False)
+    fields = {"winner_group": ref(panel), "result_day_text": ref(verdict),
+              "next_day_btn": ref(row["NextDayButton"][0]),
+              "restart_btn": ref(row["ResultRestartButton"][0]),
+              "menu_btn": ref(row["ResultMenuButton"][0]), "exit_btn": ref(row["ExitButton"][0]),
+              "rate_me_star": ref(star), "catalog_btn": ref(component_id(s, row["ResultCatalogButton"][0],
+                                                "ButtonController")),
+              "catalog_btn_shine": ref(shine), "buttons_group": ref(buttons),
+              "win_badge": ref(win), "lose_badge": ref(lose),
+              "day_buttons": [ref(b) for b in day_buttons]}
+    fields.update({k: ref(v) for k, v in sums.items()})
+    s.obj("Results", [comp("FinalScreen", **fields)])
+
+
 def playground():
     s = Scene()
     camera(s, [1.0, 0.95, 0.87, 1])
@@ -706,11 +773,13 @@ def playground():
 
     # Out of the floor's way and clear of the waiting line at the door: two at the bottom left,
     # the catalog at the bottom right.
-    sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.2, "bottom", 1.2, scale=0.8)
-    sprite_button(s, "RestartButton", "Restart", "icon_restart", "left", 3.3, "bottom", 1.2,
-                  scale=0.8)
-    sprite_button(s, "CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.2,
-                  scale=0.8)
+    day_buttons = [
+        sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.2, "bottom", 1.2,
+                      scale=0.8)[0],
+        sprite_button(s, "RestartButton", "Restart", "icon_restart", "left", 3.3, "bottom", 1.2,
+                      scale=0.8)[0],
+        sprite_button(s, "CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.2,
+                      scale=0.8)[0]]
     ui_root(s)
     panel = title_panel(s, width=900)
     _, day = label(s, panel, "Day", "Day 1", size=48, anchors=((0, 0), (0.36, 1)), inset=(-30, 0))
@@ -757,6 +826,7 @@ def playground():
     fields["cash_register"] = ref(register)
     fields.update(decorations)
     fields.update(signs)
+    cafe_results(s, day_buttons)
     s.write("PlayGround")
 
 

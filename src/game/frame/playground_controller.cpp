@@ -16,9 +16,11 @@
 #include "game/frame/scene_instance.h"
 #include "game/frame/scene_loader.h"
 #include "game/frame/stored_int.h"
+#include "game/map_menu/map_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
 #include "game/round/customer_ways.h"
+#include "game/round/final_screen.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/time_controller.h"
@@ -432,6 +434,13 @@ void PlaygroundController::GameOver() {
   day_won = MoneyController::IsDaySuccessful();
   const int earned = MoneyController::DayMoney();
   MoneyController::EndDayAndSave();
+  FinalScreen* results = FinalScreen::Instance();
+  if (results) {
+    results->SetupFinalScreen(day_won);
+    results->ShowFinishScreen();
+    if (FingerTip* finger = FingerTip::Instance()) finger->FingerActive(false);
+    results->SetupCatalogButton(day);
+  }
   if (day_won) {
     if (LevelsController* l = LevelsController::Instance()) l->IncreaseLevel();
     failed_times_for_round = 0;
@@ -441,11 +450,24 @@ void PlaygroundController::GameOver() {
   framework::AnalyticsManager::LogEvent(
       framework::AnalyticsEvents::Custom,
       "Level " + std::to_string(day + 1) + (day_won ? " win" : " lose"));
+  if (MapController::IsIntro()) MapController::SkipIntro();
   platform::PlayerPrefs::SetInt("FAILED_TIMES_FOR_ROUND", failed_times_for_round);
   RoundTrace::Emit(
       "day",
       {{"event", "over"}, {"result", std::string(day_won ? "win" : "lose")}, {"earned", earned}});
-  GoOnAfterDay();
+  // The panel's buttons lead on; a cafe without one goes back to the menu.
+  if (!results) GoOnAfterDay();
+}
+
+void PlaygroundController::WinGame() {
+  AddMoney(2 * MoneyController::LevelMoney());
+  UpdateMoney();
+  StopHint();
+  AudioController::Release(StreamGroup::FX);
+  for (platform::Handle<Customer>& c : customers)
+    if (Customer* guest = c.Get()) guest->Release();
+  customers.clear();
+  GameOver();
 }
 
 void PlaygroundController::GoOnAfterDay() {

@@ -122,6 +122,8 @@ class PlaygroundController : public BaseController {
   void CloseCafe();
   void EnableCollectAllMoney(bool enable);
   void GameOver();
+  // Ends the day at once as a win (a debugging shortcut).
+  void WinGame();
   // Whether the day just ended was won (earnings strictly above the target).
   bool day_won = false;
 
