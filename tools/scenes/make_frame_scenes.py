@@ -826,6 +826,7 @@ def playground():
     fields["cash_register"] = ref(register)
     fields.update(decorations)
     fields.update(signs)
+    day_buttons.append(330)  # the pause button hides behind the results too
     cafe_results(s, day_buttons)
     s.write("PlayGround")
 
