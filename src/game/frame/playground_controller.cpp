@@ -292,9 +292,8 @@ void PlaygroundController::Process() {
   const float dt = platform::Time::deltaTime();
   if (auto* clock = TimeController::Instance()) clock->Process();
   if (Waiter* waiter = Waiter::Instance()) waiter->Process();
-  // A guest may walk out (and leave the list) during its step.
-  const std::vector<platform::Handle<Customer>> guests = customers;
-  for (const auto& h : guests)
+  stepped_guests_.assign(customers.begin(), customers.end());
+  for (const auto& h : stepped_guests_)
     if (Customer* c = h.Get()) c->Process();
   Cook(dt);
   if (HasSelectedCustomer()) UpdateArrowPosition();
@@ -311,7 +310,7 @@ void PlaygroundController::ProcessArrivals(float dt) {
   current_time += dt;
   if (current_time < customer_spawn_time) return;
   const int free = FreeTablesCount();
-  const int waiting = int(WaitingTableCustomers().size());
+  const int waiting = CountCustomersWhere(IsWaitingForTable);
   if (free <= waiting) {
     // Everyone in line could not sit anyway: give the room a longer interval first.
     if (customer_spawn_time != extra_customer_spawn_time) {
@@ -531,8 +530,8 @@ void PlaygroundController::UpdateArrowPosition() {
 namespace {
 
 // A pair counts once, as its later member, when both of it qualify; half a pair not at all.
-std::vector<Customer*> FoldPairs(std::vector<Customer*> group) {
-  std::vector<Customer*> marked;
+void FoldPairs(std::vector<Customer*>& group, std::vector<Customer*>& marked) {
+  marked.clear();
   auto is_marked = [&marked](const Customer* c) {
     return std::find(marked.begin(), marked.end(), c) != marked.end();
   };
@@ -541,30 +540,44 @@ std::vector<Customer*> FoldPairs(std::vector<Customer*> group) {
     if (partner && !is_marked(c) && !is_marked(partner)) marked.push_back(c);
   }
   std::erase_if(group, is_marked);
-  return group;
 }
 
 }  // namespace
 
+void PlaygroundController::CollectCustomersWhere(const std::function<bool(const Customer&)>& test,
+                                                 std::vector<Customer*>& group) const {
+  group.clear();
+  for (const auto& h : customers)
+    if (Customer* c = h.Get(); c && test(*c)) group.push_back(c);
+  FoldPairs(group, fold_marked_);
+}
+
 std::vector<Customer*> PlaygroundController::CustomersWhere(
     const std::function<bool(const Customer&)>& test) const {
   std::vector<Customer*> group;
-  for (const auto& h : customers)
-    if (Customer* c = h.Get(); c && test(*c)) group.push_back(c);
-  return FoldPairs(std::move(group));
+  CollectCustomersWhere(test, group);
+  return group;
+}
+
+int PlaygroundController::CountCustomersWhere(
+    const std::function<bool(const Customer&)>& test) const {
+  CollectCustomersWhere(test, count_group_);
+  return int(count_group_.size());
+}
+
+bool PlaygroundController::IsWaitingForTable(const Customer& c) {
+  return c.state == CustomerState::COMMING_IN || c.state == CustomerState::WAITING_TABLE;
 }
 
 std::vector<Customer*> PlaygroundController::WaitingTableCustomers() const {
-  return CustomersWhere([](const Customer& c) {
-    return c.state == CustomerState::COMMING_IN || c.state == CustomerState::WAITING_TABLE;
-  });
+  return CustomersWhere(IsWaitingForTable);
 }
 
 int PlaygroundController::EatingCustomersCount() const {
   // Nearly done: three quarters of the meal eaten.
-  return int(CustomersWhere([](const Customer& c) {
-               return c.state == CustomerState::EATING && c.timer > 0.75f * Customer::eating_time;
-             }).size());
+  return CountCustomersWhere([](const Customer& c) {
+    return c.state == CustomerState::EATING && c.timer > 0.75f * Customer::eating_time;
+  });
 }
 
 float PlaygroundController::WaitingCustomersPositions(bool reposition) {

@@ -195,6 +195,14 @@ class PlaygroundController : public BaseController {
   void ProcessArrivals(float dt);
   // The guests passing `test`, in arrival order, a pair counted as one group.
   std::vector<Customer*> CustomersWhere(const std::function<bool(const Customer&)>& test) const;
+  // Their number, into lists kept between calls: the arrival step asks every frame.
+  int CountCustomersWhere(const std::function<bool(const Customer&)>& test) const;
+  void CollectCustomersWhere(const std::function<bool(const Customer&)>& test,
+                             std::vector<Customer*>& group) const;
+  static bool IsWaitingForTable(const Customer& c);
+  mutable std::vector<Customer*> count_group_, fold_marked_;
+  // The guests stepped this frame: a guest may walk out (and leave the list) during its step.
+  std::vector<platform::Handle<Customer>> stepped_guests_;
   void GoOnAfterDay();
   void StopDayRoutines();
   bool registered_ = false;
