@@ -35,12 +35,16 @@ import runlib  # noqa: E402
 
 _FRAME = re.compile(r'^\{"frame":(\d+)')
 MODES = ("random", "closed", "over", "shop")
+# The sum of the upgrade levels once the catalog is bought out (skates, tables, chairs, chefs
+# and entertainment at 3, decorations at 6).
+FULL_CATALOG = 21
 
 
 class Launch:
     """One run of the game, its trace read as it comes (line-buffered through stdbuf)."""
 
-    def __init__(self, exe, script, data, seed, stored, err):
+    def __init__(self, exe, script, data, seed, stored, err, keep_trace=None):
+        self.keep_trace = keep_trace
         self.stored = stored  # the progress the launch starts from
         self.started = time.monotonic()
         self.first_line = threading.Event()
@@ -63,7 +67,10 @@ class Launch:
 
     def _read(self):
         total = self.stored.total
+        kept = open(self.keep_trace, "w") if self.keep_trace else None
         for line in self.proc.stdout:
+            if kept:
+                kept.write(line)
             m = _FRAME.match(line)
             if m:
                 self.last_frame = max(self.last_frame, int(m.group(1)))
@@ -87,6 +94,8 @@ class Launch:
             elif kind == "catalog" and event == "buy":
                 self.buys.append((e["frame"], runlib.UPGRADES.index(e["upgrade"]), e["level"]))
                 self._mark("buy")
+        if kept:
+            kept.close()
         self.first_line.set()  # the program has ended: nothing more will come
 
     def kill(self):
@@ -123,22 +132,23 @@ def start_problems(launch):
 
 
 def aim(launch, mode, rng, typical):
-    """Waits for the moment to kill, by mode. Returns the mode really used (a launch that never
-    reaches the aimed event is killed at once, and counted as random)."""
-    deadline = typical["over"] * 3 + 10
-    launch.first_line.wait(deadline)
+    """Waits for the moment to kill, by mode. Returns the mode really used: a launch that does
+    not reach the aimed event within about two days (no purchase left to make, say) is killed
+    at once and counted as random."""
+    day = typical["over"]
+    launch.first_line.wait(10)
     if mode == "random":
-        time.sleep(rng.uniform(0, typical["over"] * 1.2))
+        time.sleep(rng.uniform(0, day * 1.2))
         return mode
     event = "buy" if mode == "shop" else mode
-    if not launch.seen[event].wait(deadline):
+    if not launch.seen[event].wait(day * 3 + 1):
         return "random"
     if mode == "closed":
-        time.sleep(rng.uniform(0, max(0.0, typical["over"] - typical["closed"]) * 1.2))
+        time.sleep(rng.uniform(0, max(0.0, day - typical["closed"]) * 1.2))
     elif mode == "over":
         # Half of them within the day's end's own save, half spread over the results panel,
         # the shop and the start of the next day.
-        time.sleep(rng.uniform(0, 0.004) if rng.random() < 0.5 else rng.uniform(0, 0.5))
+        time.sleep(rng.uniform(0, 0.004) if rng.random() < 0.5 else rng.uniform(0, day))
     else:
         time.sleep(rng.uniform(0, 0.05))
     return mode
@@ -153,7 +163,8 @@ def main():
     p.add_argument("--random-seed", type=int, default=1,
                    help="seed of this tool's choice of moments (default 1)")
     p.add_argument("--exe", help=f"the game program (default {runlib.DEFAULT_EXE})")
-    p.add_argument("--keep", help="keep the data folder and the program's stderr there")
+    p.add_argument("--keep", help="keep the data folder, the program's stderr and every "
+                   "launch's trace there")
     args = p.parse_args()
     if args.kills < 1 or not 0 <= args.skill <= 1:
         p.error("--kills needs at least 1, --skill lies in 0..1")
@@ -176,18 +187,24 @@ def main():
     problems = []
     kills = {m: 0 for m in MODES}
     restarted = 0
-    typical = {"over": 2.0, "closed": 1.5}  # wall seconds from launch, learnt as it goes
+    ends_killed = {"kept": 0, "before its save": 0}  # kills just after a day's end
+    # Wall seconds from a launch to its first day's clock running out and to its end; learnt
+    # from the launches that got there.
+    typical = {"over": 0.5, "closed": 0.4}
     started = time.monotonic()
     with open(err_path, "w") as err:
         for n in range(1, args.kills + 1):
-            mode = rng.choice(MODES if stored.level >= 3 else MODES[:3])
-            launch = Launch(exe, script, data, args.seed, stored, err)
+            # Purchases come after won days from the fourth on, while the catalog has any left.
+            shopping = stored.level >= 3 and sum(stored.upgrades) < FULL_CATALOG
+            mode = rng.choice(MODES if shopping else MODES[:3])
+            trace = os.path.join(work, f"trace-{n:03}.jsonl") if args.keep else None
+            launch = Launch(exe, script, data, args.seed, stored, err, trace)
             used = aim(launch, mode, rng, typical)
             status = launch.kill()
             kills[used] += 1
             for k in ("over", "closed"):
                 if k in launch.times:
-                    typical[k] = 0.8 * typical[k] + 0.2 * launch.times[k]
+                    typical[k] = 0.5 * typical[k] + 0.5 * launch.times[k]
             here = []
             if status != -signal.SIGKILL:
                 here.append(f"the program ended by itself with status {status} (see {err_path})")
@@ -199,6 +216,10 @@ def main():
             elif now is not None:
                 here += runlib.progress_problems(stored, now)
                 here += lost_problems(launch, now)
+                if used == "over" and launch.ends:
+                    _, level, total = launch.ends[-1]
+                    saved = now.level >= level and now.total >= total
+                    ends_killed["kept" if saved else "before its save"] += 1
                 stored = now
             here += start_problems(launch)
             problems += [f"kill {n} ({used}): {h}" for h in here]
@@ -228,7 +249,9 @@ def main():
     seconds = time.monotonic() - started
     total = sum(kills.values())
     print(f"# Kill run: {total} kills in {seconds:.0f} s, seed {args.seed}, skill {args.skill:g}")
-    print("kills by moment: " + ", ".join(f"{m} {kills[m]}" for m in MODES))
+    print("kills by moment: " + ", ".join(f"{m} {kills[m]}" for m in MODES) +
+          "; the day's end of an 'over' kill: " +
+          ", ".join(f"{k} {v}" for k, v in ends_killed.items()))
     print(f"launches that reached a day: {restarted} of {total}; stored at the end: {now}")
     if problems:
         print(f"{len(problems)} problems (kept in {work}):")
