@@ -232,6 +232,8 @@ GameObject* Autoplay::ChooseInCatalog() {
 GameObject* Autoplay::ChooseInCafe() {
   game::PlaygroundController* pc = game::PlaygroundController::Instance();
   if (!pc || !pc->IsGameReady() || pc->IsGameOver()) return nullptr;
+  // A child listens while the first day's voice explains, then does what it asked.
+  if (pc->IsHintActive() && pc->playHintSound.IsRunning()) return nullptr;
   const float skill = options_.skill;
   const bool careless = Random01() < 0.5f * (1.f - skill);
 
