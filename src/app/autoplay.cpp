@@ -23,6 +23,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
+#include "platform/core/random.h"
 #include "platform/render/camera.h"
 
 namespace app {
@@ -95,9 +96,10 @@ void Autoplay::Stop() {
 void Autoplay::Configure(const AutoplayOptions& options) {
   options_ = options;
   options_.skill = std::clamp(options.skill, 0.f, 1.f);
-  // Its own random numbers, drawn once from the game's: the game's sequence is the same with
-  // or without the bot, and the same seed gives the same play.
-  random_.seed(platform::Engine::Current().random().NextU32());
+  // Its own random numbers, seeded from a copy of the game's source: the game draws the same
+  // numbers with or without the bot, and the same seed gives the same play.
+  platform::RandomSource copy = platform::Engine::Current().random();
+  random_.seed(copy.NextU32() ^ 0x9e3779b9u);
   next_think_ = Now() + kSettleTime;
 }
 
@@ -230,6 +232,8 @@ GameObject* Autoplay::ChooseInCatalog() {
 GameObject* Autoplay::ChooseInCafe() {
   game::PlaygroundController* pc = game::PlaygroundController::Instance();
   if (!pc || !pc->IsGameReady() || pc->IsGameOver()) return nullptr;
+  // A child listens while the first day's voice explains, then does what it asked.
+  if (pc->IsHintActive() && pc->playHintSound.IsRunning()) return nullptr;
   const float skill = options_.skill;
   const bool careless = Random01() < 0.5f * (1.f - skill);
 

@@ -69,6 +69,38 @@ TEST_F(AutoplayScenario, TheBotPlaysTheFirstDayFromTheMenuToItsEnd) {
   }
 }
 
+// The first day teaches itself: the bot waits while each hint's voice speaks, then does what
+// it asked, so every hint shows once and in order; the day is won and stored, and the results
+// panel's next-day button starts day 2.
+TEST_F(AutoplayScenario, TheFirstDaysHintsComeInOrderAndTheNextDayFollows) {
+  const RunResult r = RunScript(R"([
+    {"autoplay": {"skill": 0.7}},
+    {"until": {"type": "day", "event": "start", "day": 2}, "timeout": 400}
+  ])",
+                                {"--first-scene", "PlayGround", "--seed", "2"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  std::vector<int> shown;
+  bool ended = false;
+  std::map<std::string, int> stored;  // as stored before day 2 starts
+  bool day_two = false;
+  for (const Event& e : Trace()) {
+    if (e["type"] == "hint" && e["event"] == "show") shown.push_back(e["number"]);
+    if (e["type"] == "hint" && e["event"] == "end") ended = true;
+    if (e["type"] == "day" && e["event"] == "over") {
+      EXPECT_EQ(e["result"], "win");
+    }
+    if (e["type"] == "day" && e["event"] == "start" && e["day"] == 2) day_two = true;
+    if (e["type"] == "pref" && !day_two && e["value"].is_number_integer())
+      stored[e["key"]] = e["value"];
+  }
+  EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(stored["CURRENT_LEVEL"], 1);
+  EXPECT_EQ(stored["FAILED_TIMES_FOR_ROUND"], 0);
+  EXPECT_GT(stored["BANK_MONEY"], 35);
+  EXPECT_EQ(stored["TOTAL_MONEY"], stored["BANK_MONEY"]);
+}
+
 // The same seed and script give the same play, byte for byte; another seed another one.
 TEST_F(AutoplayScenario, TheSameSeedPlaysTheSameDay) {
   const std::string script = R"([
