@@ -293,7 +293,7 @@ def map_screen():
         comp("TextMesh", text="Our journey", fontSize=7, anchor="MiddleCenter",
              alignment="Center", fontStyle="Bold", color=BROWN, sortingOrder=7),
         comp("TextMeshLocalization", localization_key="map_title")],
-        parent=title, position=[0.25, -0.2, -0.1])
+        parent=title, position=[0.02, -0.2, -0.1])
     # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes.
     big_anchor, _ = s.obj("CharacterAnchor", [
         comp("Alignment", hAlign="center", xOffset=0.9, vAlign="bottom", yOffset=0)],
@@ -313,7 +313,7 @@ def map_screen():
         comp("MapController", self=ref(root), cafe_icons=icons, character_icon=ref(icon_ids[0]),
              tumbos_character_sprite="art/map/character_icon", character_big=ref(big),
              tumboSkeleton=ref(big_ids[0]), eyes="eyes", map_title=ref(title),
-             title_text=ref(title_text[0]), title_text_width=4.6,
+             title_text=ref(title_text[0]), title_text_width=4.4,
              text_group=ref(bubble_ids[2]), character_text=ref(line_text), music="Music - Map",
              character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, -0.6, 0],
              map_title_dy=2.0, character_big_dy=-6.0),
@@ -519,8 +519,10 @@ def cafe_table(s, parent, name, pos, levels):
         "chair_right_render": ref(chairs[1][1]), "tablecloth_render": ref(cloth_ids[0]),
         "flowers_render": ref(flower_ids[0]), "click_sound": SOUNDS["click"],
         "clean_table_sound": SOUNDS["clean"], "arrowObj": ref(arrow)}})
-    table_id = comps[-1]["id"]
-    comps[-1]["fields"]["coins"] = ref(table_coins(s, table))
+    table_comp = comps[-1]
+    # Taken first: table_coins adds the Coins component to the same list.
+    table_comp["fields"]["coins"] = ref(table_coins(s, table))
+    table_id = table_comp["id"]
     return table, table_id
 
 # Decorations, in world units. The lamps hang from the top edge of the picture (the wall's
@@ -785,7 +787,9 @@ def playground():
     _, day = label(s, panel, "Day", "Day 1", size=48, anchors=((0, 0), (0.36, 1)), inset=(-30, 0))
     _, target = label(s, panel, "Target", "Goal 35", size=48, anchors=((0.36, 0), (0.7, 1)),
                       inset=(-20, 0))
-    _, bank = label(s, panel, "Bank", "$ 0", size=48, anchors=((0.7, 0), (1, 1)), inset=(-30, 0))
+    # The day's earnings, grown with every table cleared; the coins icon of the results panel
+    # beside them is made last (MoneyIcon, below) so the other objects keep their ids.
+    _, money = label(s, panel, "Money", "0", size=48, anchors=((0.79, 0), (1, 1)), inset=(-20, 0))
     signs = cafe_day_signs(s, root)
     copy_parts(s, "pause")
     for o in s.objects:
@@ -796,7 +800,7 @@ def playground():
             for f, p, on, c in MENU]
     set_root_components(s, [
         comp("PlaygroundController", self=ref(root), music="Music - Cafe", day_text=ref(day), target_text=ref(target),
-             bank_text=ref(bank), tables=tables,
+             money_text=ref(money), tables=tables,
              flowers=["art/cafe/decor/flowers_%d" % i for i in range(3)],
              arrow_group=ref(arrow_group), food=menu, bar_places=bar_places,
              dishes_group=ref(dishes_group), dish_template=ref(template),
@@ -828,6 +832,9 @@ def playground():
     fields.update(signs)
     day_buttons.append(330)  # the pause button hides behind the results too
     cafe_results(s, day_buttons)
+    s.obj("MoneyIcon", [rect([0.745, 0.5], [0.745, 0.5], [0.5, 0.5], [0, 0], [84, 84]),
+                        comp("Image", sprite="art/ui_cafe/icon_earned", raycastTarget=False)],
+          parent=panel)
     s.write("PlayGround")
 
 
