@@ -595,17 +595,19 @@ def cafe_day_signs(s, root):
                    inset=(-180, 0))
     _, money = label(s, start, "Task", "Goal $35", size=84, anchors=((0, 0.16), (1, 0.48)),
                      inset=(-180, 0), color=[0.2, 0.55, 0.25, 1])
-    # A card low on the screen, clear of the buttons, with the hand over the coins at its left.
+    # A card under the top panel, over the empty kitchen hatch, with the hand over the coins at
+    # its left: low on the screen it hid the front tables, whose money it asks for.
     prompt, _ = s.obj("CollectAllMoney", [
-        rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 30], [900, 150]),
+        rect([0.5, 1], [0.5, 1], [0.5, 1], [-50, -205], [840, 150]),
         comp("Image", sprite="art/ui_cafe/results_row", type="Sliced",
              border={"left": 60, "bottom": 60, "right": 60, "top": 60}, raycastTarget=False)],
         parent=SAFE, active=False)
-    s.obj("Hand", [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [100, 60], [260, 220]),
+    s.obj("Hand", [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [100, 0], [260, 220]),
                    comp("Image", sprite="art/ui_cafe/collect_prompt", raycastTarget=False)],
           parent=prompt)
     _, text = label(s, prompt, "Text", "Collect all the money!", key="collect_all_money",
                     size=60, anchors=((0.2, 0), (1, 1)), inset=(-40, 0))
+    s.objects[-1]["components"][1]["fields"].update(bestFit=True, minFontSize=36)
     return {"closed_table": ref(sign), "start_group": ref(start), "start_day_text": ref(day),
             "start_money_text": ref(money), "collect_all_money_anim": ref(prompt),
             "collect_all_money_text": ref(text)}
