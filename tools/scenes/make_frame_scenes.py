@@ -506,8 +506,10 @@ def cafe_table(s, parent, name, pos, levels):
                              parent=table, position=[0, 0, -0.001])
     flowers, flower_ids = s.obj("Flowers", [sprite("art/cafe/decor/flowers_0", FLOOR_ORDER)],
                                 parent=table, position=[0, 0.7, -0.002])
+    # Its tip just over the flowers: higher, the front table's arrow sat on the bar and the
+    # back table's on the front table's chair.
     arrow, _ = s.obj("Arrow", [sprite("art/ui_cafe/arrow", 30)], parent=table,
-                     position=[0, 2.4, -0.5], active=False)
+                     position=[0, 1.4, -0.5], active=False)
     money, money_ids = s.obj("Money", [comp("TextMesh", text="$ 0", fontSize=80,
                                             characterSize=0.1, anchor="MiddleCenter",
                                             alignment="Center", fontStyle="Bold",
