@@ -979,8 +979,9 @@ def catalog():
     no_money_obj, no_money = label(s, SAFE, "NotEnoughMoney", "Not enough money!", key="catalog_no_money",
                         size=60, anchors=((0.5, 1), (0.5, 1)), pos=(0, -90),
                         inset=(900, 110), color=[0.78, 0.18, 0.14, 1])
+    # Right of the buy buttons on the left page, which it must not cover while it asks for one.
     hint, hint_ids = s.obj("HintWindow", [
-        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [380, 60], [840, 355]),
+        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [440, 60], [840, 355]),
         comp("Image", sprite="art/catalog/hint_window", raycastTarget=False),
         comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)], parent=SAFE)
     hint_label, hint_text = label(s, hint, "Text", "", size=50, anchors=((0.5, 0.5), (0.5, 0.5)),
