@@ -993,7 +993,7 @@ def catalog():
                 comp_["fields"].update(bestFit=True, minFontSize=34)
     ctrl = dict(self=ref(root), catalog_pages=pages, catalog_pages_text=headings,
                 bookmarks=bookmarks, bank_money_text=ref(bank), not_enough_money_text=ref(no_money),
-                music="Music - Catalog")
+                music="Music - Catalog", not_enough_money_sound="no-money")
     ctrl.update(lists)
     set_root_components(s, [
         comp("CatalogContrloller", **ctrl),
