@@ -135,6 +135,15 @@ def set_root_components(s, components):
     s.objects[1]["components"] = components
 
 
+def sign_for_label(o, sprite, size):
+    """Turns a button's text label into a centred picture of `size` pixels (same ids)."""
+    box, text = o["components"][0], o["components"][1]
+    box["fields"].update(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, 4],
+                         sizeDelta=[size, size])
+    o["components"] = [box, {"type": "Image", "id": text["id"], "fields": {
+        "sprite": sprite, "preserveAspect": True, "raycastTarget": False}}]
+
+
 def copy_parts(s, key):
     s.objects.extend(json.loads(json.dumps(PARTS[key])))
 
@@ -801,7 +810,12 @@ def playground():
     for o in s.objects:
         if o["id"] == 330:  # the pause button goes to the top right corner
             o["components"][0]["fields"].update(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
-                                                anchoredPosition=[-40, -30], sizeDelta=[300, 130])
+                                                anchoredPosition=[-40, -30], sizeDelta=[190, 130])
+        # A child knows the pause and play signs; the words would need reading.
+        if o["id"] == 340:
+            sign_for_label(o, "art/ui_cafe/icon_pause", 92)
+        if o["id"] == 450:
+            sign_for_label(o, "art/ui_cafe/icon_play", 100)
     menu = [{"sprite": "art/food/" + f, "plate": "art/food/" + p, "need_plate": on, "price": c}
             for f, p, on, c in MENU]
     set_root_components(s, [
