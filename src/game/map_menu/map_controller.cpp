@@ -324,6 +324,11 @@ void MapController::StopTalking() {
 }
 
 float MapController::SayLine(const std::string& name) {
+  // The bubble shows what is being said, for a grown-up reading along.
+  if (platform::Text* text = character_text.Get()) {
+    const std::string said = framework::LocalizationManager::GetString("voice_" + name, "");
+    if (!said.empty()) text->text = said;
+  }
   const float left = AudioController::PlaySound(name, StreamGroup::FX);
   return left > 0 ? left : 0.1f;
 }
