@@ -17,8 +17,14 @@ class RenderSystem {
   // Draws the current state into `renderer` (not presented). An offscreen renderer is first
   // resized to the screen; a window's drawable size is reported to the screen.
   static void Render(Renderer& renderer);
+  // Starts rasterizing, on worker threads, the world art the current state shows on a screen of
+  // `width` x `height` (Sprite::PrepareInBackground), so that a start-up can make its window and
+  // renderer meanwhile. The next Render waits for it.
+  static void PrepareArtInBackground(int width, int height);
   // Makes the engine draw into the current renderer, and present, at the end of each frame.
   static void Install(Engine& engine);
+  // What Install makes the engine do: Render into the current renderer, if any, and present.
+  static void RenderAndPresent();
 
   // A pass drawn over the world in screen pixels; equal orders draw in the order added.
   // Returns an id for RemoveOverlayPass. Passes may be added or removed while drawing.
