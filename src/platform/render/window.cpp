@@ -58,22 +58,14 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  int width = std::max(1, options.width), height = std::max(1, options.height);
+  const Size size = PlannedSize(options);
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Full screen is the window manager's favour; without one (a kiosk, a bare X server) the
-    // window keeps its windowed size while SDL already reports the display's. Opening it at
-    // the display's size makes both agree either way.
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
-      width = bounds.w;
-      height = bounds.h;
-      flags |= SDL_WINDOW_BORDERLESS;
-    }
+    if (size.display) flags |= SDL_WINDOW_BORDERLESS;
   }
   auto open = [&](Uint32 extra) {
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            width, height, flags | extra);
+                            size.width, size.height, flags | extra);
   };
   // Made for OpenGL from the start, the renderer need not remake the window (desktops); a
   // plain window still takes any renderer.
@@ -86,6 +78,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
   return w;
+}
+
+Window::Size Window::PlannedSize(const WindowOptions& options) {
+  Size size{std::max(1, options.width), std::max(1, options.height)};
+  // Full screen is the window manager's favour; without one (a kiosk, a bare X server) the
+  // window keeps its windowed size while SDL already reports the display's. Opening it at the
+  // display's size makes both agree either way.
+  SDL_Rect bounds;
+  if (options.fullscreen && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayBounds(0, &bounds) == 0 &&
+      bounds.w > 0 && bounds.h > 0)
+    size = {bounds.w, bounds.h, true};
+  return size;
 }
 
 Window::~Window() {
