@@ -277,7 +277,7 @@ class StopSignals {
 // Frames at the real clock's pace, at most 60 a second (the renderer's vsync may hold each
 // present back further). With an `open` step the window is opened late: the frames before it
 // run at once and undrawn (the start scene hands over to the first scene within a few), and the
-// window opens once the first scene is active (or the start takes longer than kUndrawnStart),
+// window opens once the first scene is active (or the start takes longer than that should),
 // so that its first picture is already that scene, and making the window and its OpenGL
 // context (under a software OpenGL as slow as the rest of the start together) overlaps the
 // rasterizing of that picture's art on worker threads.
@@ -285,18 +285,14 @@ class RealtimeFrames {
  public:
   // Opens the window and draws the current frame in it; null when it cannot.
   using Open = std::function<platform::Window*()>;
-  RealtimeFrames(platform::Engine& engine, platform::Window* window, Open open = {})
-      : engine_(engine),
-        window_(window),
-        open_(std::move(open)),
-        start_(Clock::now()),
-        next_(start_) {}
+  explicit RealtimeFrames(platform::Engine& engine, Open open = {})
+      : engine_(engine), open_(std::move(open)), start_(Clock::now()), next_(start_) {}
   // Waits for the frame's turn first, so the last frame of a run is not followed by a wait.
   void Frame() {
     if (open_) {
       engine_.RunFrame();
       const bool first_scene = platform::SceneManager::GetActiveScene().name() != kStartScene;
-      if (first_scene || Clock::now() - start_ > kUndrawnStart ||
+      if (first_scene || ++undrawn_ >= kUndrawnFrames || Clock::now() - start_ > kUndrawnStart ||
           platform::Application::isQuitRequested()) {
         Open open = std::move(open_);
         open_ = nullptr;
@@ -319,10 +315,12 @@ class RealtimeFrames {
   static constexpr auto kFrame =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
   static constexpr auto kUndrawnStart = std::chrono::milliseconds(250);
+  static constexpr int kUndrawnFrames = 30;
   platform::Engine& engine_;
-  platform::Window* window_;
+  platform::Window* window_ = nullptr;
   Open open_;
   Clock::time_point start_, next_;
+  int undrawn_ = 0;
 };
 
 // Until the game quits or a stop signal arrives.
@@ -361,7 +359,7 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
     err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
     auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace);
     engine->log().SetEchoToStderr(!run_trace);
-    RealtimeFrames frames(*engine, nullptr);
+    RealtimeFrames frames(*engine);
     return run(*engine, frames);
   }
 
@@ -381,7 +379,7 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<platform::Renderer> renderer;
   std::string failure;
-  RealtimeFrames frames(*engine, nullptr, [&]() -> platform::Window* {
+  RealtimeFrames frames(*engine, [&]() -> platform::Window* {
     platform::RenderSystem::PrepareArtInBackground(planned.width, planned.height);
     std::string why;
     window = platform::Window::Create(wo, &why);
@@ -389,7 +387,8 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
       failure = "cannot open a window: " + why;
       return nullptr;
     }
-    renderer = platform::Renderer::CreateForWindow(window->sdl(), /*vsync=*/true);
+    // Without vsync until the first picture is up: it need not wait for the display's refresh.
+    renderer = platform::Renderer::CreateForWindow(window->sdl(), /*vsync=*/false);
     if (!renderer) {
       failure = "cannot draw in the window";
       return nullptr;
@@ -401,6 +400,11 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
     platform::RenderSystem::Install(*engine);
     platform::RenderSystem::RenderAndPresent();
     window->Show();
+    renderer->SetVSync(true);
+    if (run_trace)
+      run_trace->Emit("window", {{"event", "shown"},
+                                 {"width", window->drawableWidth()},
+                                 {"height", window->drawableHeight()}});
     return window.get();
   });
   int status = run(*engine, frames);
