@@ -3,11 +3,12 @@
 // offscreen software renderer, present one cleared 1920x1080 frame. With `--window WxH`, as a
 // window's run: start SDL's video, open the window the way the game does (OpenGL on x11 and
 // wayland unless SDL_RENDER_DRIVER asks for software, shown once drawn), make an accelerated
-// renderer, present one cleared frame.
+// renderer, present one cleared frame, and print the monotonic clock's seconds once it is shown.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 
 namespace {
@@ -50,6 +51,11 @@ int Windowed(int width, int height) {
   SDL_RenderPresent(renderer);
   SDL_ShowWindow(window);
   SDL_RenderSetVSync(renderer, 1);
+  // When the picture is up, by the clock the benchmark started this program by.
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  std::printf("%.6f\n", static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9);
+  std::fflush(stdout);
   SDL_PumpEvents();
   SDL_DestroyRenderer(renderer);
   SDL_DestroyWindow(window);

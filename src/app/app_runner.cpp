@@ -401,10 +401,16 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
     platform::RenderSystem::RenderAndPresent();
     window->Show();
     renderer->SetVSync(true);
-    if (run_trace)
+    if (run_trace) {
+      // The system's monotonic clock, so a benchmark can time its spawn to the first picture.
+      const double monotonic =
+          std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
       run_trace->Emit("window", {{"event", "shown"},
                                  {"width", window->drawableWidth()},
-                                 {"height", window->drawableHeight()}});
+                                 {"height", window->drawableHeight()},
+                                 {"monotonic", monotonic}});
+    }
     return window.get();
   });
   int status = run(*engine, frames);
