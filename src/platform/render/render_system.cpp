@@ -102,6 +102,8 @@ void RenderSystem::PrepareArtInBackground(int width, int height) {
   ListCameras(scratch);
   for (Camera* c : scratch.cameras)
     ListCamera(engine, *c, scratch, c->View(w, h));
+  for (auto& pass : Statics<RenderContext>().overlay_passes)
+    if (pass.needs && !pass.removed) pass.needs(width, height, scratch.needs);
   Sprite::PrepareInBackground(scratch.needs);
 }
 
@@ -158,10 +160,10 @@ void RenderSystem::Install(Engine& engine) {
   engine.on_render = [] { RenderAndPresent(); };
 }
 
-int RenderSystem::AddOverlayPass(int order, OverlayPass draw) {
+int RenderSystem::AddOverlayPass(int order, OverlayPass draw, OverlayArt art) {
   auto& ctx = Statics<RenderContext>();
   const int id = ctx.next_overlay_id++;
-  RenderContext::OverlayPass pass{id, order, std::move(draw)};
+  RenderContext::OverlayPass pass{id, order, std::move(draw), std::move(art)};
   if (ctx.drawing_overlays)
     ctx.added_while_drawing.push_back(std::move(pass));
   else
