@@ -26,8 +26,11 @@
 #include <fstream>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -247,15 +250,19 @@ void BM_OursOverBare(benchmark::State& state) {
 }
 BENCHMARK(BM_OursOverBare)->Unit(benchmark::kMillisecond);
 
-// Starts a program and waits for it; false when it cannot start or fails.
+// Starts a program and waits for it; false when it cannot start or fails. Its standard output
+// goes to `out` when given.
 class Spawner {
  public:
-  explicit Spawner(std::vector<std::string> args) : args_(std::move(args)) {
+  explicit Spawner(std::vector<std::string> args, const std::string& out = {})
+      : args_(std::move(args)) {
     for (auto& a : args_)
       argv_.push_back(a.data());
     argv_.push_back(nullptr);
     posix_spawn_file_actions_init(&files_);
     posix_spawn_file_actions_addopen(&files_, 2, "/dev/null", O_WRONLY, 0);
+    if (!out.empty())
+      posix_spawn_file_actions_addopen(&files_, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   }
   ~Spawner() { posix_spawn_file_actions_destroy(&files_); }
   bool Run() {
@@ -273,12 +280,32 @@ class Spawner {
 };
 
 // A run of the game for a script on a screen of `size` (one frame by default), headless or in a
-// window, and the bare SDL program doing the same to hold it against.
+// window, and the bare SDL program doing the same to hold it against. In a window both say when
+// their first picture was up (the game in its trace, the bare program on its output), by the
+// monotonic clock: FirstPicture is the time from a spawn at `spawned` to it.
 struct StartRun {
-  fs::path dir = fs::temp_directory_path() / ("rc-start-" + std::to_string(getpid()));
+  static inline int made = 0;  // a folder of its own for each run
+  fs::path dir = fs::temp_directory_path() /
+                 ("rc-start-" + std::to_string(getpid()) + "-" + std::to_string(made++));
   explicit StartRun(const char* script_text = R"([{"frames": 1}, {"quit": true}])",
                     const std::string& size = "1920x1080", bool window = false)
-      : game(GameArgs(script_text, size, window)), bare(BareArgs(size, window)) {}
+      : game(GameArgs(script_text, size, window)),
+        bare(BareArgs(size, window), (dir / "bare.txt").string()) {}
+  using Seconds = std::chrono::duration<double>;
+  std::optional<Seconds> GameFirstPicture(BenchClock::time_point spawned) const {
+    std::ifstream in(dir / "trace.jsonl");
+    for (std::string line; std::getline(in, line);) {
+      const auto e = nlohmann::json::parse(line, nullptr, false);
+      if (e.is_object() && e.value("type", "") == "window" && e.contains("monotonic"))
+        return Seconds(e["monotonic"].get<double>()) - spawned.time_since_epoch();
+    }
+    return std::nullopt;
+  }
+  std::optional<Seconds> BareFirstPicture(BenchClock::time_point spawned) const {
+    double at = 0;
+    if (!(std::ifstream(dir / "bare.txt") >> at)) return std::nullopt;
+    return Seconds(at) - spawned.time_since_epoch();
+  }
   ~StartRun() { fs::remove_all(dir); }
   std::vector<std::string> GameArgs(const char* script_text, const std::string& size, bool window) {
     fs::create_directories(dir);
@@ -287,7 +314,8 @@ struct StartRun {
     if (!window) args.push_back("--headless");
     for (const std::string& a :
          {std::string("--script"), (dir / "script.json").string(), std::string("--data-dir"),
-          (dir / "data").string(), std::string("--size"), size})
+          (dir / "data").string(), std::string("--size"), size, std::string("--trace"),
+          (dir / "trace.jsonl").string()})
       args.push_back(a);
     return args;
   }
@@ -336,9 +364,10 @@ BENCHMARK(BM_StartOverBareSdl)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 
 // Process start to the start menu's first frame (the script ends after the frame in which the
 // menu becomes the active scene; in a window that frame is drawn and presented), and to the
-// menu whole (its fade-in over), against the bare program's first frame, in alternation. Args:
-// 0 headless, 1 in a window (a display is needed: under Xvfb, DISPLAY and SDL_VIDEODRIVER=x11);
-// the screen's width and height.
+// menu whole (its fade-in over), against the bare program's first frame, in alternation, each
+// from spawn to exit. In a window also from spawn to the first picture shown, without the exit:
+// `menu_shown_ms` and `bare_shown_ms`. Args: 0 headless, 1 in a window (a display is needed:
+// under Xvfb, DISPLAY and SDL_VIDEODRIVER=x11); the screen's width and height.
 void BM_StartMenuOverBareSdl(benchmark::State& state) {
   const bool window = state.range(0) == 1;
   const std::string size = std::to_string(state.range(1)) + "x" + std::to_string(state.range(2));
@@ -349,6 +378,7 @@ void BM_StartMenuOverBareSdl(benchmark::State& state) {
                  R"( "timeout": 5}, {"quit": true}])",
                  size, window);
   BenchClock::duration to_menu{}, to_whole{}, bare{};
+  StartRun::Seconds menu_shown{}, bare_shown{};
   int n = 0;
   for (auto _ : state) {
     const auto t0 = BenchClock::now();
@@ -360,6 +390,12 @@ void BM_StartMenuOverBareSdl(benchmark::State& state) {
     to_menu += t1 - t0;
     bare += t2 - t1;
     to_whole += BenchClock::now() - t2;
+    if (window) {
+      const auto game_at = first.GameFirstPicture(t0), bare_at = first.BareFirstPicture(t1);
+      if (!game_at || !bare_at) return state.SkipWithError("no time of the first picture");
+      menu_shown += *game_at;
+      bare_shown += *bare_at;
+    }
     ++n;
   }
   auto ms = [n](BenchClock::duration d) {
@@ -369,6 +405,10 @@ void BM_StartMenuOverBareSdl(benchmark::State& state) {
   state.counters["whole_ms"] = ms(to_whole);
   state.counters["bare_ms"] = ms(bare);
   state.counters["ratio"] = ms(to_menu) / ms(bare);
+  if (window) {
+    state.counters["menu_shown_ms"] = menu_shown.count() * 1000 / n;
+    state.counters["bare_shown_ms"] = bare_shown.count() * 1000 / n;
+  }
 }
 BENCHMARK(BM_StartMenuOverBareSdl)
     ->Args({0, 2340, 1080})

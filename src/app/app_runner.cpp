@@ -32,6 +32,7 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
+#include "platform/core/scene.h"
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
@@ -80,6 +81,9 @@ struct RunInputs {
   std::string assets_root;
   std::optional<std::string> settings_text;
 };
+
+// The framework's start scene: it moves on to the settings' first scene once it has loaded.
+constexpr const char* kStartScene = "InitScene";
 
 // Window sizes when the command line gives none.
 constexpr WindowSize kDefaultWindowSize{1280, 720};
@@ -150,8 +154,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
     platform::PlayerPrefs::SetInt(
         "CurrentLanguage", static_cast<int32_t>(framework::LanguageFromName(in.options.lang)));
   }
-  // The framework moves on to the settings' first scene once this one has loaded.
-  engine->Boot("InitScene");
+  engine->Boot(kStartScene);
   if (in.options.autoplay) Autoplay::Start({.skill = *in.options.autoplay});
   return engine;
 }
@@ -274,22 +277,37 @@ class StopSignals {
 };
 
 // Frames at the real clock's pace, at most 60 a second (the renderer's vsync may hold each
-// present back further). The window stays hidden until its first frame is drawn, so it never
-// shows the black of a window with nothing in it yet.
+// present back further). With an `open` step the window is opened late: the frames before it
+// run at once and undrawn (the start scene hands over to the first scene within a few), and the
+// window opens once the first scene is active (or the start takes longer than that should),
+// so that its first picture is already that scene, and making the window and its OpenGL
+// context (under a software OpenGL as slow as the rest of the start together) overlaps the
+// rasterizing of that picture's art on worker threads.
 class RealtimeFrames {
  public:
-  RealtimeFrames(platform::Engine& engine, platform::Window* window)
-      : engine_(engine), window_(window), next_(Clock::now()) {}
+  // Opens the window and draws the current frame in it; null when it cannot.
+  using Open = std::function<platform::Window*()>;
+  explicit RealtimeFrames(platform::Engine& engine, Open open = {})
+      : engine_(engine), open_(std::move(open)), start_(Clock::now()), next_(start_) {}
   // Waits for the frame's turn first, so the last frame of a run is not followed by a wait.
   void Frame() {
+    if (open_) {
+      engine_.RunFrame();
+      const bool first_scene = platform::SceneManager::GetActiveScene().name() != kStartScene;
+      if (first_scene || ++undrawn_ >= kUndrawnFrames || Clock::now() - start_ > kUndrawnStart ||
+          platform::Application::isQuitRequested()) {
+        Open open = std::move(open_);
+        open_ = nullptr;
+        window_ = open();
+        if (!window_) platform::Application::Quit();
+        next_ = Clock::now() + kFrame;
+      }
+      return;
+    }
     const auto now = Clock::now();
     if (next_ > now) std::this_thread::sleep_until(next_);
     if (window_) window_->PumpEvents();
     engine_.RunFrame();
-    if (window_ && !shown_) {
-      window_->Show();
-      shown_ = true;
-    }
     // Behind: do not race to catch up.
     next_ = std::max(next_, Clock::now() - kFrame) + kFrame;
   }
@@ -298,15 +316,17 @@ class RealtimeFrames {
   using Clock = std::chrono::steady_clock;
   static constexpr auto kFrame =
       std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+  static constexpr auto kUndrawnStart = std::chrono::milliseconds(250);
+  static constexpr int kUndrawnFrames = 30;
   platform::Engine& engine_;
-  platform::Window* window_;
-  Clock::time_point next_;
-  bool shown_ = false;
+  platform::Window* window_ = nullptr;
+  Open open_;
+  Clock::time_point start_, next_;
+  int undrawn_ = 0;
 };
 
 // Until the game quits or a stop signal arrives.
-void RunLoop(platform::Engine& engine, platform::Window* window) {
-  RealtimeFrames frames(engine, window);
+void RunLoop(platform::Engine& engine, RealtimeFrames& frames) {
   while (!g_stop_requested && !platform::Application::isQuitRequested())
     frames.Frame();
   // The framework saves on quit; saving again covers a quit that came before it was up.
@@ -325,12 +345,11 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   Trace trace(st.trace_out);
   Trace* run_trace = scripted ? &trace : nullptr;
   // Runs the loop, or the script; the exit status.
-  auto run = [&](platform::Engine& engine, platform::Window* window) {
+  auto run = [&](platform::Engine& engine, RealtimeFrames& frames) {
     if (!scripted) {
-      RunLoop(engine, window);
+      RunLoop(engine, frames);
       return kExitOk;
     }
-    RealtimeFrames frames(engine, window);
     const ScriptOutcome outcome = RunScript(engine, trace, st.script, [&] {
       frames.Frame();
       trace.Flush();
@@ -347,39 +366,65 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
     err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
     auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace);
     engine->log().SetEchoToStderr(!run_trace);
-    return run(*engine, nullptr);
+    RealtimeFrames frames(*engine);
+    return run(*engine, frames);
   }
 
-  // The window opens first (hidden until its first frame), so the system makes it while the
-  // engine boots.
   platform::WindowOptions wo;
   const WindowSize size = o.size.value_or(kDefaultWindowSize);
   wo.width = size.width;
   wo.height = size.height;
   wo.fullscreen = o.fullscreen;
-  wo.hidden = true;
-  std::string why;
-  auto window = platform::Window::Create(wo, &why);
-  if (!window) {
-    err << "rollercafe: cannot open a window: " << why << '\n';
-    return kExitFailure;
-  }
-  std::unique_ptr<platform::Renderer> renderer;
+  wo.hidden = true;  // until its first frame is drawn: no black window before the picture
+  const platform::Window::Size planned = platform::Window::PlannedSize(wo);
   auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace, [&] {
-    renderer = platform::Renderer::CreateForWindow(window->sdl(), /*vsync=*/true);
-    platform::Renderer::SetCurrent(renderer.get());
     // The sound card where there is one; otherwise the simulated device, with one warning.
     platform::AudioSystem::Open(platform::AudioBackend::OpenAL);
-    window->ReportSize();
-    ReportScreen(o, window->drawableWidth(), window->drawableHeight());
+    ReportScreen(o, planned.width, planned.height);
   });
   engine->log().SetEchoToStderr(!run_trace);
-  if (!renderer) {
-    err << "rollercafe: cannot draw in the window\n";
-    return kExitFailure;
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<platform::Renderer> renderer;
+  std::string failure;
+  RealtimeFrames frames(*engine, [&]() -> platform::Window* {
+    platform::RenderSystem::PrepareArtInBackground(planned.width, planned.height);
+    std::string why;
+    window = platform::Window::Create(wo, &why);
+    if (!window) {
+      failure = "cannot open a window: " + why;
+      return nullptr;
+    }
+    // Without vsync until the first picture is up: it need not wait for the display's refresh.
+    renderer = platform::Renderer::CreateForWindow(window->sdl(), /*vsync=*/false);
+    if (!renderer) {
+      failure = "cannot draw in the window";
+      return nullptr;
+    }
+    platform::Renderer::SetCurrent(renderer.get());
+    // A high-DPI screen or the window manager may have given other pixels than planned.
+    window->ReportSize();
+    ReportScreen(o, window->drawableWidth(), window->drawableHeight());
+    platform::RenderSystem::Install(*engine);
+    platform::RenderSystem::RenderAndPresent();
+    window->Show();
+    renderer->SetVSync(true);
+    if (run_trace) {
+      // The system's monotonic clock, so a benchmark can time its spawn to the first picture.
+      const double monotonic =
+          std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+              .count();
+      run_trace->Emit("window", {{"event", "shown"},
+                                 {"width", window->drawableWidth()},
+                                 {"height", window->drawableHeight()},
+                                 {"monotonic", monotonic}});
+    }
+    return window.get();
+  });
+  int status = run(*engine, frames);
+  if (!failure.empty()) {
+    err << "rollercafe: " << failure << '\n';
+    status = kExitFailure;
   }
-  platform::RenderSystem::Install(*engine);
-  const int status = run(*engine, window.get());
   engine.reset();
   renderer.reset();
   window.reset();

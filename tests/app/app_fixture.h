@@ -91,6 +91,18 @@ class AppTest : public ::testing::Test {
   std::string dir_;
 };
 
+// The index of the first trace event from `from` on with every field of `pattern`, or -1.
+inline int Find(const std::vector<nlohmann::ordered_json>& events,
+                const nlohmann::ordered_json& pattern, int from = 0) {
+  for (int i = from; i < static_cast<int>(events.size()); ++i) {
+    bool all = true;
+    for (const auto& [key, value] : pattern.items())
+      all = all && events[i].contains(key) && events[i][key] == value;
+    if (all) return i;
+  }
+  return -1;
+}
+
 // Script steps (no brackets) that serve the seated first guest of the day as quickly as the cafe
 // allows: its order, the dish from the bar (takeable half a second after it came), the
 // clearing.

@@ -83,5 +83,40 @@ TEST_F(FirstFrame, TitleShowsAtOnceAndTheMenuFollowsWhenLoaded) {
   }
 }
 
+// In a window (SDL's dummy video driver: a real window drawn in memory) the frames before the
+// first scene is active run undrawn, and the window shows with the menu, title and all.
+TEST_F(FirstFrame, AWindowShowsFirstWithTheMenu) {
+  const char* saved = std::getenv("SDL_VIDEODRIVER");
+  const std::string driver = saved ? saved : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const std::string shot = Path("window.png");
+  const RunResult r =
+      Run({"--script", Write("script.json", R"([
+      {"until": {"type": "window", "event": "shown"}, "timeout": 5},
+      {"screenshot": ")" + shot + R"("}, {"quit": true}])"),
+           "--trace", Path("trace.jsonl"), "--data-dir", Path("data"), "--size", "1000x750"});
+  if (saved)
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+
+  const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
+  const int menu = FrameOf(events, "scene", "activated", "name", "StartMenu");
+  EXPECT_GT(menu, 1);
+  int shown = -1;
+  for (const Event& e : events)
+    if (e["type"] == "window" && e.value("event", "") == "shown") {
+      shown = e["frame"].get<int>();
+      EXPECT_EQ(e["width"], 1000);
+      EXPECT_EQ(e["height"], 750);
+    }
+  EXPECT_EQ(shown, menu);
+  const Pixels first = Count(shot);
+  ASSERT_GT(first.total, 0);
+  EXPECT_LT(first.black * 100, first.total);
+  EXPECT_GT(first.title_lilac * 2000, first.total) << "the window shows no title";
+}
+
 }  // namespace
 }  // namespace app

@@ -10,17 +10,6 @@ namespace {
 
 using Event = nlohmann::ordered_json;
 
-// The index of the first event from `from` on with every field of `pattern`, or -1.
-int Find(const std::vector<Event>& events, const Event& pattern, int from = 0) {
-  for (int i = from; i < static_cast<int>(events.size()); ++i) {
-    bool all = true;
-    for (const auto& [key, value] : pattern.items())
-      all = all && events[i].contains(key) && events[i][key] == value;
-    if (all) return i;
-  }
-  return -1;
-}
-
 class ScreensScenario : public AppTest {};
 
 // A child's first minute: the sprite buttons, tapped as a finger would, walk every screen.

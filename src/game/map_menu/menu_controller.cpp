@@ -1,5 +1,6 @@
 #include "game/map_menu/menu_controller.h"
 
+#include "framework/scenes/scene_loader_base.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
@@ -18,6 +19,8 @@ namespace game {
 namespace {
 
 constexpr const char* kOpening = "Opening";
+// Where the title's drop ends, under its anchor.
+constexpr float kTitleRestY = 4.2f;
 
 }  // namespace
 
@@ -67,10 +70,19 @@ void MenuController::Init() {
   if (platform::SpriteRenderer* t = title.Get()) {
     if (!title_tumbo_sprite.path().empty()) t->sprite = title_tumbo_sprite;
     platform::Transform& tr = t->transform();
-    platform::Vec3 p = tr.position();
-    p.y = 7.5f;
-    tr.SetPosition(p);
-    platform::DoLocalMoveY(tr, 4.2f, 1.f).SetDelay(1.f).SetEase(platform::Ease::OutBounce);
+    if (framework::SceneLoaderBase::GetPreviousSceneName() ==
+        framework::SceneLoaderBase::zero_scene) {
+      // The start scene showed the title where the drop ends: it stays, rather than vanish at
+      // the cut and drop in again.
+      platform::Vec3 p = tr.localPosition();
+      p.y = kTitleRestY;
+      tr.SetLocalPosition(p);
+    } else {
+      platform::Vec3 p = tr.position();
+      p.y = 7.5f;
+      tr.SetPosition(p);
+      platform::DoLocalMoveY(tr, kTitleRestY, 1.f).SetDelay(1.f).SetEase(platform::Ease::OutBounce);
+    }
   }
   if (!music.empty()) AudioController::PlayMusic(music, 0.5f, true);
   if (platform::SpriteRenderer* f = fade.Get()) f->gameObject()->SetActive(false);

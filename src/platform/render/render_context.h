@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/sprite.h"
+
 namespace platform {
 
 class Camera;
@@ -27,6 +29,8 @@ struct RenderContext {
     int id;
     int order;
     std::function<void(Renderer&)> draw;
+    // The art the pass draws on a renderer of that size (RenderSystem::PrepareArtInBackground).
+    std::function<void(int, int, std::vector<Sprite::Need>&)> needs;
     bool removed = false;
   };
   std::vector<OverlayPass> overlay_passes;  // sorted by order, then by when they were added

@@ -44,8 +44,9 @@ bool Gone(const Component* c) {
   return c->IsDestroying() || c->gameObject()->IsDestroying();
 }
 
-void DrawCamera(Engine& engine, Renderer& renderer, Camera& camera, RenderScratch& scratch,
-                const CameraView& view) {
+// The camera's drawables in drawing order, and the art they need for `view`, appended to
+// scratch.needs.
+void ListCamera(Engine& engine, Camera& camera, RenderScratch& scratch, const CameraView& view) {
   auto& ctx = Statics<RenderContext>();
   auto& items = scratch.items;
   items.clear();
@@ -61,12 +62,17 @@ void DrawCamera(Engine& engine, Renderer& renderer, Camera& camera, RenderScratc
               if (a.z != b.z) return a.z > b.z;  // farther first
               return a.sequence < b.sequence;
             });
-  // New art of this view is rasterized together, not one picture per draw.
-  scratch.needs.clear();
   for (const auto& item : items)
     engine.Guard(item.drawable, "NeedsArt", [&] { item.drawable->NeedsArt(view, scratch.needs); });
+}
+
+void DrawCamera(Engine& engine, Renderer& renderer, Camera& camera, RenderScratch& scratch,
+                const CameraView& view) {
+  // New art of this view is rasterized together, not one picture per draw.
+  scratch.needs.clear();
+  ListCamera(engine, camera, scratch, view);
   Sprite::Prepare(scratch.needs);
-  for (const auto& item : items) {
+  for (const auto& item : scratch.items) {
     // A drawable disabled by an earlier one's drawing is skipped.
     if (!item.drawable->isActiveAndEnabled()) continue;
     engine.Guard(item.drawable, "Draw", [&] { item.drawable->Draw(renderer, view); });
@@ -74,7 +80,32 @@ void DrawCamera(Engine& engine, Renderer& renderer, Camera& camera, RenderScratc
   }
 }
 
+// The live cameras by depth, keeping the enabling order among equals; an insertion sort, as
+// stable_sort would allocate a buffer every frame.
+void ListCameras(RenderScratch& scratch) {
+  scratch.cameras.clear();
+  for (Camera* c : Statics<RenderContext>().cameras)
+    if (!Gone(c)) scratch.cameras.push_back(c);
+  auto& cams = scratch.cameras;
+  for (size_t i = 1; i < cams.size(); ++i)
+    for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j)
+      std::swap(cams[j], cams[j - 1]);
+}
+
 }  // namespace
+
+void RenderSystem::PrepareArtInBackground(int width, int height) {
+  Engine& engine = Engine::Current();
+  auto& scratch = Statics<RenderScratch>();
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  scratch.needs.clear();
+  ListCameras(scratch);
+  for (Camera* c : scratch.cameras)
+    ListCamera(engine, *c, scratch, c->View(w, h));
+  for (auto& pass : Statics<RenderContext>().overlay_passes)
+    if (pass.needs && !pass.removed) pass.needs(width, height, scratch.needs);
+  Sprite::PrepareInBackground(scratch.needs);
+}
 
 void RenderSystem::Render(Renderer& renderer) {
   Engine& engine = Engine::Current();
@@ -86,21 +117,14 @@ void RenderSystem::Render(Renderer& renderer) {
     Screen::SetSize(renderer.width(), renderer.height());
   const float w = static_cast<float>(renderer.width()), h = static_cast<float>(renderer.height());
 
+  Sprite::FinishBackground();
   Sprite::ReleaseStaleRasters();
   renderer.ClearClip();
   Camera* main = Camera::main();
   renderer.Clear(main ? main->backgroundColor : Color{0, 0, 0, 1});
 
   scratch.drawn = 0;
-  scratch.cameras.clear();
-  for (Camera* c : ctx.cameras)
-    if (!Gone(c)) scratch.cameras.push_back(c);
-  // By depth, keeping the enabling order among equals; an insertion sort, as stable_sort would
-  // allocate a buffer every frame.
-  auto& cams = scratch.cameras;
-  for (size_t i = 1; i < cams.size(); ++i)
-    for (size_t j = i; j > 0 && cams[j]->depth < cams[j - 1]->depth; --j)
-      std::swap(cams[j], cams[j - 1]);
+  ListCameras(scratch);
   for (Camera* c : scratch.cameras)
     DrawCamera(engine, renderer, *c, scratch, c->View(w, h));
   if (main) DebugDraw::Render(renderer, main->View(w, h));
@@ -125,19 +149,21 @@ void RenderSystem::Render(Renderer& renderer) {
   renderer.ClearClip();
 }
 
-void RenderSystem::Install(Engine& engine) {
-  engine.on_render = [] {
-    if (Renderer* r = Renderer::current()) {
-      Render(*r);
-      r->Present();
-    }
-  };
+void RenderSystem::RenderAndPresent() {
+  if (Renderer* r = Renderer::current()) {
+    Render(*r);
+    r->Present();
+  }
 }
 
-int RenderSystem::AddOverlayPass(int order, OverlayPass draw) {
+void RenderSystem::Install(Engine& engine) {
+  engine.on_render = [] { RenderAndPresent(); };
+}
+
+int RenderSystem::AddOverlayPass(int order, OverlayPass draw, OverlayArt art) {
   auto& ctx = Statics<RenderContext>();
   const int id = ctx.next_overlay_id++;
-  RenderContext::OverlayPass pass{id, order, std::move(draw)};
+  RenderContext::OverlayPass pass{id, order, std::move(draw), std::move(art)};
   if (ctx.drawing_overlays)
     ctx.added_while_drawing.push_back(std::move(pass));
   else

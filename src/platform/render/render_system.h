@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <vector>
+
+#include "platform/render/sprite.h"
 
 namespace platform {
 
@@ -13,16 +16,24 @@ class Renderer;
 class RenderSystem {
  public:
   using OverlayPass = std::function<void(Renderer&)>;
+  // The art an overlay pass shows on a renderer of `width` x `height` pixels.
+  using OverlayArt = std::function<void(int width, int height, std::vector<Sprite::Need>& out)>;
 
   // Draws the current state into `renderer` (not presented). An offscreen renderer is first
   // resized to the screen; a window's drawable size is reported to the screen.
   static void Render(Renderer& renderer);
+  // Starts rasterizing, on worker threads, the art the current state shows on a screen of
+  // `width` x `height` (Sprite::PrepareInBackground), so that a start-up can make its window and
+  // renderer meanwhile. The next Render waits for it.
+  static void PrepareArtInBackground(int width, int height);
   // Makes the engine draw into the current renderer, and present, at the end of each frame.
   static void Install(Engine& engine);
+  // What Install makes the engine do: Render into the current renderer, if any, and present.
+  static void RenderAndPresent();
 
   // A pass drawn over the world in screen pixels; equal orders draw in the order added.
   // Returns an id for RemoveOverlayPass. Passes may be added or removed while drawing.
-  static int AddOverlayPass(int order, OverlayPass draw);
+  static int AddOverlayPass(int order, OverlayPass draw, OverlayArt art = {});
   static void RemoveOverlayPass(int id);
 
   // What the last Render drew: world drawables over all cameras.

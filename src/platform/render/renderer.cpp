@@ -272,6 +272,10 @@ void Renderer::Present() {
     SDL_RenderPresent(renderer_);
 }
 
+bool Renderer::SetVSync(bool vsync) {
+  return !offscreen() && SDL_RenderSetVSync(renderer_, vsync ? 1 : 0) == 0;
+}
+
 bool Renderer::SavePng(const std::string& path) {
   const int w = width(), h = height();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);

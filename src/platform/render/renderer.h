@@ -59,6 +59,8 @@ class Renderer {
   void SetClip(int x, int y, int width, int height);
   void ClearClip();
   void Present();
+  // Whether a window's present waits for the display's refresh; false when it cannot be set.
+  bool SetVSync(bool vsync);
 
   // Reads back what was drawn (before Present for a window).
   bool SavePng(const std::string& path);

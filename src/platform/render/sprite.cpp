@@ -4,12 +4,15 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -32,12 +35,45 @@ constexpr int64_t kStaleFrames = 120;
 constexpr size_t kMaxAsks = 32;
 // Threads rasterizing side by side when a frame needs many new pictures.
 constexpr size_t kMaxRasterThreads = 8;
+// Rasters this large are made in bands of at least this many rows, side by side: one picture
+// filling the screen would otherwise keep one thread busy while the others wait.
+constexpr int64_t kBandPixels = 512 * 512;
+constexpr int kMinBandRows = 128;
 constexpr float kMaxMagnification = 1.25f;
+
+}  // namespace
+
+// A raster to make: `impl`'s art at `width` x `height`, with its intrinsic size.
+struct RasterJob {
+  const Sprite::Impl* impl;
+  Vec2 intrinsic;
+  int width, height;
+  SDL_Surface* surface = nullptr;
+};
+
+namespace {
+
+void MakeRasters(std::span<RasterJob> jobs);
+
+// Rasters being made while the caller does something else (PrepareInBackground).
+struct BackgroundRasters {
+  std::thread thread;
+  std::vector<Sprite*> owners;
+  std::vector<RasterJob> jobs;
+  int64_t frame = 0;
+  ~BackgroundRasters() {
+    if (thread.joinable()) thread.join();
+    for (RasterJob& j : jobs)
+      SDL_FreeSurface(j.surface);  // those never handed over
+  }
+};
 
 // Loaded sprites of one engine context by resource path (failures too, so they log once).
 struct SpriteCache {
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> by_path;
   int64_t next_sweep = 0;
+  // Last, so its work is over before the sprites it reads go.
+  std::unique_ptr<BackgroundRasters> background;
 };
 
 std::optional<std::string> ReadBytes(const std::string& file) {
@@ -147,27 +183,79 @@ SliceBorder SvgSliceBorder(std::string_view data, std::string_view path) {
   return b;
 }
 
-// The document with its root's size set to `w` x `h` pixels, so the rasterizer's own rounding
-// (a uniform scale, rounded up) lands on exactly that size. The view box keeps the drawing's
-// coordinates; one is added from the intrinsic size when the document has none.
-std::string SvgWithSize(std::string_view data, int w, int h, Vec2 intrinsic) {
+// The root element's attributes, between "<svg" and its '>'.
+std::string_view RootTag(std::string_view data, size_t* open_at = nullptr,
+                         size_t* close_at = nullptr) {
   const size_t open = data.find("<svg");
   const size_t close = open == std::string_view::npos ? open : data.find('>', open);
-  if (close == std::string_view::npos) return std::string(data);
-  std::string tag(data.substr(open + 4, close - open - 4));
+  if (close == std::string_view::npos) return {};
+  if (open_at) *open_at = open;
+  if (close_at) *close_at = close;
+  return data.substr(open + 4, close - open - 4);
+}
+
+// The root's view box (x, y, width, height), or none when it has none or it cannot be read.
+std::optional<std::array<float, 4>> SvgViewBox(std::string_view tag) {
+  const Attribute a = FindAttribute(tag, "viewBox");
+  if (!a.found()) return std::nullopt;
+  std::string text(tag.substr(a.value, a.value_end - a.value));
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::istringstream in(text);
+  std::array<float, 4> box{};
+  if (!(in >> box[0] >> box[1] >> box[2] >> box[3]) || box[2] <= 0 || box[3] <= 0)
+    return std::nullopt;
+  return box;
+}
+
+// The document with its root's size set to `w` x `h` pixels, so the rasterizer's own rounding
+// (a uniform scale, rounded up) lands on exactly that size. The view box keeps the drawing's
+// coordinates; one is added from the intrinsic size when the document has none. `view` (x, y,
+// width, height, in the drawing's units) replaces it to draw only that part, stretched to fill.
+std::string SvgWithSize(std::string_view data, int w, int h, Vec2 intrinsic,
+                        const std::array<float, 4>* view = nullptr) {
+  size_t open = 0, close = 0;
+  const std::string_view root = RootTag(data, &open, &close);
+  if (root.empty()) return std::string(data);
+  std::string tag(root);
   for (const char* name : {"width", "height"})
     if (const Attribute a = FindAttribute(tag, name); a.found())
       tag.erase(a.start, a.value_end + 1 - a.start);
+  if (view)
+    for (const char* name : {"viewBox", "preserveAspectRatio"})
+      if (const Attribute a = FindAttribute(tag, name); a.found())
+        tag.erase(a.start, a.value_end + 1 - a.start);
   std::string out(data.substr(0, open));
   out += "<svg width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
-  if (tag.find("viewBox") == std::string::npos) {
-    std::ostringstream vb;
+  std::ostringstream vb;
+  vb.precision(9);
+  if (view)
+    vb << " viewBox=\"" << (*view)[0] << ' ' << (*view)[1] << ' ' << (*view)[2] << ' ' << (*view)[3]
+       << "\" preserveAspectRatio=\"none\"";
+  else if (tag.find("viewBox") == std::string::npos)
     vb << " viewBox=\"0 0 " << intrinsic.x << ' ' << intrinsic.y << '"';
-    out += vb.str();
-  }
+  out += vb.str();
   out += tag;
   out += data.substr(close);
   return out;
+}
+
+// Whether the document can be drawn in horizontal bands that join seamlessly: its picture
+// depends only on the view box's scale, not on the view box itself. Lengths in percent of the
+// viewport (outside gradients, whose percentages are their own) and a root that stretches or
+// crops (preserveAspectRatio) would change with each band.
+bool SvgBandable(std::string_view data) {
+  const std::string_view root = RootTag(data);
+  if (root.empty() || FindAttribute(root, "preserveAspectRatio").found()) return false;
+  for (size_t at = data.find('%'); at != std::string_view::npos; at = data.find('%', at + 1)) {
+    if (at + 1 >= data.size() || (data[at + 1] != '"' && data[at + 1] != '\'')) continue;
+    const size_t tag = data.rfind('<', at);
+    if (tag == std::string_view::npos) return false;
+    const std::string_view name = data.substr(tag + 1, 14);
+    if (!name.starts_with("linearGradient") && !name.starts_with("radialGradient") &&
+        !name.starts_with("stop"))
+      return false;
+  }
+  return true;
 }
 
 // Width and height from a PNG header, without decoding the image.
@@ -193,8 +281,10 @@ void SliceBorder::Fields(FieldVisitor& f) {
 
 struct Sprite::Impl {
   enum class Kind { Code, Png, Svg } kind = Kind::Code;
-  std::string file;                // on disk
-  std::string svg;                 // the document, kept to rasterize at new densities
+  std::string file;  // on disk
+  std::string svg;   // the document, kept to rasterize at new densities
+  std::optional<std::array<float, 4>> view_box;
+  bool bandable = false;           // may be drawn in bands (SvgBandable)
   std::shared_ptr<Texture> fixed;  // code and PNG art
   struct Raster {
     int width, height;
@@ -286,8 +376,21 @@ struct Sprite::Impl {
   }
 
   SDL_Surface* Rasterize(int w, int h, Vec2 intrinsic) const {
-    const std::string sized = SvgWithSize(svg, w, h, intrinsic);
-    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+    return RasterizeSvg(SvgWithSize(svg, w, h, intrinsic), w, h);
+  }
+  // Rows [row0, row0 + rows) of the `w` x `h` raster alone: the strip of the drawing they show,
+  // so bands put together match the raster made in one piece. The rasterizer stretches the view
+  // box to the size asked for (it does not fit it uniformly), and so does each band's.
+  SDL_Surface* RasterizeRows(int w, int h, int row0, int rows, Vec2 intrinsic) const {
+    const std::array<float, 4> box =
+        view_box.value_or(std::array<float, 4>{0, 0, intrinsic.x, intrinsic.y});
+    const float per_row = box[3] / static_cast<float>(h);
+    const std::array<float, 4> strip{box[0], box[1] + static_cast<float>(row0) * per_row, box[2],
+                                     static_cast<float>(rows) * per_row};
+    return RasterizeSvg(SvgWithSize(svg, w, rows, intrinsic, &strip), w, rows);
+  }
+  static SDL_Surface* RasterizeSvg(const std::string& doc, int w, int h) {
+    SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
     SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
     return surface;
@@ -302,6 +405,96 @@ struct Sprite::Impl {
     Forget();
   }
 };
+
+namespace {
+
+size_t RasterThreads() {
+  return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxRasterThreads);
+}
+
+// How many bands a raster is made in.
+int BandsFor(const RasterJob& job, size_t threads) {
+  if (!job.impl->bandable || static_cast<int64_t>(job.width) * job.height < kBandPixels) return 1;
+  return std::clamp(job.height / kMinBandRows, 1, static_cast<int>(threads));
+}
+
+// Makes the rasters of `jobs` side by side on worker threads, large ones in bands. The
+// rasterizer keeps no shared state; the uploads stay with the caller, on the renderer's thread.
+// A job whose raster fails keeps a null surface.
+void MakeRasters(std::span<RasterJob> jobs) {
+  struct Band {
+    size_t job;
+    int row0, rows;
+    SDL_Surface* surface = nullptr;
+  };
+  const size_t threads = RasterThreads();
+  std::vector<Band> bands;
+  for (size_t j = 0; j < jobs.size(); ++j) {
+    const int n = BandsFor(jobs[j], threads);
+    const int rows = (jobs[j].height + n - 1) / n;
+    for (int row0 = 0; row0 < jobs[j].height; row0 += rows)
+      bands.push_back({j, row0, std::min(rows, jobs[j].height - row0)});
+  }
+  // Largest first, so no thread is left with a big piece at the end.
+  auto area = [&](const Band& b) { return static_cast<int64_t>(jobs[b.job].width) * b.rows; };
+  std::sort(bands.begin(), bands.end(),
+            [&](const Band& a, const Band& b) { return area(a) > area(b); });
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < bands.size();) {
+      Band& b = bands[i];
+      const RasterJob& job = jobs[b.job];
+      b.surface = b.rows == job.height ? job.impl->Rasterize(job.width, job.height, job.intrinsic)
+                                       : job.impl->RasterizeRows(job.width, job.height, b.row0,
+                                                                 b.rows, job.intrinsic);
+    }
+  };
+  const size_t helpers = std::min(bands.size(), threads) - (bands.empty() ? 0 : 1);
+  std::vector<std::thread> workers;
+  workers.reserve(helpers);
+  for (size_t i = 0; i < helpers; ++i)
+    workers.emplace_back(work);
+  work();
+  for (std::thread& t : workers)
+    t.join();
+
+  // Bands put together, row by row.
+  std::sort(bands.begin(), bands.end(), [](const Band& a, const Band& b) {
+    return a.job != b.job ? a.job < b.job : a.row0 < b.row0;
+  });
+  for (size_t i = 0; i < bands.size();) {
+    size_t end = i;
+    bool ok = true;
+    while (end < bands.size() && bands[end].job == bands[i].job) {
+      const SDL_Surface* b = bands[end].surface;
+      ok = ok && b && b->w == jobs[bands[i].job].width && b->h == bands[end].rows &&
+           b->format->format == bands[i].surface->format->format;
+      ++end;
+    }
+    RasterJob& job = jobs[bands[i].job];
+    if (end - i == 1) {
+      job.surface = bands[i].surface;
+    } else if (ok) {
+      job.surface = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32,
+                                                   bands[i].surface->format->format);
+      for (size_t k = i; job.surface && k < end; ++k) {
+        const SDL_Surface* b = bands[k].surface;
+        const size_t bytes = static_cast<size_t>(b->w) * b->format->BytesPerPixel;
+        for (int y = 0; y < b->h; ++y)
+          std::memcpy(static_cast<char*>(job.surface->pixels) +
+                          static_cast<ptrdiff_t>(bands[k].row0 + y) * job.surface->pitch,
+                      static_cast<const char*>(b->pixels) + static_cast<ptrdiff_t>(y) * b->pitch,
+                      bytes);
+      }
+    }
+    if (end - i > 1)
+      for (size_t k = i; k < end; ++k)
+        SDL_FreeSurface(bands[k].surface);
+    i = end;
+  }
+}
+
+}  // namespace
 
 Sprite::Sprite() : impl_(std::make_unique<Impl>()) {}
 Sprite::~Sprite() = default;
@@ -357,6 +550,8 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
     if (svg) {
       s->impl_->kind = Impl::Kind::Svg;
       s->impl_->svg = *bytes;
+      s->impl_->view_box = SvgViewBox(RootTag(*bytes));
+      s->impl_->bandable = SvgBandable(*bytes);
       source = SvgSize(*bytes);
       s->border_ = SvgSliceBorder(*bytes, path);
     } else {
@@ -440,7 +635,9 @@ const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
     surface = ready->surface;
     m.prepared.erase(ready);
   } else {
-    surface = m.Rasterize(w, h, source_);
+    RasterJob job{&m, source_, w, h};
+    MakeRasters({&job, 1});
+    surface = job.surface;
   }
   if (!surface) {
     Log::Error("Sprite \"" + path_ + "\" cannot be rasterized: " + IMG_GetError());
@@ -479,16 +676,8 @@ void Sprite::ReleaseStaleRasters() {
   }
 }
 
-void Sprite::Prepare(std::span<const Need> needs) {
-  Renderer* r = Renderer::current();
-  if (!r || needs.size() < 2) return;
-  const int64_t frame = Time::frameCount();
-  struct Job {
-    Sprite* sprite;
-    int width, height;
-    SDL_Surface* surface;
-  };
-  std::vector<Job> jobs;
+void Sprite::CollectJobs(std::span<const Need> needs, Renderer* r, int64_t frame,
+                         std::vector<Sprite*>& owners, std::vector<RasterJob>& jobs) {
   for (const Need& need : needs) {
     Sprite* s = need.sprite;
     if (!s || s->impl_->kind != Impl::Kind::Svg) continue;
@@ -501,37 +690,56 @@ void Sprite::Prepare(std::span<const Need> needs) {
       continue;
     auto same = [&](int jw, int jh) { return jw == w && jh == h; };
     if (std::any_of(m.prepared.begin(), m.prepared.end(),
-                    [&](const Impl::Prepared& p) { return same(p.width, p.height); }) ||
-        std::any_of(jobs.begin(), jobs.end(),
-                    [&](const Job& j) { return j.sprite == s && same(j.width, j.height); }))
+                    [&](const Impl::Prepared& p) { return same(p.width, p.height); }))
       continue;
-    jobs.push_back({s, w, h, nullptr});
+    bool listed = false;
+    for (size_t i = 0; i < jobs.size() && !listed; ++i)
+      listed = owners[i] == s && same(jobs[i].width, jobs[i].height);
+    if (listed) continue;
+    owners.push_back(s);
+    jobs.push_back({&m, s->source_, w, h});
   }
-  if (jobs.size() < 2) return;  // one raster is made where it is drawn
-  // Largest first, so no thread is left with a big picture at the end.
-  std::sort(jobs.begin(), jobs.end(), [](const Job& a, const Job& b) {
-    return static_cast<int64_t>(a.width) * a.height > static_cast<int64_t>(b.width) * b.height;
-  });
-  // The rasterizer keeps no shared state, so pictures are made side by side; the uploads stay
-  // on this thread, with the renderer.
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < jobs.size();)
-      jobs[i].surface =
-          jobs[i].sprite->impl_->Rasterize(jobs[i].width, jobs[i].height, jobs[i].sprite->source_);
-  };
-  const size_t helpers =
-      std::min<size_t>({jobs.size() - 1, kMaxRasterThreads - 1,
-                        std::max<size_t>(1, std::thread::hardware_concurrency()) - 1});
-  std::vector<std::thread> threads;
-  threads.reserve(helpers);
-  for (size_t i = 0; i < helpers; ++i)
-    threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads)
-    t.join();
-  for (const Job& j : jobs)
-    if (j.surface) j.sprite->impl_->prepared.push_back({j.width, j.height, j.surface, frame});
+}
+
+void Sprite::HandOver(std::span<Sprite* const> owners, std::span<RasterJob> jobs, int64_t frame) {
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    if (jobs[i].surface)
+      owners[i]->impl_->prepared.push_back({jobs[i].width, jobs[i].height, jobs[i].surface, frame});
+    jobs[i].surface = nullptr;
+  }
+}
+
+void Sprite::Prepare(std::span<const Need> needs) {
+  FinishBackground();
+  Renderer* r = Renderer::current();
+  if (!r || needs.empty()) return;
+  const int64_t frame = Time::frameCount();
+  std::vector<Sprite*> owners;
+  std::vector<RasterJob> jobs;
+  CollectJobs(needs, r, frame, owners, jobs);
+  // One picture made in one piece is made where it is drawn.
+  if (jobs.empty() || (jobs.size() == 1 && BandsFor(jobs[0], RasterThreads()) == 1)) return;
+  MakeRasters(jobs);
+  HandOver(owners, jobs, frame);
+}
+
+void Sprite::PrepareInBackground(std::span<const Need> needs) {
+  FinishBackground();
+  auto work = std::make_unique<BackgroundRasters>();
+  work->frame = Time::frameCount();
+  CollectJobs(needs, Renderer::current(), work->frame, work->owners, work->jobs);
+  if (work->jobs.empty()) return;
+  BackgroundRasters* w = work.get();
+  w->thread = std::thread([w] { MakeRasters(w->jobs); });
+  Statics<SpriteCache>().background = std::move(work);
+}
+
+void Sprite::FinishBackground() {
+  auto& cache = Statics<SpriteCache>();
+  if (!cache.background) return;
+  std::unique_ptr<BackgroundRasters> work = std::move(cache.background);
+  work->thread.join();
+  HandOver(work->owners, work->jobs, work->frame);
 }
 
 }  // namespace platform

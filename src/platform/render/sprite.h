@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/asset_ref.h"
 #include "platform/core/math.h"
@@ -11,7 +12,9 @@
 
 namespace platform {
 
+class Renderer;
 class Texture;
+struct RasterJob;
 
 // The frame of a nine-slice picture: how far in from each edge its corners reach, in the
 // art's own pixels (an SVG's width/height units, a PNG's pixels). Corners keep their size,
@@ -64,6 +67,11 @@ class Sprite {
   // a frame showing much new art (a scene's first, a resize) does not rasterize one picture
   // after the other; TextureFor then only uploads them. Does nothing for fewer than two.
   static void Prepare(std::span<const Need> needs);
+  // Starts making the rasters Prepare would make for `needs` on worker threads and returns at
+  // once, so that a start-up can open its window meanwhile; works before there is a renderer.
+  // The next Prepare, or FinishBackground, waits for them and hands them over.
+  static void PrepareInBackground(std::span<const Need> needs);
+  static void FinishBackground();
   // Lets go of rasters no sprite has drawn for a while (a density left behind by a resize);
   // the render system calls it every frame, and it looks only now and then.
   static void ReleaseStaleRasters();
@@ -76,6 +84,10 @@ class Sprite {
 
  private:
   Sprite();
+  // The rasters `needs` lack (one job per sprite and size), and the hand-over of those made.
+  static void CollectJobs(std::span<const Need> needs, Renderer* r, int64_t frame,
+                          std::vector<Sprite*>& owners, std::vector<RasterJob>& jobs);
+  static void HandOver(std::span<Sprite* const> owners, std::span<RasterJob> jobs, int64_t frame);
   std::string path_;
   Vec2 size_, pivot_{0.5f, 0.5f}, source_;
   float pixels_per_unit_ = kDefaultPixelsPerUnit;

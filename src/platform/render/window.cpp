@@ -58,27 +58,26 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
-  int width = std::max(1, options.width), height = std::max(1, options.height);
+  const Size size = PlannedSize(options);
   if (options.fullscreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    // Full screen is the window manager's favour; without one (a kiosk, a bare X server) the
-    // window keeps its windowed size while SDL already reports the display's. Opening it at
-    // the display's size makes both agree either way.
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
-      width = bounds.w;
-      height = bounds.h;
-      flags |= SDL_WINDOW_BORDERLESS;
-    }
+    if (size.display) flags |= SDL_WINDOW_BORDERLESS;
   }
   auto open = [&](Uint32 extra) {
     return SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            width, height, flags | extra);
+                            size.width, size.height, flags | extra);
   };
   // Made for OpenGL from the start, the renderer need not remake the window (desktops); a
-  // plain window still takes any renderer.
+  // plain window still takes any renderer. Asked for SDL's software renderer (SDL_RENDER_DRIVER),
+  // the window loads no OpenGL at all and is drawn straight into its own pixels, not through an
+  // OpenGL texture: on a machine without a graphics card that starts 60-90 ms sooner.
   const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-  if (driver == "x11" || driver == "wayland") w->window_ = open(SDL_WINDOW_OPENGL);
+  const char* wanted = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool software = wanted && SDL_strcasecmp(wanted, "software") == 0;
+  if (software)
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  else if (driver == "x11" || driver == "wayland")
+    w->window_ = open(SDL_WINDOW_OPENGL);
   if (!w->window_) w->window_ = open(0);
   if (!w->window_) {
     fail(std::string("cannot open the window: ") + SDL_GetError());
@@ -86,6 +85,18 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
   return w;
+}
+
+Window::Size Window::PlannedSize(const WindowOptions& options) {
+  Size size{std::max(1, options.width), std::max(1, options.height)};
+  // Full screen is the window manager's favour; without one (a kiosk, a bare X server) the
+  // window keeps its windowed size while SDL already reports the display's. Opening it at the
+  // display's size makes both agree either way.
+  SDL_Rect bounds;
+  if (options.fullscreen && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayBounds(0, &bounds) == 0 &&
+      bounds.w > 0 && bounds.h > 0)
+    size = {bounds.w, bounds.h, true};
+  return size;
 }
 
 Window::~Window() {

@@ -24,6 +24,12 @@ class Window {
  public:
   // Null when no window can be opened; why goes to `error`, or to the log without one.
   static std::unique_ptr<Window> Create(const WindowOptions& options, std::string* error = nullptr);
+  // The size, in screen coordinates, Create will open the window at (after DisplayAvailable).
+  struct Size {
+    int width, height;
+    bool display = false;  // full screen at the display's size
+  };
+  static Size PlannedSize(const WindowOptions& options);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;

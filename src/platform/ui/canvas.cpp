@@ -83,8 +83,8 @@ void Canvas::OnEnable() {
   enabled_seq_ = reg.next_seq++;
   reg.canvases.push_back(this);
   if (reg.overlay_pass == 0)
-    reg.overlay_pass =
-        RenderSystem::AddOverlayPass(kOverlayOrder, [](Renderer& r) { DrawCanvases(r); });
+    reg.overlay_pass = RenderSystem::AddOverlayPass(
+        kOverlayOrder, [](Renderer& r) { DrawCanvases(r); }, CanvasArt);
 }
 
 void Canvas::OnDisable() {
@@ -342,15 +342,47 @@ void Canvas::ForceUpdateCanvases() {
 // ---------------------------------------------------------------------------------------------
 // Drawing and raycasts
 
+namespace {
+
+// The drawing context for a renderer of `width` x `height` pixels; false with no screen.
+bool DrawContext(int width, int height, UiDrawContext& ctx) {
+  const int sw = Screen::width(), sh = Screen::height();
+  if (sw <= 0 || sh <= 0) return false;
+  ctx.sx = static_cast<float>(width) / static_cast<float>(sw);
+  ctx.sy = static_cast<float>(height) / static_cast<float>(sh);
+  ctx.height = static_cast<float>(height);
+  return true;
+}
+
+// The art the laid-out canvases show, appended to `needs`.
+void ListCanvasArt(UiDrawContext& ctx, std::vector<Sprite::Need>& needs) {
+  for (Canvas* c : Registry().order) {
+    ctx.scale = c->scaleFactor();
+    for (const Canvas::Entry& e : c->entries())
+      if (e.alpha > 0)
+        Engine::Current().Guard(e.graphic, "NeedsArt",
+                                [&] { e.graphic->NeedsArt(ctx, e.world, e.rect, needs); });
+  }
+}
+
+}  // namespace
+
+void CanvasArt(int width, int height, std::vector<Sprite::Need>& needs) {
+  CanvasPass::Run();
+  UiDrawContext ctx;
+  if (DrawContext(width, height, ctx)) ListCanvasArt(ctx, needs);
+}
+
 void DrawCanvases(Renderer& renderer) {
   CanvasPass::Run();
-  const int sw = Screen::width(), sh = Screen::height();
-  if (sw <= 0 || sh <= 0) return;
   UiDrawContext ctx;
+  if (!DrawContext(renderer.width(), renderer.height(), ctx)) return;
   ctx.renderer = &renderer;
-  ctx.sx = static_cast<float>(renderer.width()) / static_cast<float>(sw);
-  ctx.sy = static_cast<float>(renderer.height()) / static_cast<float>(sh);
-  ctx.height = static_cast<float>(renderer.height());
+  // New art of the canvases is rasterized together, not one picture per draw.
+  auto& needs = Registry().needs;
+  needs.clear();
+  ListCanvasArt(ctx, needs);
+  Sprite::Prepare(needs);
   for (Canvas* c : Registry().order) {
     ctx.scale = c->scaleFactor();
     int clip = -1;

@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/scene_file.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/event_system.h"  // who sets up a canvas sets up its dispatcher too
 #include "platform/ui/rect_transform.h"
 
@@ -92,6 +93,9 @@ class GraphicRaycaster : public Component {
 
 // Draws every canvas, lowest sortingOrder first, over whatever the renderer already holds.
 void DrawCanvases(Renderer& renderer);
+// The art the canvases show on a renderer of `width` x `height` pixels, appended to `needs` (for
+// RenderSystem::PrepareArtInBackground; lays the canvases out).
+void CanvasArt(int width, int height, std::vector<Sprite::Need>& needs);
 
 // The topmost raycast target under a screen point, or false.
 bool RaycastCanvases(Vec2 screen, RaycastResult& hit);

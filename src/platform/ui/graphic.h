@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/core/object.h"
+#include "platform/render/sprite.h"
 #include "platform/ui/rect_transform.h"
 
 namespace platform {
@@ -38,6 +41,10 @@ class Graphic : public Component {
   // Draws into `rect` (local space) placed by `world`; `alpha` comes from the canvas groups.
   virtual void Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect,
                     float alpha) = 0;
+  // The art Draw would need for the same placement, so that a frame's new art is rasterized
+  // together (Sprite::Prepare).
+  virtual void NeedsArt(const UiDrawContext& /*ctx*/, const Affine& /*world*/, const Rect& /*rect*/,
+                        std::vector<Sprite::Need>& /*out*/) const {}
   // For a point inside the rect (local space): whether it counts as a hit.
   virtual bool Raycast(Vec2 /*local*/, const Rect& /*rect*/) const { return true; }
 

@@ -170,6 +170,28 @@ Rect Image::DrawingRect(const Rect& rect) const {
   return r;
 }
 
+float Image::Density(const UiDrawContext& ctx, const Affine& world, const Rect& r,
+                     const SliceBorder& frame) const {
+  // Vector art is rasterized for the density it is shown at; a sliced image shows its art at
+  // the native size, whatever the rect's.
+  const Vec2 size = sprite.Get()->size();
+  const float w = frame.empty() ? r.width : size.x * Sprite::kDefaultPixelsPerUnit;
+  const float h = frame.empty() ? r.height : size.y * Sprite::kDefaultPixelsPerUnit;
+  const Vec3 ax = world.ApplyLinear({w, 0, 0}), ay = world.ApplyLinear({0, h, 0});
+  const float px_w = std::hypot(ax.x * ctx.sx, ax.y * ctx.sy);
+  const float px_h = std::hypot(ay.x * ctx.sx, ay.y * ctx.sy);
+  return std::max(size.x > 0 ? px_w / size.x : 0, size.y > 0 ? px_h / size.y : 0);
+}
+
+void Image::NeedsArt(const UiDrawContext& ctx, const Affine& world, const Rect& rect,
+                     std::vector<Sprite::Need>& out) const {
+  Sprite* sp = sprite.Get();
+  if (!sp || FinalColor(1).a <= 0) return;
+  const Rect r = DrawingRect(rect);
+  if (r.width <= 0 || r.height <= 0) return;
+  out.push_back({sp, Density(ctx, world, r, SliceFrame())});
+}
+
 void Image::Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect, float alpha) {
   const Color col = FinalColor(alpha);
   if (col.a <= 0) return;
@@ -179,16 +201,7 @@ void Image::Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect
   const SliceBorder frame = SliceFrame();
   Sprite* sp = sprite.Get();
   if (sp) {
-    // Vector art is rasterized for the density it is shown at; a sliced image shows its art
-    // at the native size, whatever the rect's.
-    const Vec2 size = sp->size();
-    const float w = frame.empty() ? r.width : size.x * Sprite::kDefaultPixelsPerUnit;
-    const float h = frame.empty() ? r.height : size.y * Sprite::kDefaultPixelsPerUnit;
-    const Vec3 ax = world.ApplyLinear({w, 0, 0}), ay = world.ApplyLinear({0, h, 0});
-    const float px_w = std::hypot(ax.x * ctx.sx, ax.y * ctx.sy);
-    const float px_h = std::hypot(ay.x * ctx.sx, ay.y * ctx.sy);
-    const float density = std::max(size.x > 0 ? px_w / size.x : 0, size.y > 0 ? px_h / size.y : 0);
-    tex = sp->TextureFor(density);
+    tex = sp->TextureFor(Density(ctx, world, r, frame));
     if (!tex) return;
   }
   if (!frame.empty()) {

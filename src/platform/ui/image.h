@@ -39,12 +39,17 @@ class Image : public Graphic {
   void SetNativeSize();
 
   void Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect, float alpha) override;
+  void NeedsArt(const UiDrawContext& ctx, const Affine& world, const Rect& rect,
+                std::vector<Sprite::Need>& out) const override;
   void Fields(FieldVisitor& f) override;
 
   // The part of `rect` the sprite covers (preserveAspect shrinks it around the pivot).
   Rect DrawingRect(const Rect& rect) const;
   // The frame this image is drawn with; empty when it is not drawn nine-sliced.
   SliceBorder SliceFrame() const;
+  // The screen pixels per unit of its art where it is drawn into `r` (already DrawingRect).
+  float Density(const UiDrawContext& ctx, const Affine& world, const Rect& r,
+                const SliceBorder& frame) const;
 };
 
 std::span<const EnumName> EnumNames(Image::Type);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/render/sprite.h"
+
 namespace platform {
 
 class Canvas;
@@ -14,7 +16,8 @@ struct UiRegistry {
   std::vector<Canvas*> order;     // root canvases in drawing order, from the last layout
   std::vector<EventSystem*> event_systems;
   uint64_t next_seq = 1;
-  int overlay_pass = 0;  // our drawing's id in the renderer's overlay passes
+  int overlay_pass = 0;             // our drawing's id in the renderer's overlay passes
+  std::vector<Sprite::Need> needs;  // scratch of each drawing, reused
 };
 
 }  // namespace platform

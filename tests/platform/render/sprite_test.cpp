@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/core/log.h"
+#include "platform/render/render_system.h"
 #include "render_test_support.h"
 
 namespace platform {
@@ -270,6 +272,107 @@ TEST(SpriteArt, TexturesOutlivingTheirRendererDrawNothing) {
   EXPECT_EQ(orphan->owner(), nullptr);
   f.renderer().DrawQuad(orphan.get(), {{0, 0}, {1, 0}, {1, 1}, {0, 1}},
                         {{0, 0}, {1, 0}, {1, 1}, {0, 1}}, {});
+}
+
+// A scratch asset folder with two copies of one large drawing: "bands" may be rasterized in
+// strips side by side, "whole" (which stretches its view box, as the rasterizer does anyway) is
+// always made in one piece.
+class LargeArt : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(root_ / "resources/art");
+    // Circles, slanted stripes and a gradient cross every strip boundary; thin bars across the
+    // whole width show a strip drawn a row off.
+    std::string body = R"(<defs><linearGradient id="g" x1="0" y1="0" x2="0" y2="1">)"
+                       R"(<stop offset="0" stop-color="#ffe066"/><stop offset="100%" )"
+                       R"(stop-color="#ff8a3d"/></linearGradient></defs>)"
+                       R"svg(<rect width="600" height="400" fill="url(#g)"/>)svg";
+    for (int i = 0; i < 12; ++i)
+      body += "<path d=\"M" + std::to_string(i * 50) + " 0 L" + std::to_string(i * 50 + 120) +
+              " 400\" stroke=\"#6b4a3a\" stroke-width=\"7\" fill=\"none\"/>";
+    for (int y : {37, 113, 171, 229, 301, 357})
+      body += "<rect y=\"" + std::to_string(y) + "\" width=\"600\" height=\"3\" fill=\"#3a2a22\"/>";
+    for (int i = 0; i < 6; ++i)
+      body += "<circle cx=\"" + std::to_string(60 + i * 95) + "\" cy=\"" +
+              std::to_string(80 + i * 50) + "\" r=\"" + std::to_string(40 + i * 9) +
+              "\" fill=\"#bdebd9\" stroke=\"#3a2a22\" stroke-width=\"5\"/>";
+    const std::string open =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" width="600" height="400" viewBox="0 0 600 400")";
+    std::ofstream(root_ / "resources/art/bands.svg") << open << ">" << body << "</svg>";
+    std::ofstream(root_ / "resources/art/whole.svg")
+        << open << R"( preserveAspectRatio="none">)" << body << "</svg>";
+  }
+  void TearDown() override { std::filesystem::remove_all(root_); }
+
+  // The pixels of the screen rectangle a sprite of 600 x 400 art covers at `centre`.
+  static std::vector<Uint32> Covered(test::RenderFixture& f, Vec3 centre) {
+    const Vec3 lo = f.camera().WorldToScreenPoint(centre - Vec3{2.9f, 1.9f, 0});
+    const int w = 5 * 108, h = 3 * 108;
+    const SDL_Rect r{static_cast<int>(std::lround(lo.x)),
+                     f.renderer().height() - static_cast<int>(std::lround(lo.y)) - h, w, h};
+    std::vector<Uint32> px(static_cast<size_t>(w) * h);
+    EXPECT_EQ(
+        SDL_RenderReadPixels(f.renderer().sdl(), &r, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4),
+        0);
+    return px;
+  }
+  // Pixels a channel of which differs by more than 100 of 255. The rasterizer steps along an
+  // edge in fixed point, so a slanted edge made in one piece drifts by a fraction of a pixel
+  // that a strip, starting afresh, does not share: its anti-aliasing differs a little.
+  static size_t Differing(const std::vector<Uint32>& a, const std::vector<Uint32>& b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+      for (int shift = 0; shift < 32; shift += 8)
+        if (std::abs(static_cast<int>((a[i] >> shift) & 0xff) -
+                     static_cast<int>((b[i] >> shift) & 0xff)) > 100) {
+          ++n;
+          break;
+        }
+    return n;
+  }
+
+  std::filesystem::path root_ =
+      std::filesystem::path(::testing::TempDir()) / ("rc-large-" + std::to_string(getpid()));
+};
+
+TEST_F(LargeArt, MadeInStripsItMatchesTheRasterMadeInOnePiece) {
+  test::RenderFixture f(test::kScreenShapes[0], root_.string());
+  f.SpriteAt("bands", Sprite::Load("art/bands"), {-4, 0, 0});
+  f.SpriteAt("whole", Sprite::Load("art/whole"), {4, 0, 0});
+  f.Frame();
+  const auto bands = Covered(f, {-4, 0, 0}), whole = Covered(f, {4, 0, 0});
+  // A strip shifted or stretched by a row would differ along the bars and every outline.
+  EXPECT_LE(Differing(bands, whole), bands.size() / 1000);
+  EXPECT_NE(bands[bands.size() / 2], 0xff000000u);  // the art, not the black background
+}
+
+TEST_F(LargeArt, ArtPreparedBeforeThereIsARendererDrawsAsArtMadeWhenDrawn) {
+  std::vector<Uint32> drawn;
+  {
+    test::RenderFixture f(test::kScreenShapes[0], root_.string());
+    f.SpriteAt("bands", Sprite::Load("art/bands"), {-4, 0, 0});
+    f.Frame();
+    drawn = Covered(f, {-4, 0, 0});
+  }
+  test::RenderFixture f(test::kScreenShapes[0], root_.string());
+  f.SpriteAt("bands", Sprite::Load("art/bands"), {-4, 0, 0});
+  f.SpriteAt("whole", Sprite::Load("art/whole"), {4, 0, 0});
+  Renderer::SetCurrent(nullptr);
+  f.Frame();  // nothing to draw into: the window is still being made
+  RenderSystem::PrepareArtInBackground(1920, 1080);
+  Renderer::SetCurrent(&f.renderer());
+  const size_t textures = f.renderer().liveTextureCount();
+  f.Frame();
+  EXPECT_EQ(f.renderer().liveTextureCount(), textures + 2);
+  EXPECT_LE(Differing(Covered(f, {-4, 0, 0}), drawn), drawn.size() / 1000);
+}
+
+TEST_F(LargeArt, AnEngineEndingWhileArtIsPreparedWaitsForIt) {
+  test::RenderFixture f(test::kScreenShapes[0], root_.string());
+  f.SpriteAt("bands", Sprite::Load("art/bands"), {-4, 0, 0});
+  f.Frame();
+  f.camera().orthographicSize = 2;  // new densities, so there is work to wait for
+  RenderSystem::PrepareArtInBackground(1920, 1080);
 }
 
 }  // namespace
