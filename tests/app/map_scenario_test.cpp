@@ -83,9 +83,9 @@ TEST_F(MapScenario, FirstVisitGreetsRollsInTellsTheJourneyAndOpensTheFirstDay) {
   EXPECT_LT(Find(events, {{"type", "pref"}, {"key", "Intro"}}), 0);
 }
 
-// After the seventh day the character walks from the first cafe to the second while the lines
-// end and the day's scene is already on its way: the move switches to the round at once, so no
-// tap acknowledges it and "Skip_level_8" stays unstored (a retry of day 8 moves again).
+// After the seventh day the character walks from the first cafe to the second, then the day
+// follows with no tap; the move seen to its end stores "Skip_level_8", so a retry of day 8
+// does not move the cafe again.
 TEST_F(MapScenario, TheMoveAfterTheSeventhDayGoesStraightOnToTheDay) {
   StoreProgress(7, "data");
   const std::vector<Event> events =
@@ -105,13 +105,11 @@ TEST_F(MapScenario, TheMoveAfterTheSeventhDayGoesStraightOnToTheDay) {
   EXPECT_TRUE(first_line) << "the move begins with hp-19 or hp-20";
   // The switch is asked for in the frame the lines end.
   EXPECT_EQ(events[at[4]]["frame"], events[at[3]]["frame"]);
-  EXPECT_LT(Find(events, {{"type", "pref"}, {"key", "Skip_level_8"}}), 0);
+  EXPECT_GE(Find(events, {{"type", "pref"}, {"key", "Skip_level_8"}, {"value", 1}}), 0);
 }
 
-// At the last of the four cafes the character says goodbye and the day follows. Only a tap
-// acknowledges the farewell, and none reaches the map before the day's scene is on its way
-// (the uncovering fade takes taps for the first half second), so "Outro" stays 1: seven days
-// on, the character, kept at the last cafe, says goodbye again.
+// At the last of the four cafes the character says goodbye and the day follows; the farewell
+// seen to its end stores "Outro" 0, so it is said once.
 TEST_F(MapScenario, AtTheLastCafeTheFarewellPlaysAndTheDayFollows) {
   for (int day : {28, 35}) {
     SCOPED_TRACE(day);
@@ -125,7 +123,7 @@ TEST_F(MapScenario, AtTheLastCafeTheFarewellPlaysAndTheDayFollows) {
                  {{"type", "cutscene"}, {"event", "end"}, {"kind", "farewell"}},
                  {{"type", "scene"}, {"event", "activated"}, {"to", "PlayGround"}},
                  {{"type", "day"}, {"event", "start"}, {"day", day + 1}}}));
-    EXPECT_LT(Find(events, {{"type", "pref"}, {"key", "Outro"}}), 0);
+    EXPECT_GE(Find(events, {{"type", "pref"}, {"key", "Outro"}, {"value", 0}}), 0);
   }
 }
 

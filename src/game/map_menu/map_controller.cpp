@@ -382,6 +382,9 @@ platform::Routine MapController::NextLocation() {
        waited += platform::Time::deltaTime())
     co_yield platform::NextFrame{};
   if (walks) co_yield platform::WaitForSeconds{kAfterMoveHold};
+  // Seen to its end is acknowledged: no tap can reach the map before the day's scene takes
+  // over, and without this a retried day would move the cafe again.
+  SkipCutsceneForCurrentLevel();
   Notify("end", "move", at);
   GoToRound();
 }
@@ -392,6 +395,8 @@ platform::Routine MapController::OutroCutscene() {
   co_yield platform::WaitForSeconds{SayLine("hp-24")};
   StopTalking();
   animating = false;
+  // Seen to its end is acknowledged, as the move is: the goodbye is said once.
+  SkipOutro();
   Notify("end", "farewell", at);
   GoToRound();
 }
