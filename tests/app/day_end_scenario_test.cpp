@@ -98,10 +98,46 @@ TEST_F(DayEndScenario, EachLostAttemptMakesTheRetryFifteenSecondsLonger) {
                                  {"fields", {{"message", "Level 1 lose"}}}}),
             3);
 
+  for (const Event& e : events)
+    if (e["type"] == "customer") {
+      EXPECT_EQ(e["pair"], "") << "the first day has no pairs: " << e.dump();
+    }
+
   platform::PrefsStore store(Path("data") + "/prefs.json");
   store.Load();
   EXPECT_EQ(store.GetInt("FAILED_TIMES_FOR_ROUND"), 3);
   EXPECT_EQ(store.GetInt("CURRENT_LEVEL", 0), 0);
+}
+
+// From day 11 on, guests keep coming while nobody is seated, and about a quarter of the
+// arrivals are pairs: the two come in together, each naming the other.
+TEST_F(DayEndScenario, TheEleventhDayBringsPairs) {
+  const RunResult r = RunScript(R"([
+    {"set_pref": {"key": "CURRENT_LEVEL", "int": 10}},
+    {"until": {"type": "clock", "event": "over"}, "timeout": 200}
+  ])",
+                                {"--first-scene", "PlayGround"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  const std::vector<Event> events = Trace();
+  ASSERT_GE(FindEvent(events, {{"type", "day"}, {"event", "start"}, {"day", 11}, {"target", 145}}),
+            0);
+  std::map<std::string, std::pair<std::string, int>> arrivals;  // name: pair, frame
+  for (const Event& e : events)
+    if (e["type"] == "customer" && e["state"] == "COMMING_IN")
+      arrivals.try_emplace(e["name"].get<std::string>(), e["pair"].get<std::string>(),
+                           e["frame"].get<int>());
+  int paired = 0;
+  for (const auto& [name, arrival] : arrivals) {
+    const auto& [partner, frame] = arrival;
+    if (partner.empty()) continue;
+    ++paired;
+    ASSERT_EQ(arrivals.count(partner), 1u) << name;
+    EXPECT_EQ(arrivals[partner].first, name);
+    EXPECT_EQ(arrivals[partner].second, frame) << name << " and " << partner << " come together";
+  }
+  EXPECT_GE(arrivals.size(), 10u) << "arrivals go on after the longer interval";
+  EXPECT_GE(paired, 2);
+  EXPECT_LE(paired * 2, static_cast<int>(arrivals.size()));
 }
 
 }  // namespace
