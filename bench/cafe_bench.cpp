@@ -7,23 +7,40 @@
 // that costs is "event_allocs_per_event". The timed frames still hold the round's own events
 // (a dish cooked, the waiter arriving, a coin taking off): "allocs_per_frame" is the mean over
 // them, "allocating_frames" the share of frames that allocate at all.
+//
+// BM_CafeFullHouse* is the same cafe full of guests (day 11, the parrot's entertainment level):
+// every table taken, a full waiting line at the door, the kitchen cooking their orders. Between
+// timed frames the line is topped up, the front group is seated at a table that comes free, and
+// the idle waiter gets his next job by taps, as a quick player would give it: serve a dish he
+// holds, clear a table, take an order, fetch a dish someone waits for, throw away one nobody
+// wants. The guests' own steps (walking, sitting down, choosing, eating, paying, giving up and
+// leaving) fall in the timed frames. "allocs_by_event" breaks the timed frames' allocations
+// down by the round's events in them (from a separate, traced run of the same frames).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/app_runner.h"
 #include "app/tap_steps.h"
+#include "framework/audio/audio_controller_base.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/playground_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/coins.h"
+#include "game/round/customer.h"
+#include "game/round/dish.h"
+#include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/time_controller.h"
 #include "game/round/waiter.h"
@@ -44,6 +61,8 @@ using platform::GameObject;
 
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kOrders = 3;
+// Groups in the waiting line of the full house: its slots from the door to the screen's edge.
+constexpr size_t kLine = 4;
 
 // The built assets beside the program: <build>/bench/cafe_bench -> <build>/assets.
 std::string AssetsRoot() {
@@ -63,6 +82,8 @@ struct Cafe {
   int next_job = 0;
   uint64_t events = 0, event_allocs = 0, reloads = 0;
 
+  bool full_house = false;
+
   bool Boot(benchmark::State& state) {
     platform::EngineOptions o;
     o.assets_root = AssetsRoot();
@@ -75,6 +96,11 @@ struct Cafe {
     app::InstallGame(*engine);
     platform::PlayerPrefs::SetInt(
         game::CatalogContrloller::GetSaveKey(game::CatalogUpgradeType::TABLE), 3);
+    if (full_house) {
+      platform::PlayerPrefs::SetInt(
+          game::CatalogContrloller::GetSaveKey(game::CatalogUpgradeType::ENTERTAINMENT), 3);
+      platform::PlayerPrefs::SetInt("CURRENT_LEVEL", 10);
+    }
     framework::KRYSettings::OverrideFirstScene("PlayGround");
     engine->Boot("InitScene");
     for (int i = 0; i < 60 * 20 && !Ready(); ++i)
@@ -92,11 +118,13 @@ struct Cafe {
     state.counters["tables"] = active;
     // Warm: every kind of job done once, so first-use costs are behind us.
     for (int i = 0; i < 60 * 30; ++i) {
-      KeepBusy();
+      Step();
       engine->RunFrame();
     }
     return true;
   }
+
+  void Step() { full_house ? KeepFull() : KeepBusy(); }
 
   static bool Ready() {
     const auto* pc = game::PlaygroundController::Instance();
@@ -119,12 +147,7 @@ struct Cafe {
   void KeepBusy() {
     const uint64_t before = AllocationCount();
     bool acted = false;
-    if (game::PlaygroundController::Instance() != pc || game::Waiter::Instance() != waiter) {
-      ++reloads;
-      pc = game::PlaygroundController::Instance();
-      waiter = game::Waiter::Instance();
-      if (!pc || !waiter) return;
-    }
+    if (!Current()) return;
     if (auto* clock = game::TimeController::Instance(); clock && clock->timer > 60) {
       clock->timer = 30;
       acted = true;
@@ -167,16 +190,182 @@ struct Cafe {
       event_allocs += AllocationCount() - before;
     }
   }
+
+  // The full house between two frames: the line topped up, a free table given to the front
+  // group, the idle waiter's next job.
+  void KeepFull() {
+    const uint64_t before = AllocationCount();
+    bool acted = false;
+    if (!Current()) return;
+    if (auto* clock = game::TimeController::Instance(); clock && clock->timer > 60) {
+      clock->timer = 30;
+      acted = true;
+    }
+    if (pc->WaitingTableCustomers().size() < kLine) {
+      pc->SpawnCustomer();
+      acted = true;
+    }
+    game::Customer* front = nullptr;
+    for (const auto& h : pc->customers)
+      if (game::Customer* c = h.Get(); c && c->State() == game::CustomerState::WAITING_TABLE) {
+        front = c;
+        break;
+      }
+    game::Table* free = FirstTable([](const game::Table& t) {
+      return t.state == game::TableState::FREE && t.customers.empty();
+    });
+    if (front && free) {
+      Tap(front->gameObject());
+      Tap(free->gameObject());
+      acted = true;
+    }
+    if (!waiter->IsMoving()) {
+      if (GameObject* job = NextJob()) {
+        Tap(job);
+        acted = true;
+      }
+    }
+    if (acted) {
+      ++events;
+      event_allocs += AllocationCount() - before;
+    }
+  }
+
+  bool Current() {
+    if (game::PlaygroundController::Instance() == pc && game::Waiter::Instance() == waiter)
+      return pc && waiter;
+    ++reloads;
+    pc = game::PlaygroundController::Instance();
+    waiter = game::Waiter::Instance();
+    return pc && waiter;
+  }
+
+  template <typename Test>
+  game::Table* FirstTable(Test test) const {
+    for (const auto& h : pc->tables)
+      if (game::Table* t = h.Get(); t && t->gameObject()->activeInHierarchy() && test(*t)) return t;
+    return nullptr;
+  }
+
+  // A seated guest in `state` at the table, or null.
+  static game::Customer* SeatedIn(const game::Table& t, game::CustomerState state) {
+    for (const auto& h : t.customers)
+      if (game::Customer* c = h.Get(); c && c->State() == state) return c;
+    return nullptr;
+  }
+
+  bool Holds() const { return waiter->hands_dishes[0].is_busy || waiter->hands_dishes[1].is_busy; }
+
+  // Whether a seated guest waits for this food and the waiter does not carry it yet.
+  bool Wanted(const game::Dish& dish) const {
+    return FirstTable([&](const game::Table& t) {
+             const game::Customer* c = SeatedIn(t, game::CustomerState::WAITING_ORDER);
+             return c && c->target_dish.sprite.path() == dish.dish_sprite.sprite.path() &&
+                    !waiter->HasDish(c->target_dish.sprite);
+           }) != nullptr;
+  }
+
+  GameObject* NextJob() const {
+    using game::CustomerState;
+    if (game::Table* t = FirstTable([&](const game::Table& t) {
+          const game::Customer* c = SeatedIn(t, CustomerState::WAITING_ORDER);
+          return c && waiter->HasDish(c->target_dish.sprite);
+        }))
+      return t->gameObject();
+    if (game::Table* t =
+            FirstTable([](const game::Table& t) { return t.state == game::TableState::CLEANING; }))
+      return t->gameObject();
+    if (!Holds())
+      if (game::Table* t = FirstTable([](const game::Table& t) {
+            return SeatedIn(t, CustomerState::WAITING_WAITER) != nullptr;
+          }))
+        return t->gameObject();
+    if (waiter->CanTakeDish())
+      for (const auto& h : pc->bar_places)
+        if (game::BarPlace* p = h.Get();
+            p && p->dish_exist && p->canTakeFromBar && p->GetDish() && Wanted(*p->GetDish()))
+          return p->gameObject();
+    if (Holds()) return app::FindByPath("Cafe/Wastebasket");
+    return nullptr;
+  }
 };
 
-void Frames(benchmark::State& state, bool drawn) {
+// The round's events and the sounds started in one frame, noted without touching the heap, so
+// that a frame's allocations can be put down to what happened in it.
+struct FrameEvents {
+  static constexpr size_t kMost = 32, kLength = 40;
+  std::array<std::array<char, kLength>, kMost> keys{};
+  size_t count = 0;
+
+  void Note(std::string_view a, std::string_view b) {
+    if (count == kMost) return;
+    char* out = keys[count++].data();
+    const size_t n = std::min(a.size(), kLength - 1);
+    std::copy_n(a.data(), n, out);
+    size_t m = 0;
+    if (!b.empty() && n + 1 < kLength - 1) {
+      out[n] = ' ';
+      m = std::min(b.size(), kLength - 2 - n);
+      std::copy_n(b.data(), m, out + n + 1);
+      ++m;
+    }
+    out[n + m] = '\0';
+  }
+  void Listen() {
+    game::RoundTrace::SetObserver([this](std::string_view type, const game::RoundTrace::Fields& f) {
+      const std::string* what = f.empty() ? nullptr : std::get_if<std::string>(&f[0].value);
+      // A guest's event names the guest first; its state is the telling part.
+      if (type == "customer" && f.size() > 1) what = std::get_if<std::string>(&f[1].value);
+      if (type == "table" || type == "coins") what = nullptr;
+      Note(type, what ? std::string_view(*what) : std::string_view());
+    });
+    framework::AudioControllerBase::SetSoundObserver(
+        [this](std::string_view e, const std::string&, const std::string&, float) {
+          if (e == "start") Note("sound", "start");
+        });
+  }
+  static void Stop() {
+    game::RoundTrace::SetObserver(nullptr);
+    framework::AudioControllerBase::SetSoundObserver(nullptr);
+  }
+};
+
+// Per kind of frame (its events, sorted and joined), the frames and their allocations.
+struct AllocsByEvent {
+  std::map<std::string, std::pair<uint64_t, uint64_t>> kinds;
+
+  void Add(FrameEvents& e, uint64_t allocs) {
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < e.count; ++i)
+      keys.emplace_back(e.keys[i].data());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::string kind;
+    for (const std::string& k : keys)
+      kind += (kind.empty() ? "" : " + ") + k;
+    auto& [frames, total] = kinds[kind.empty() ? "(no event)" : kind];
+    ++frames;
+    total += allocs;
+    e.count = 0;
+  }
+  void Print(const char* name) const {
+    std::fprintf(stderr, "%s: allocations by the events of a frame (frames, mean allocations)\n",
+                 name);
+    for (const auto& [kind, v] : kinds)
+      std::fprintf(stderr, "  %6llu  %8.1f  %s\n", static_cast<unsigned long long>(v.first),
+                   static_cast<double>(v.second) / static_cast<double>(v.first), kind.c_str());
+  }
+};
+
+void Frames(benchmark::State& state, bool drawn, bool full_house = false) {
   Cafe cafe;
+  cafe.full_house = full_house;
   if (!cafe.Boot(state)) return;
   if (drawn) {
     // Drawn for a while first, so every piece of art has its texture before timing.
     platform::RenderSystem::Install(*cafe.engine);
     for (int i = 0; i < 60 * 20; ++i) {
-      cafe.KeepBusy();
+      cafe.Step();
       cafe.engine->RunFrame();
     }
   }
@@ -184,17 +373,38 @@ void Frames(benchmark::State& state, bool drawn) {
   // RC_BENCH_SHOT=file.png saves the busy cafe as drawn, to see what is measured.
   if (const char* shot = std::getenv("RC_BENCH_SHOT"); drawn && shot && *shot)
     cafe.renderer->SavePng(shot);
+  // RC_BENCH_BY_EVENT=1: the traced run that puts each frame's allocations down to its events.
+  const char* by_event_env = std::getenv("RC_BENCH_BY_EVENT");
+  const bool by_event = by_event_env && *by_event_env == '1';
+  FrameEvents frame_events;
+  AllocsByEvent allocs_by_event;
+  if (by_event) frame_events.Listen();
   cafe.events = cafe.event_allocs = 0;
   CountSdlAllocations();
   uint64_t sdl_allocs = 0;
   uint64_t frame_allocs = 0, allocating_frames = 0, most = 0, moving = 0, cooking = 0, on_bar = 0;
+  uint64_t seated = 0, in_line = 0, busy_tables = 0, full_frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    cafe.KeepBusy();
+    cafe.Step();
+    if (by_event) frame_events.count = 0;  // the untimed step's events are not the frame's
     moving += cafe.waiter->IsMoving();
     cooking += cafe.pc->order_dishes.size();
     for (const auto& h : cafe.pc->bar_places)
       if (const game::BarPlace* p = h.Get()) on_bar += p->dish_exist;
+    if (full_house) {
+      int busy = 0, tables = 0;
+      for (const auto& h : cafe.pc->tables)
+        if (const game::Table* t = h.Get(); t && t->gameObject()->activeInHierarchy()) {
+          ++tables;
+          busy += t->state == game::TableState::BUSY;
+          seated += t->customers.size();
+        }
+      const size_t line = cafe.pc->WaitingTableCustomers().size();
+      busy_tables += busy;
+      in_line += line;
+      full_frames += busy == tables && line >= kLine;
+    }
     state.ResumeTiming();
     const uint64_t before = AllocationCount(), sdl_before = g_sdl_allocations;
     cafe.engine->RunFrame();
@@ -203,6 +413,15 @@ void Frames(benchmark::State& state, bool drawn) {
     frame_allocs += n;
     allocating_frames += n > 0;
     most = std::max(most, n);
+    if (by_event) {
+      state.PauseTiming();
+      allocs_by_event.Add(frame_events, n);
+      state.ResumeTiming();
+    }
+  }
+  if (by_event) {
+    FrameEvents::Stop();
+    allocs_by_event.Print(full_house ? "full house" : "busy cafe");
   }
   const auto per_frame = [&](uint64_t n) {
     return static_cast<double>(n) / static_cast<double>(state.iterations());
@@ -215,6 +434,12 @@ void Frames(benchmark::State& state, bool drawn) {
   state.counters["waiter_moving"] = per_frame(moving);
   state.counters["orders_cooking"] = per_frame(cooking);
   state.counters["dishes_on_bar"] = per_frame(on_bar);
+  if (full_house) {
+    state.counters["guests_seated"] = per_frame(seated);
+    state.counters["groups_in_line"] = per_frame(in_line);
+    state.counters["tables_busy"] = per_frame(busy_tables);
+    state.counters["full_house_frames"] = per_frame(full_frames);
+  }
   state.counters["reloads"] = static_cast<double>(cafe.reloads);
   state.counters["events"] = static_cast<double>(cafe.events);
   state.counters["event_allocs_per_event"] =
@@ -232,6 +457,17 @@ void BM_CafeFrameDrawn(benchmark::State& state) {
 }
 // A few hundred frames at least, so the round's events come round more than once.
 BENCHMARK(BM_CafeFrameDrawn)->MinTime(5)->Unit(benchmark::kMicrosecond);
+
+// Enough frames for the guests' visits (a minute or more each) to come round many times.
+void BM_CafeFullHouseLogic(benchmark::State& state) {
+  Frames(state, false, true);
+}
+BENCHMARK(BM_CafeFullHouseLogic)->MinTime(2)->Unit(benchmark::kMicrosecond);
+
+void BM_CafeFullHouseDrawn(benchmark::State& state) {
+  Frames(state, true, true);
+}
+BENCHMARK(BM_CafeFullHouseDrawn)->MinTime(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
