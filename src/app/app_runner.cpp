@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/headless.h"
 #include "app/trace.h"
@@ -151,6 +152,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   }
   // The framework moves on to the settings' first scene once this one has loaded.
   engine->Boot("InitScene");
+  if (in.options.autoplay) Autoplay::Start({.skill = *in.options.autoplay});
   return engine;
 }
 

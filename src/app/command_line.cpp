@@ -80,6 +80,17 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
       continue;
     }
 
+    // Its value is optional, so only in the "--autoplay=S" form.
+    if (flag == "--autoplay") {
+      float skill = 0.7f;
+      if (inline_value &&
+          (!ParseNumber(*inline_value, skill) || !std::isfinite(skill) || skill < 0 || skill > 1))
+        return fail("--autoplay needs a skill from 0 to 1, not \"" + std::string(*inline_value) +
+                    "\"");
+      o.autoplay = skill;
+      continue;
+    }
+
     const bool takes_value =
         flag == "--script" || flag == "--trace" || flag == "--seed" || flag == "--data-dir" ||
         flag == "--frame-time" || flag == "--settings" || flag == "--lang" || flag == "--size" ||
@@ -150,6 +161,7 @@ std::string Usage() {
          "  --platform NAME       run as an android or ios phone, its services stood in\n"
          "                        by local files in the data folder\n"
          "  --debug-graph         draw the walkway graphs over the cafe\n"
+         "  --autoplay[=S]        a bot plays by taps, skill S from 0 to 1 (default 0.7)\n"
          "  --headless            no window, no sound, fixed frame time, as fast as possible\n"
          "  --script FILE         the JSON array of steps to run (in a window: in real time)\n"
          "  --trace FILE          write events as JSON Lines; \"-\" for stdout\n"

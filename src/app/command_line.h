@@ -36,6 +36,8 @@ struct CommandLine {
   // "android" or "ios": answer as that phone, with local stand-ins for its outside services;
   // empty: the real desktop.
   std::string platform;
+  // A bot plays from the first frame, at this skill (0 to 1).
+  std::optional<float> autoplay;
   // For the window layer.
   bool fullscreen = false;
   std::optional<WindowSize> size;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "app/autoplay.h"
 #include "app/tap_steps.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "platform/core/application.h"
@@ -248,6 +249,27 @@ StepResult RunQuit(const json& value, const json&, ScriptRun& run) {
   return {};
 }
 
+StepResult RunAutoplay(const json& value, const json&, ScriptRun&) {
+  if (value == json(false)) {
+    Autoplay::Stop();
+    return {};
+  }
+  constexpr const char* kShape =
+      "needs false or {\"skill\": S (0 to 1), \"shop\": true|false}, got ";
+  if (!value.is_object()) return Fail(kShape + platform::JsonExcerpt(value));
+  AutoplayOptions options;
+  for (auto& [key, v] : value.items()) {
+    if (key == "skill" && v.is_number() && v.get<double>() >= 0 && v.get<double>() <= 1)
+      options.skill = v.get<float>();
+    else if (key == "shop" && v.is_boolean())
+      options.shop = v.get<bool>();
+    else
+      return Fail(kShape + platform::JsonExcerpt(value));
+  }
+  Autoplay::Start(options);
+  return {};
+}
+
 // Every kind of step: the key that names it, the other keys it may carry, and how it runs.
 // A new kind of step is one more row here.
 struct StepType {
@@ -268,6 +290,7 @@ constexpr StepType kStepTypes[] = {
     {"tap_at", {"space"}, RunTapAt},
     {"switch_scene", {}, RunSwitchScene},
     {"quit", {}, RunQuit},
+    {"autoplay", {}, RunAutoplay},
 };
 
 // The kind of a step, or null with `error` set.

@@ -59,8 +59,8 @@ TEST_F(CatalogTour, ATableIsBoughtThroughTheTourAndTheRestIsKept) {
                                {"event", "buy"},
                                {"upgrade", "TABLE"},
                                {"level", 1},
-                               {"price", 80},
-                               {"bank", 40}}),
+                               {"price", 100},
+                               {"bank", 20}}),
             0);
   EXPECT_GE(FindEvent(events, {{"type", "catalog"}, {"event", "tour"}, {"step", 3}}), 0)
       << "the purchase did not end the tour";
@@ -74,12 +74,12 @@ TEST_F(CatalogTour, ATableIsBoughtThroughTheTourAndTheRestIsKept) {
   platform::PrefsStore store(Path("data") + "/prefs.json");
   store.Load();
   EXPECT_EQ(store.GetInt("TABLE_LEVEL"), 1);
-  EXPECT_EQ(store.GetInt("BANK_MONEY"), 40);
+  EXPECT_EQ(store.GetInt("BANK_MONEY"), 20);
   EXPECT_EQ(store.GetInt("catalog_tutorial", 1), 0);
 }
 
 TEST_F(CatalogTour, WithoutTheTourOnlyANewPageRustlesAndTooLittleMoneyIsRefused) {
-  StartWithBank(50);
+  StartWithBank(70);
   const RunResult r = RunScript(R"([
     {"until": {"type": "transition", "event": "visible", "target": "Catalog"}, "timeout": 5},
     {"tap": "Book/Tabs/TabSkates"},
@@ -98,8 +98,8 @@ TEST_F(CatalogTour, WithoutTheTourOnlyANewPageRustlesAndTooLittleMoneyIsRefused)
                                {"event", "refused"},
                                {"upgrade", "CHAIR"},
                                {"level", 0},
-                               {"price", 60},
-                               {"bank", 50}}),
+                               {"price", 80},
+                               {"bank", 70}}),
             0);
 }
 

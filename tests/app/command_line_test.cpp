@@ -22,6 +22,16 @@ TEST(CommandLine, DefaultsWithoutArguments) {
   EXPECT_EQ(p.options.seed, 0u);
   EXPECT_FALSE(p.options.size.has_value());
   EXPECT_FALSE(p.options.safe_area.has_value());
+  EXPECT_FALSE(p.options.autoplay.has_value());
+}
+
+TEST(CommandLine, AutoplaySkillIsOptional) {
+  const ParsedCommandLine plain = Parse({"--autoplay"});
+  ASSERT_TRUE(plain.ok()) << plain.error;
+  EXPECT_FLOAT_EQ(plain.options.autoplay.value_or(-1), 0.7f);
+  const ParsedCommandLine given = Parse({"--autoplay=0.25"});
+  ASSERT_TRUE(given.ok()) << given.error;
+  EXPECT_FLOAT_EQ(given.options.autoplay.value_or(-1), 0.25f);
 }
 
 TEST(CommandLine, ReadsEveryOption) {
@@ -99,6 +109,10 @@ TEST(CommandLine, BadInputExitsWithTwoAndSaysWhy) {
       {{"--platform", "windows"}, "--platform needs android or ios"},
       {{"--platform"}, "--platform needs a value"},
       {{"--data-dir="}, "--data-dir needs a value"},
+      {{"--autoplay=1.5"}, "--autoplay needs a skill from 0 to 1"},
+      {{"--autoplay=-0.1"}, "--autoplay"},
+      {{"--autoplay=nan"}, "--autoplay"},
+      {{"--autoplay="}, "--autoplay"},
       {{"--first-scene="}, "--first-scene needs a value"},
       {{"--settings", "/nonexistent/settings.json"}, "/nonexistent/settings.json"},
       {{"--headless", "--script", "/nonexistent/script.json"}, "/nonexistent/script.json"},

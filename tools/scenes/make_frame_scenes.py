@@ -375,10 +375,12 @@ TABLES = [("Table 1", (0.0, -1.6), [0, 1, 2, 3]),
           ("Table 5", (-5.0, -1.6), [3])]
 BACK_GAPS = [-2.5, 2.5, 7.8]  # where the waiter passes the back row
 # (food, plate, drawn on the plate, price): the chef's first 3, 5 or 6 by chef level.
-MENU = [("cocoa", "saucer", False, 3), ("pancakes", "plate", True, 5),
-        ("juice", "saucer", False, 3), ("cupcake", "saucer", True, 4),
-        ("pasta", "plate", True, 6), ("cake_slice", "plate", True, 5),
-        ("ice_cream", "saucer", True, 4)]
+# Prices tuned with tools/long-run: a slow child wins the first days, and upgrades stay worth
+# saving for (bench/RESULTS.md, the balancing report).
+MENU = [("cocoa", "saucer", False, 4), ("pancakes", "plate", True, 6),
+        ("juice", "saucer", False, 4), ("cupcake", "saucer", True, 6),
+        ("pasta", "plate", True, 8), ("cake_slice", "plate", True, 7),
+        ("ice_cream", "saucer", True, 6)]
 SOUNDS = {"take": "Dish - Take", "put": "Dish - Put", "trash": "Dish - Trash",
           "ready": "Dish - Ready", "cooking": "Chef - Cooking", "click": "Button - Click",
           "clean": "Table - Clean"}
@@ -836,12 +838,12 @@ def playground():
 # the start. Prices are first guesses for balancing: a day's target starts near 35 and a good
 # day earns a little more, so the first table or tablecloths come after two or three days.
 CATALOG_PAGES = [
-    ("Skates", "ROLLERS", "skates", "skates", [0, 100, 240]),
-    ("Tables", "TABLE", "tables", "table", [80, 180, 320]),
-    ("Chairs", "CHAIR", "chairs", "chair", [60, 150, 280]),
-    ("Chefs", "CHEFS", "chefs", "chef", [0, 150, 300]),
-    ("Fun", "ENTERTAINMENT", "entertainment", "entertainment", [90, 200, 350]),
-    ("Decorations", "DECORATIONS", "decorations", "decoration", [50, 80, 120, 170, 230, 300]),
+    ("Skates", "ROLLERS", "skates", "skates", [0, 130, 280]),
+    ("Tables", "TABLE", "tables", "table", [100, 220, 380]),
+    ("Chairs", "CHAIR", "chairs", "chair", [80, 180, 320]),
+    ("Chefs", "CHEFS", "chefs", "chef", [0, 180, 340]),
+    ("Fun", "ENTERTAINMENT", "entertainment", "entertainment", [110, 240, 400]),
+    ("Decorations", "DECORATIONS", "decorations", "decoration", [60, 110, 170, 240, 320, 400]),
 ]
 # The controller's item list of each type.
 CATALOG_LISTS = {"ROLLERS": "rollers", "TABLE": "tables", "CHAIR": "chairs", "CHEFS": "chefs",

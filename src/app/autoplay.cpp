@@ -1,0 +1,366 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "app/tap_steps.h"
+#include "framework/panels/get_screen.h"
+#include "game/frame/button_controller.h"
+#include "game/frame/money_controller.h"
+#include "game/frame/playground_controller.h"
+#include "game/map_menu/map_controller.h"
+#include "game/round/bar_place.h"
+#include "game/round/customer.h"
+#include "game/round/dish.h"
+#include "game/round/final_screen.h"
+#include "game/round/round_trace.h"
+#include "game/round/table.h"
+#include "game/round/waiter.h"
+#include "game/upgrades/catalog_contrloller.h"
+#include "game/upgrades/catalog_item.h"
+#include "game/upgrades/catalog_tutorial.h"
+#include "platform/core/application.h"
+#include "platform/core/engine.h"
+#include "platform/core/input.h"
+#include "platform/core/random.h"
+#include "platform/render/camera.h"
+
+namespace app {
+
+namespace {
+
+using game::Customer;
+using game::CustomerState;
+using game::Table;
+using game::TableState;
+using platform::GameObject;
+using platform::Vec2;
+using platform::Vec3;
+
+// The bot's finger; the script's taps use another one.
+constexpr int kBotFinger = 2;
+// Between taps on screens that are not the cafe: a child waits for the screen to settle.
+constexpr double kScreenTapInterval = 1.5;
+// After a scene has become active, before its first tap.
+constexpr double kSettleTime = 0.8;
+
+struct AutoplaySlot {
+  platform::Handle<GameObject> holder;
+};
+
+bool Usable(const GameObject* go) {
+  return go && !go->IsDestroying() && go->activeInHierarchy();
+}
+
+template <typename T>
+bool Usable(const platform::Handle<T>& h) {
+  const T* c = h.Get();
+  return c && Usable(c->gameObject());
+}
+
+bool OnScreen(Vec2 p) {
+  return p.x >= 0 && p.y >= 0 && p.x < platform::Screen::width() &&
+         p.y < platform::Screen::height();
+}
+
+float Distance(Vec3 a, Vec3 b) {
+  return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+}  // namespace
+
+void Autoplay::Start(const AutoplayOptions& options) {
+  AutoplaySlot& slot = platform::Statics<AutoplaySlot>();
+  GameObject* go = slot.holder.Get();
+  if (!go) {
+    go = GameObject::Create("Autoplay");
+    platform::Object::DontDestroyOnLoad(go);
+    go->AddComponent<Autoplay>();
+    slot.holder = go;
+  }
+  if (Autoplay* bot = go->GetComponent<Autoplay>()) bot->Configure(options);
+}
+
+void Autoplay::Stop() {
+  AutoplaySlot& slot = platform::Statics<AutoplaySlot>();
+  if (GameObject* go = slot.holder.Get()) {
+    // A press in flight is released, so the game never sees a finger left down.
+    if (Autoplay* bot = go->GetComponent<Autoplay>(); bot && bot->release_pending_)
+      platform::Input::InjectTouch(kBotFinger, platform::TouchAction::Up, bot->pressed_at_);
+    platform::Object::Destroy(go);
+  }
+  slot.holder = {};
+}
+
+void Autoplay::Configure(const AutoplayOptions& options) {
+  options_ = options;
+  options_.skill = std::clamp(options.skill, 0.f, 1.f);
+  // Its own random numbers, seeded from a copy of the game's source: the game draws the same
+  // numbers with or without the bot, and the same seed gives the same play.
+  platform::RandomSource copy = platform::Engine::Current().random();
+  random_.seed(copy.NextU32() ^ 0x9e3779b9u);
+  next_think_ = Now() + kSettleTime;
+}
+
+double Autoplay::Now() const {
+  return platform::Engine::Current().clock().Now();
+}
+
+float Autoplay::Random01() {
+  return std::uniform_real_distribution<float>(0.f, 1.f)(random_);
+}
+
+double Autoplay::ReactionTime() {
+  const float clumsy = 1.f - options_.skill;
+  double t = 0.12 + 1.5 * std::pow(clumsy, 1.3f);
+  t *= 0.6 + Random01();
+  // Now and then a small child looks elsewhere for a while.
+  if (Random01() < 0.08f * clumsy) t += 2.0 + 3.0 * Random01();
+  return t;
+}
+
+void Autoplay::Update() {
+  if (release_pending_) {
+    platform::Input::InjectTouch(kBotFinger, platform::TouchAction::Up, pressed_at_);
+    release_pending_ = false;
+    return;
+  }
+  const double now = Now();
+  const std::string scene = platform::SceneManager::GetActiveScene().name();
+  if (scene != last_scene_) {
+    last_scene_ = scene;
+    next_think_ = std::max(next_think_, now + kSettleTime);
+  }
+  if (now < next_think_) return;
+
+  GameObject* target = nullptr;
+  bool in_cafe = false;
+  if (scene == "StartMenu") {
+    target = ChooseInMenu();
+  } else if (scene == "Map") {
+    target = ChooseOnMap();
+  } else if (scene == "Catalog") {
+    target = ChooseInCatalog();
+  } else if (scene == "PlayGround") {
+    target = ChooseOnResults();
+    if (!target) {
+      target = ChooseInCafe();
+      in_cafe = true;
+    }
+  }
+  if (!target) {
+    next_think_ = now + 0.1;
+    return;
+  }
+  Press(target, in_cafe);
+  next_think_ = now + (in_cafe ? ReactionTime() : kScreenTapInterval + ReactionTime());
+}
+
+GameObject* Autoplay::ChooseInMenu() {
+  GameObject* play = FindByPath("PlayButton");
+  return Usable(play) ? play : nullptr;
+}
+
+GameObject* Autoplay::ChooseOnMap() {
+  // The map takes a tap only once its cutscene waits for one.
+  const game::MapController* map = game::MapController::Instance();
+  if (map && map->IsAnimating()) return nullptr;
+  GameObject* background = FindByPath("Background");
+  return Usable(background) ? background : nullptr;
+}
+
+GameObject* Autoplay::ChooseOnResults() {
+  const game::FinalScreen* results = game::FinalScreen::Instance();
+  if (!results || !Usable(results->buttons_group.Get())) {
+    shopped_ = false;  // a day is running: its results may send the bot shopping again
+    return nullptr;
+  }
+  if (options_.shop && !shopped_) {
+    const game::ButtonController* catalog = results->catalog_btn.Get();
+    if (catalog && catalog->is_enabled && Usable(catalog->gameObject())) {
+      shopped_ = true;
+      return catalog->gameObject();
+    }
+  }
+  if (GameObject* next = results->next_day_btn.Get(); Usable(next)) return next;
+  if (GameObject* again = results->restart_btn.Get(); Usable(again)) return again;
+  return nullptr;
+}
+
+GameObject* Autoplay::ChooseInCatalog() {
+  GameObject* back = FindByPath("PlayButton");
+  if (!options_.shop) return Usable(back) ? back : nullptr;
+  if (const game::CatalogTutorial* tour = game::CatalogTutorial::Instance();
+      tour && tour->IsActive()) {
+    // The tour asks for its own taps, one step at a time.
+    const auto& steps = tour->step_click_objects;
+    if (tour->current_step >= 0 && tour->current_step < static_cast<int>(steps.size())) {
+      GameObject* step = steps[tour->current_step].Get();
+      return Usable(step) ? step : nullptr;
+    }
+    return nullptr;
+  }
+  const game::CatalogContrloller* catalog = game::CatalogContrloller::Instance();
+  if (!catalog) return Usable(back) ? back : nullptr;
+  // Greedy: the cheapest upgrade the bank can pay for, on whichever page it is.
+  const std::vector<platform::Handle<game::CatalogItem>>* pages[] = {
+      &catalog->rollers, &catalog->tables,        &catalog->chairs,
+      &catalog->chefs,   &catalog->entertainmnts, &catalog->decorations};
+  const int bank = game::MoneyController::BankMoney();
+  const game::CatalogItem* cheapest = nullptr;
+  size_t cheapest_page = 0;
+  for (size_t page = 0; page < std::size(pages); ++page) {
+    for (const auto& h : *pages[page]) {
+      const game::CatalogItem* item = h.Get();
+      if (!item || !item->enabled() || item->bought() || item->price > bank) continue;
+      if (!cheapest || item->price < cheapest->price) {
+        cheapest = item;
+        cheapest_page = page;
+      }
+    }
+  }
+  if (!cheapest) return Usable(back) ? back : nullptr;
+  if (GameObject* buy = cheapest->button.Get(); Usable(buy)) return buy;
+  if (cheapest_page < catalog->bookmarks.size()) {
+    GameObject* tab = catalog->bookmarks[cheapest_page].Get();
+    if (Usable(tab)) return tab;
+  }
+  return nullptr;
+}
+
+GameObject* Autoplay::ChooseInCafe() {
+  game::PlaygroundController* pc = game::PlaygroundController::Instance();
+  if (!pc || !pc->IsGameReady() || pc->IsGameOver()) return nullptr;
+  // A child listens while the first day's voice explains, then does what it asked.
+  if (pc->IsHintActive() && pc->playHintSound.IsRunning()) return nullptr;
+  const float skill = options_.skill;
+  const bool careless = Random01() < 0.5f * (1.f - skill);
+
+  std::vector<Choice> choices;
+  std::vector<Table*> free_tables;
+  for (const auto& h : pc->tables)
+    if (Table* t = h.Get(); t && Usable(t->gameObject()) && t->state == TableState::FREE)
+      free_tables.push_back(t);
+
+  // Seating needs no waiter: a guest, then a free table.
+  if (!free_tables.empty()) {
+    if (Customer* selected = pc->GetSelectedCastomer();
+        selected && selected->state == CustomerState::WAITING_TABLE) {
+      Table* table = careless ? free_tables[random_() % free_tables.size()] : free_tables.front();
+      return table->gameObject();
+    }
+    // Only a guest who stands in line and can be seen takes a tap.
+    std::vector<Customer*> line = pc->WaitingTableCustomers();
+    std::erase_if(line, [](const Customer* c) {
+      Vec2 p;
+      std::string unused;
+      return c->state != CustomerState::WAITING_TABLE || !Usable(c->gameObject()) ||
+             !TapPoint(*c->gameObject(), p, unused) || !OnScreen(p);
+    });
+    if (!line.empty()) {
+      // The one who has waited longest is the most impatient.
+      Customer* guest = line.front();
+      if (careless) guest = line[random_() % line.size()];
+      choices.push_back({guest->gameObject(), 200});
+    }
+  }
+
+  game::Waiter* waiter = game::Waiter::Instance();
+  if (waiter && !waiter->IsMoving()) {
+    const Vec3 at = waiter->transform().position();
+    std::vector<game::Dish*> held;
+    for (const auto& hand : waiter->hands_dishes)
+      if (hand.is_busy && hand.dish.Get()) held.push_back(hand.dish.Get());
+    // The foods guests at tables still wait for, minus those already in hand.
+    std::vector<const Customer*> hungry;
+    for (const auto& th : pc->tables) {
+      Table* table = th.Get();
+      if (!table || !Usable(table->gameObject())) continue;
+      const float distance = Distance(at, table->transform().position());
+      if (table->state == TableState::CLEANING) {
+        float score = 100 + table->money / 10.f;
+        if (free_tables.empty() && !pc->WaitingTableCustomers().empty()) score += 60;
+        choices.push_back({table->gameObject(), score - 4 * distance});
+        continue;
+      }
+      for (const auto& ch : table->customers) {
+        const Customer* c = ch.Get();
+        if (!c) continue;
+        const float urgency = (1.f - c->patients) * 40;
+        if (c->state == CustomerState::WAITING_WAITER) {
+          choices.push_back({table->gameObject(), 120 + urgency - 4 * distance});
+        } else if (c->state == CustomerState::WAITING_ORDER) {
+          const bool in_hand = std::any_of(held.begin(), held.end(), [c](const game::Dish* d) {
+            return d->CompareDish(c->target_dish.sprite);
+          });
+          if (in_hand)
+            choices.push_back({table->gameObject(), 150 + urgency - 4 * distance});
+          else
+            hungry.push_back(c);
+        }
+      }
+    }
+    if (waiter->CanTakeDish()) {
+      for (const auto& ph : pc->bar_places) {
+        game::BarPlace* place = ph.Get();
+        if (!place || !Usable(place->gameObject()) || !place->CanTakeFromBar()) continue;
+        const game::Dish* dish = place->GetDish();
+        if (!dish) continue;
+        for (const Customer* c : hungry) {
+          if (!dish->CompareDish(c->target_dish.sprite)) continue;
+          const float urgency = (1.f - c->patients) * 40;
+          const float distance = Distance(at, place->transform().position());
+          choices.push_back({place->gameObject(), 110 + urgency - 4 * distance});
+          break;
+        }
+      }
+    }
+    // A dish nobody waits for any more only fills a hand.
+    for (const game::Dish* d : held) {
+      const bool wanted = std::any_of(pc->tables.begin(), pc->tables.end(), [d](const auto& th) {
+        const Table* t = th.Get();
+        if (!t) return false;
+        return std::any_of(t->customers.begin(), t->customers.end(), [d](const auto& ch) {
+          const Customer* c = ch.Get();
+          return c && c->state == CustomerState::WAITING_ORDER &&
+                 d->CompareDish(c->target_dish.sprite);
+        });
+      });
+      if (wanted) continue;
+      if (GameObject* basket = FindByPath("Cafe/Wastebasket"); Usable(basket))
+        choices.push_back({basket, 90 - 4 * Distance(at, basket->transform().position())});
+      break;
+    }
+  }
+  if (choices.empty()) return nullptr;
+  if (careless) return choices[random_() % choices.size()].target;
+  return std::max_element(choices.begin(), choices.end(),
+                          [](const Choice& a, const Choice& b) { return a.score < b.score; })
+      ->target;
+}
+
+void Autoplay::Press(GameObject* target, bool may_slip) {
+  Vec2 screen;
+  std::string error;
+  if (!TapPoint(*target, screen, error)) return;
+  std::string name = target->name();
+  if (may_slip && Random01() < 0.3f * (1.f - options_.skill)) {
+    // A slip lands a finger's width or two away, where it may hit something else or nothing.
+    const float reach = 0.06f * static_cast<float>(platform::Screen::height());
+    const float angle = 6.2831853f * Random01();
+    const float length = reach * (1.f + Random01());
+    screen.x += std::cos(angle) * length;
+    screen.y += std::sin(angle) * length;
+    name = "miss";
+  }
+  screen.x = std::clamp(screen.x, 0.f, static_cast<float>(platform::Screen::width() - 1));
+  screen.y = std::clamp(screen.y, 0.f, static_cast<float>(platform::Screen::height() - 1));
+  game::RoundTrace::Emit("bot",
+                         {{"event", "tap"}, {"target", name}, {"x", screen.x}, {"y", screen.y}});
+  platform::Input::InjectTouch(kBotFinger, platform::TouchAction::Down, screen);
+  pressed_at_ = screen;
+  release_pending_ = true;
+}
+
+}  // namespace app
