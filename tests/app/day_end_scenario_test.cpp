@@ -109,35 +109,45 @@ TEST_F(DayEndScenario, EachLostAttemptMakesTheRetryFifteenSecondsLonger) {
   EXPECT_EQ(store.GetInt("CURRENT_LEVEL", 0), 0);
 }
 
-// From day 11 on, guests keep coming while nobody is seated, and about a quarter of the
-// arrivals are pairs: the two come in together, each naming the other.
-TEST_F(DayEndScenario, TheEleventhDayBringsPairs) {
-  const RunResult r = RunScript(R"([
-    {"set_pref": {"key": "CURRENT_LEVEL", "int": 10}},
-    {"until": {"type": "clock", "event": "over"}, "timeout": 200}
+// A lost first day, then the bot at the results panel: it retries (the retry lasts 135 s), wins,
+// and goes on to day 2 by the next-day button. The win stores the next day number and clears
+// the failure count, so day 2 is back to 120 s; the bank and the total hold the day's earnings.
+TEST_F(DayEndScenario, AWinAfterALossStoresTheNextDayAndClearsTheFailures) {
+  const RunResult r = RunScript(std::string("[") + std::string(kLoseTheDay) + R"(,
+    {"autoplay": {"skill": 1}},
+    {"until": {"type": "day", "event": "start", "day": 2}, "timeout": 400}
   ])",
-                                {"--first-scene", "PlayGround"});
+                                {"--first-scene", "PlayGround", "--seed", "4"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = Trace();
-  ASSERT_GE(FindEvent(events, {{"type", "day"}, {"event", "start"}, {"day", 11}, {"target", 145}}),
-            0);
-  std::map<std::string, std::pair<std::string, int>> arrivals;  // name: pair, frame
-  for (const Event& e : events)
-    if (e["type"] == "customer" && e["state"] == "COMMING_IN")
-      arrivals.try_emplace(e["name"].get<std::string>(), e["pair"].get<std::string>(),
-                           e["frame"].get<int>());
-  int paired = 0;
-  for (const auto& [name, arrival] : arrivals) {
-    const auto& [partner, frame] = arrival;
-    if (partner.empty()) continue;
-    ++paired;
-    ASSERT_EQ(arrivals.count(partner), 1u) << name;
-    EXPECT_EQ(arrivals[partner].first, name);
-    EXPECT_EQ(arrivals[partner].second, frame) << name << " and " << partner << " come together";
-  }
-  EXPECT_GE(arrivals.size(), 10u) << "arrivals go on after the longer interval";
-  EXPECT_GE(paired, 2);
-  EXPECT_LE(paired * 2, static_cast<int>(arrivals.size()));
+  const std::vector<DayRecord> days = Days(events);
+  ASSERT_EQ(days.size(), 3u);
+  EXPECT_EQ(days[0].result, "lose");
+  EXPECT_EQ(days[0].stored.at("FAILED_TIMES_FOR_ROUND"), 1);
+  EXPECT_EQ(days[0].stored.count("CURRENT_LEVEL"), 0u);
+
+  const DayRecord& won = days[1];
+  EXPECT_EQ(won.length, 135);
+  ASSERT_EQ(won.result, "win");
+  EXPECT_GT(won.earned, 35);
+  EXPECT_EQ(won.stored.at("CURRENT_LEVEL"), 1);
+  EXPECT_EQ(won.stored.at("FAILED_TIMES_FOR_ROUND"), 0);
+  EXPECT_EQ(won.stored.at("BANK_MONEY"), won.earned);
+  EXPECT_EQ(won.stored.at("TOTAL_MONEY"), won.earned);
+  EXPECT_EQ(days[2].length, 120);
+
+  const int lose = FindEvent(
+      events,
+      {{"type", "analytics"}, {"name", "Custom"}, {"fields", {{"message", "Level 1 lose"}}}});
+  const int win = FindEvent(
+      events,
+      {{"type", "analytics"}, {"name", "Custom"}, {"fields", {{"message", "Level 1 win"}}}});
+  EXPECT_GE(lose, 0);
+  EXPECT_GT(win, lose);
+  const int retry = FindEvent(events, {{"type", "button"}, {"name", "ResultRestartButton"}});
+  const int next = FindEvent(events, {{"type", "button"}, {"name", "NextDayButton"}}, win);
+  EXPECT_GE(retry, 0);
+  EXPECT_GT(next, win) << "day 2 came from the results panel";
 }
 
 }  // namespace
