@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -33,7 +32,6 @@
 #include "app/app_runner.h"
 #include "app/tap_steps.h"
 #include "framework/audio/audio_controller_base.h"
-#include "framework/runtime/kry_settings.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/playground_controller.h"
 #include "game/round/bar_place.h"
@@ -52,6 +50,7 @@
 #include "platform/render/renderer.h"
 
 #include "alloc_counter.h"
+#include "cafe_boot.h"
 #include "sdl_alloc_counter.h"
 
 namespace {
@@ -59,19 +58,9 @@ namespace {
 using platform::Engine;
 using platform::GameObject;
 
-constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kOrders = 3;
 // Groups in the waiting line of the full house: its slots from the door to the screen's edge.
 constexpr size_t kLine = 4;
-
-// The built assets beside the program: <build>/bench/cafe_bench -> <build>/assets.
-std::string AssetsRoot() {
-  const char* env = std::getenv("ROLLERCAFE_ASSETS");
-  if (env && *env) return env;
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("assets") : (exe.parent_path().parent_path() / "assets").string();
-}
 
 // The game booted as the program boots it, straight into the cafe at the top table level.
 struct Cafe {
@@ -85,24 +74,16 @@ struct Cafe {
   bool full_house = false;
 
   bool Boot(benchmark::State& state) {
-    platform::EngineOptions o;
-    o.assets_root = AssetsRoot();
-    o.persistent_prefs = false;  // a simulated clock at 1/60 s, no files
-    engine = std::make_unique<Engine>(std::move(o));
-    engine->log().SetEchoToStderr(false);
-    platform::Screen::SetSize(kWidth, kHeight);
-    renderer = platform::Renderer::CreateOffscreen(kWidth, kHeight);
-    platform::Renderer::SetCurrent(renderer.get());
-    app::InstallGame(*engine);
-    platform::PlayerPrefs::SetInt(
-        game::CatalogContrloller::GetSaveKey(game::CatalogUpgradeType::TABLE), 3);
-    if (full_house) {
+    bench::BootedGame g = bench::BootGame("PlayGround", [this] {
+      platform::PlayerPrefs::SetInt(
+          game::CatalogContrloller::GetSaveKey(game::CatalogUpgradeType::TABLE), 3);
+      if (!full_house) return;
       platform::PlayerPrefs::SetInt(
           game::CatalogContrloller::GetSaveKey(game::CatalogUpgradeType::ENTERTAINMENT), 3);
       platform::PlayerPrefs::SetInt("CURRENT_LEVEL", 10);
-    }
-    framework::KRYSettings::OverrideFirstScene("PlayGround");
-    engine->Boot("InitScene");
+    });
+    renderer = std::move(g.renderer);
+    engine = std::move(g.engine);
     for (int i = 0; i < 60 * 20 && !Ready(); ++i)
       engine->RunFrame();
     if (!Ready()) {
