@@ -51,6 +51,7 @@
 
 #include "alloc_counter.h"
 #include "cafe_boot.h"
+#include "frame_events.h"
 #include "sdl_alloc_counter.h"
 
 namespace {
@@ -271,73 +272,6 @@ struct Cafe {
   }
 };
 
-// The round's events and the sounds started in one frame, noted without touching the heap, so
-// that a frame's allocations can be put down to what happened in it.
-struct FrameEvents {
-  static constexpr size_t kMost = 32, kLength = 40;
-  std::array<std::array<char, kLength>, kMost> keys{};
-  size_t count = 0;
-
-  void Note(std::string_view a, std::string_view b) {
-    if (count == kMost) return;
-    char* out = keys[count++].data();
-    const size_t n = std::min(a.size(), kLength - 1);
-    std::copy_n(a.data(), n, out);
-    size_t m = 0;
-    if (!b.empty() && n + 1 < kLength - 1) {
-      out[n] = ' ';
-      m = std::min(b.size(), kLength - 2 - n);
-      std::copy_n(b.data(), m, out + n + 1);
-      ++m;
-    }
-    out[n + m] = '\0';
-  }
-  void Listen() {
-    game::RoundTrace::SetObserver([this](std::string_view type, const game::RoundTrace::Fields& f) {
-      const std::string* what = f.empty() ? nullptr : std::get_if<std::string>(&f[0].value);
-      // A guest's event names the guest first; its state is the telling part.
-      if (type == "customer" && f.size() > 1) what = std::get_if<std::string>(&f[1].value);
-      if (type == "table" || type == "coins") what = nullptr;
-      Note(type, what ? std::string_view(*what) : std::string_view());
-    });
-    framework::AudioControllerBase::SetSoundObserver(
-        [this](std::string_view e, const std::string&, const std::string&, float) {
-          if (e == "start") Note("sound", "start");
-        });
-  }
-  static void Stop() {
-    game::RoundTrace::SetObserver(nullptr);
-    framework::AudioControllerBase::SetSoundObserver(nullptr);
-  }
-};
-
-// Per kind of frame (its events, sorted and joined), the frames and their allocations.
-struct AllocsByEvent {
-  std::map<std::string, std::pair<uint64_t, uint64_t>> kinds;
-
-  void Add(FrameEvents& e, uint64_t allocs) {
-    std::vector<std::string> keys;
-    for (size_t i = 0; i < e.count; ++i)
-      keys.emplace_back(e.keys[i].data());
-    std::sort(keys.begin(), keys.end());
-    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
-    std::string kind;
-    for (const std::string& k : keys)
-      kind += (kind.empty() ? "" : " + ") + k;
-    auto& [frames, total] = kinds[kind.empty() ? "(no event)" : kind];
-    ++frames;
-    total += allocs;
-    e.count = 0;
-  }
-  void Print(const char* name) const {
-    std::fprintf(stderr, "%s: allocations by the events of a frame (frames, mean allocations)\n",
-                 name);
-    for (const auto& [kind, v] : kinds)
-      std::fprintf(stderr, "  %6llu  %8.1f  %s\n", static_cast<unsigned long long>(v.first),
-                   static_cast<double>(v.second) / static_cast<double>(v.first), kind.c_str());
-  }
-};
-
 void Frames(benchmark::State& state, bool drawn, bool full_house = false) {
   Cafe cafe;
   cafe.full_house = full_house;
@@ -357,8 +291,8 @@ void Frames(benchmark::State& state, bool drawn, bool full_house = false) {
   // RC_BENCH_BY_EVENT=1: the traced run that puts each frame's allocations down to its events.
   const char* by_event_env = std::getenv("RC_BENCH_BY_EVENT");
   const bool by_event = by_event_env && *by_event_env == '1';
-  FrameEvents frame_events;
-  AllocsByEvent allocs_by_event;
+  bench::FrameEvents frame_events;
+  bench::AllocsByEvent allocs_by_event;
   if (by_event) frame_events.Listen();
   cafe.events = cafe.event_allocs = 0;
   CountSdlAllocations();
@@ -401,7 +335,7 @@ void Frames(benchmark::State& state, bool drawn, bool full_house = false) {
     }
   }
   if (by_event) {
-    FrameEvents::Stop();
+    bench::FrameEvents::Stop();
     allocs_by_event.Print(full_house ? "full house" : "busy cafe");
   }
   const auto per_frame = [&](uint64_t n) {
