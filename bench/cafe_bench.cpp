@@ -106,7 +106,21 @@ struct Cafe {
     return true;
   }
 
-  void Step() { full_house ? KeepFull() : KeepBusy(); }
+  // Between two frames: the day's clock held back from its end, then the round kept busy.
+  void Step() {
+    if (!Current()) return;
+    const uint64_t before = AllocationCount();
+    bool acted = false;
+    if (auto* clock = game::TimeController::Instance(); clock && clock->timer > 60) {
+      clock->timer = 30;
+      acted = true;
+    }
+    acted = (full_house ? KeepFull() : KeepBusy()) || acted;
+    if (acted) {
+      ++events;
+      event_allocs += AllocationCount() - before;
+    }
+  }
 
   static bool Ready() {
     const auto* pc = game::PlaygroundController::Instance();
@@ -126,14 +140,8 @@ struct Cafe {
 
   // The next job for an idle waiter, in turn: clear a table (its coins fly), fetch a dish
   // from the bar, another, throw both away. Keeps the kitchen's orders and the day going.
-  void KeepBusy() {
-    const uint64_t before = AllocationCount();
+  bool KeepBusy() {
     bool acted = false;
-    if (!Current()) return;
-    if (auto* clock = game::TimeController::Instance(); clock && clock->timer > 60) {
-      clock->timer = 30;
-      acted = true;
-    }
     if (pc->order_dishes.size() < kOrders && pc->dishes.size() < pc->bar_places.size()) {
       pc->AddOrder(pc->GetRandomFood(), nullptr);
       acted = true;
@@ -167,22 +175,13 @@ struct Cafe {
           break;
       }
     }
-    if (acted) {
-      ++events;
-      event_allocs += AllocationCount() - before;
-    }
+    return acted;
   }
 
-  // The full house between two frames: the line topped up, a free table given to the front
-  // group, the idle waiter's next job.
-  void KeepFull() {
-    const uint64_t before = AllocationCount();
+  // The full house: the line topped up, a free table given to the front group, the idle
+  // waiter's next job.
+  bool KeepFull() {
     bool acted = false;
-    if (!Current()) return;
-    if (auto* clock = game::TimeController::Instance(); clock && clock->timer > 60) {
-      clock->timer = 30;
-      acted = true;
-    }
     if (pc->WaitingTableCustomers().size() < kLine) {
       pc->SpawnCustomer();
       acted = true;
@@ -207,10 +206,7 @@ struct Cafe {
         acted = true;
       }
     }
-    if (acted) {
-      ++events;
-      event_allocs += AllocationCount() - before;
-    }
+    return acted;
   }
 
   bool Current() {
