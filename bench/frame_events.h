@@ -81,7 +81,7 @@ struct AllocsByEvent {
     std::fprintf(stderr, "%s: allocations by the events of a frame (frames, mean allocations)\n",
                  name);
     for (const auto& [kind, v] : kinds)
-      std::fprintf(stderr, "  %6llu  %8.1f  %s\n", static_cast<unsigned long long>(v.first),
+      std::fprintf(stderr, "  %6llu  %8.2f  %s\n", static_cast<unsigned long long>(v.first),
                    static_cast<double>(v.second) / static_cast<double>(v.first), kind.c_str());
   }
 };
