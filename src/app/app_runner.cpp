@@ -331,7 +331,12 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
       return kExitOk;
     }
     RealtimeFrames frames(engine, window);
-    const ScriptOutcome outcome = RunScript(engine, trace, st.script, [&] { frames.Frame(); });
+    const ScriptOutcome outcome = RunScript(engine, trace, st.script, [&] {
+      frames.Frame();
+      trace.Flush();
+      // Ctrl+C or a kill ends a scripted run as a quit, as it ends the plain loop.
+      if (g_stop_requested) platform::Application::Quit();
+    });
     if (outcome.ok) platform::PlayerPrefs::Save();
     trace.Close();
     return ScriptExit(o, outcome, trace.failed(), err);

@@ -86,8 +86,13 @@ void Autoplay::Stop() {
   AutoplaySlot& slot = platform::Statics<AutoplaySlot>();
   if (GameObject* go = slot.holder.Get()) {
     // A press in flight is released, so the game never sees a finger left down.
-    if (Autoplay* bot = go->GetComponent<Autoplay>(); bot && bot->release_pending_)
-      platform::Input::InjectTouch(kBotFinger, platform::TouchAction::Up, bot->pressed_at_);
+    if (Autoplay* bot = go->GetComponent<Autoplay>()) {
+      if (bot->release_pending_)
+        platform::Input::InjectTouch(kBotFinger, platform::TouchAction::Up, bot->pressed_at_);
+      // Destroyed at the end of the frame: until then it must not press again, or that finger
+      // stays down and hides every later touch.
+      bot->SetEnabled(false);
+    }
     platform::Object::Destroy(go);
   }
   slot.holder = {};

@@ -1,7 +1,11 @@
 #include "app/headless.h"
 
+#include <malloc.h>
+#include <unistd.h>
+
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <span>
@@ -16,6 +20,18 @@
 #include "platform/core/prefs.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define RC_ASAN_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define RC_ASAN_HEAP 1
+#endif
+#endif
+#ifdef RC_ASAN_HEAP
+// The sanitizer's allocator replaces malloc, so glibc's own figures would show nothing.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 namespace app {
 
@@ -225,6 +241,31 @@ StepResult RunScreenshot(const json& value, const json&, ScriptRun& run) {
   return {};
 }
 
+// Bytes the program's allocations hold now, as the allocator in use counts them.
+uint64_t HeapInUse() {
+#ifdef RC_ASAN_HEAP
+  return __sanitizer_get_current_allocated_bytes();
+#else
+  return mallinfo2().uordblks;
+#endif
+}
+
+uint64_t ResidentBytes() {
+  unsigned long pages = 0, resident = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return 0;
+  const bool read = std::fscanf(f, "%lu %lu", &pages, &resident) == 2;
+  std::fclose(f);
+  return read ? static_cast<uint64_t>(resident) * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// For long runs: the heap's size at comparable moments shows whether it grows.
+StepResult RunHeap(const json& value, const json&, ScriptRun& run) {
+  if (value != json(true)) return Fail("needs true, got " + platform::JsonExcerpt(value));
+  run.trace().Emit("heap", {{"in_use", HeapInUse()}, {"rss", ResidentBytes()}});
+  return {};
+}
+
 StepResult RunTap(const json& value, const json&, ScriptRun& run) {
   std::string why = RunTapStep(value, [&run] { return run.Frame(); });
   return why.empty() ? StepResult{} : Fail(std::move(why));
@@ -286,6 +327,7 @@ constexpr StepType kStepTypes[] = {
     {"set_pref", {}, RunSetPref},
     {"until", {"timeout"}, RunUntil},
     {"screenshot", {}, RunScreenshot},
+    {"heap", {}, RunHeap},
     {"tap", {}, RunTap},
     {"tap_at", {"space"}, RunTapAt},
     {"switch_scene", {}, RunSwitchScene},

@@ -17,11 +17,11 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
+#include "game/map_menu/map_controller.h"
 #include "game/round/coins.h"
 #include "game/round/round_trace.h"
 #include "game/round/time_controller.h"
 #include "game/upgrades/catalog_contrloller.h"
-#include "game/map_menu/map_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 
@@ -95,6 +95,10 @@ int Trace::AddObserver(Observer observer) {
 
 void Trace::RemoveObserver(int id) {
   std::erase_if(observers_, [id](const Slot& s) { return s.id == id; });
+}
+
+void Trace::Flush() {
+  if (out_ && !closed_) out_->flush();
 }
 
 void Trace::Close() {

@@ -34,6 +34,8 @@ class Trace {
   void Emit(std::string_view type, Event fields = Event::object());
   int AddObserver(Observer observer);
   void RemoveObserver(int id);
+  // Hands what is written so far to the file, so a window run can be followed as it plays.
+  void Flush();
   // Flushes and ignores every later event (those of the engine's teardown, say).
   void Close();
   // True once writing has failed.

@@ -173,5 +173,23 @@ TEST_F(AutoplayScenario, StoppingAndBadSteps) {
   }
 }
 
+// Stopped on the results panel, which it would tap in the very next frame, the bot leaves no
+// finger down: the player's own tap there works.
+TEST_F(AutoplayScenario, StoppedOnTheResultsPanelItLeavesItToThePlayer) {
+  ASSERT_EQ(RunScript(R"([{"set_pref": {"key": "CURRENT_LEVEL", "int": 2}},
+                          {"set_pref": {"key": "Intro", "int": 0}}, {"frames": 2}])")
+                .status,
+            kExitOk);
+  const RunResult r = RunScript(R"([
+    {"until": {"type": "result", "win": 1}, "timeout": 400},
+    {"autoplay": false},
+    {"wait": 2},
+    {"tap": "ResultButtons/ResultCatalogButton"},
+    {"until": {"type": "scene", "event": "activated", "name": "Catalog"}, "timeout": 10}
+  ])",
+                                {"--autoplay=1", "--seed", "4"});
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+}
+
 }  // namespace
 }  // namespace app

@@ -18,13 +18,14 @@ class GuestVisitScenario : public AppTest {
 };
 
 // The first guest of the first day, served by taps on it, its table and the bar place, from
-// the door to the cleared table (a dish on the bar can be taken half a second after it came).
+// the door to the cleared table (a dish on the bar can be taken half a second after it came),
+// whose coins then fly to the register.
 TEST_F(GuestVisitScenario, OneGuestIsSeatedServedPaysAndTheTableIsCleared) {
   const RunResult r = RunScript(std::string(R"([
     {"until": {"type": "customer", "name": "Customer 1", "state": "WAITING_TABLE"}, "timeout": 30},
     {"tap": "Customers/Customer 1"},
     {"tap": "Cafe/Table 1"},)") + std::string(kServeFirstGuest) +
-                                    "]",
+                                    R"(, {"wait": 3}])",
                                 {"--first-scene", "PlayGround"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = Trace();
@@ -45,6 +46,15 @@ TEST_F(GuestVisitScenario, OneGuestIsSeatedServedPaysAndTheTableIsCleared) {
   for (const Event& e : events)
     if (e["type"] == "money") earned = e["day"];
   EXPECT_EQ(earned, paid) << "the waiter brought it to the register";
+  int bursts = 0, clinks = 0;
+  for (const Event& e : events) {
+    if (e["type"] == "coins" && e["table"] == "Table 1" && e["coins"].get<int>() > 0) ++bursts;
+    if (e["type"] == "sound" && e["event"] == "start" &&
+        e["name"].get<std::string>().starts_with("CoinDrop_"))
+      ++clinks;
+  }
+  EXPECT_EQ(bursts, 1) << "the cleared table's coins burst out";
+  EXPECT_GT(clinks, 0) << "and land in the register";
 }
 
 }  // namespace

@@ -255,6 +255,7 @@ TEST_F(Headless, StepsThatCannotBeCarriedOutExitWithThree) {
       {R"([{"set_pref": {"key": "A", "bool": true}}])", "step 1 (set_pref)"},
       {R"([{"set_pref": {"key": "A", "int": 1, "float": 2}}])", "step 1 (set_pref)"},
       {R"([{"frames": 1}, {"quit": false}])", "step 2 (quit)"},
+      {R"([{"heap": 1}])", "step 1 (heap)"},
   };
   for (const ScriptCase& c : cases) {
     SCOPED_TRACE(c.script);
@@ -263,6 +264,18 @@ TEST_F(Headless, StepsThatCannotBeCarriedOutExitWithThree) {
     EXPECT_TRUE(IsOneLineProblem(r.err));
     EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
   }
+}
+
+// Zero would mean the figure came from an allocator the program does not use (glibc's own
+// counters under the address sanitizer, say).
+TEST_F(Headless, HeapStepReportsTheHeapAndResidentSizeInUse) {
+  ASSERT_EQ(RunScript(std::string("[") + kStartMenuActivated + R"(, {"heap": true}])").status, 0);
+  const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
+  const int i = Find(events, {{"type", "heap"}});
+  ASSERT_GE(i, 0);
+  // The menu's scene objects alone take more than this.
+  EXPECT_GT(events[i]["in_use"].get<uint64_t>(), 100'000u) << events[i].dump();
+  EXPECT_GE(events[i]["rss"].get<uint64_t>(), events[i]["in_use"].get<uint64_t>() / 2);
 }
 
 TEST_F(Headless, FailedRunKeepsTheTraceUpToTheFailure) {

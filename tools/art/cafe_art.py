@@ -1135,6 +1135,15 @@ def icon_sprites():
     write("ui_cafe/icon_total", 1.0, 1.0, "Icon of the all-time total: a treasure chest full of coins.", b)
 
 
+def pause_sprite():
+    # 1.0 x 1.0: the pause sign a child knows from every player, two fat rounded bars
+    b = rect(62, 50, 64, 200, 30, "#FFFFFF", 9) + rect(174, 50, 64, 200, 30, "#FFFFFF", 9)
+    write("ui_cafe/icon_pause", 1.0, 1.0, "The pause button's sign: two rounded white bars.", b)
+    # 1.0 x 1.0: play on, a fat rounded white triangle
+    b = path("M92 58 Q92 34 114 46 L238 130 Q258 150 238 170 L114 254 Q92 266 92 242 Z", "#FFFFFF", 9)
+    write("ui_cafe/icon_play", 1.0, 1.0, "The play-on button's sign: a rounded white triangle.", b)
+
+
 def prompt_sprite():
     # 2.6 x 2.2: a hand pointing down at coins on a table corner
     b = path("M60 520 Q60 480 100 480 L740 480 Q780 480 780 520 L780 560 L60 560 Z", "#E9A86A")
@@ -1158,7 +1167,7 @@ def prompt_sprite():
 
 if __name__ == "__main__":
     which = set(sys.argv[1:])
-    for fn in [room, kitchen, table_sprites, tablecloth_sprites, chair_sprites, flower_sprites, lamp_sprites, plant_sprite, picture_sprite, curtain_sprite, carpet_sprite, entertainment_sprites, clock_sprites, money_sprites, food_sprites, ui_sprites, panel_sprites, badge_sprites, icon_sprites, prompt_sprite]:
+    for fn in [room, kitchen, table_sprites, tablecloth_sprites, chair_sprites, flower_sprites, lamp_sprites, plant_sprite, picture_sprite, curtain_sprite, carpet_sprite, entertainment_sprites, clock_sprites, money_sprites, food_sprites, ui_sprites, panel_sprites, badge_sprites, icon_sprites, prompt_sprite, pause_sprite]:
         if not which or fn.__name__ in which:
             fn()
     print("\n".join(WRITTEN))

@@ -37,93 +37,49 @@ def face(cx, cy, spread=30, size=1.0, smile=True):
     return out
 
 
-# ---- tables -----------------------------------------------------------------------------------
+# ---- tables and chairs ------------------------------------------------------------------------
+# Drawn from the cafe's own furniture pictures, so what a child buys is what the cafe then shows.
+
+def from_cafe(rel, comment):
+    """The cafe picture art/cafe/<rel>.svg, centred in a 260 x 260 icon, its outlines thickened
+    to the catalog's weight."""
+    with open(os.path.join(ART, "cafe", rel + ".svg")) as f:
+        text = f.read()
+    vw, vh = (float(v) for v in re.search(r'viewBox="0 0 ([\d.]+) ([\d.]+)"', text).groups())
+    inner = text[text.index(">", text.index("<svg")) + 1:text.rindex("</svg>")]
+    inner = re.sub(r"[ \t]*<!--.*?-->\n?", "", inner, flags=re.S)
+    scale = min(236 / vw, 236 / vh)
+    # The cafe draws 6-unit outlines at a third of its view box; the catalog's are about 5 px.
+    weight = 5.0 / (6 * scale)
+    inner = re.sub(r'stroke-width="([\d.]+)"',
+                   lambda m: f'stroke-width="{float(m.group(1)) * weight:.1f}"', inner)
+    tx, ty = (260 - vw * scale) / 2, (260 - vh * scale) / 2
+    body = f'  <g transform="translate({tx:.1f} {ty:.1f}) scale({scale:.4f})">\n{inner}  </g>\n'
+    return svg(260, 260, body, comment)
+
 
 def table_1():
-    return svg(260, 260, f"""  <!-- plain round wooden table on one leg -->
-  <ellipse cx="130" cy="232" rx="60" ry="12" fill="#A8653F" stroke="{INK}" stroke-width="5"/>
-  <rect x="116" y="92" width="28" height="140" rx="10" fill="#C98450" stroke="{INK}" stroke-width="5"/>
-  <ellipse cx="130" cy="96" rx="112" ry="30" fill="#A8653F" stroke="{INK}" stroke-width="6"/>
-  <ellipse cx="130" cy="86" rx="112" ry="28" fill="#E9A86A" stroke="{INK}" stroke-width="6"/>
-  <ellipse cx="96" cy="78" rx="42" ry="8" fill="#FFFFFF" fill-opacity="0.4" data-hl="1"/>
-""", "Table, level 1: a plain round wooden table.")
+    return from_cafe("furniture/table_1", "Table, level 1: the cafe's cream table with mint legs.")
 
 
 def table_2():
-    return svg(260, 260, f"""  <!-- square table, four legs, mint top with a carved edge -->
-  <rect x="40" y="112" width="22" height="118" rx="9" fill="#C98450" stroke="{INK}" stroke-width="5"/>
-  <rect x="198" y="112" width="22" height="118" rx="9" fill="#C98450" stroke="{INK}" stroke-width="5"/>
-  <rect x="82" y="112" width="18" height="100" rx="8" fill="#A8653F" stroke="{INK}" stroke-width="5"/>
-  <rect x="160" y="112" width="18" height="100" rx="8" fill="#A8653F" stroke="{INK}" stroke-width="5"/>
-  <rect x="22" y="92" width="216" height="34" rx="14" fill="#A8653F" stroke="{INK}" stroke-width="6"/>
-  <path d="M36 126 Q58 146 80 126 Q102 146 124 126 Q146 146 168 126 Q190 146 212 126 Q224 136 230 126"
-        fill="#BDEBD9" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>
-  <rect x="14" y="68" width="232" height="36" rx="16" fill="#BDEBD9" stroke="{INK}" stroke-width="6"/>
-  <rect x="36" y="76" width="110" height="9" rx="4.5" fill="#FFFFFF" fill-opacity="0.5" data-hl="1"/>
-""", "Table, level 2: a square table with a mint top and a scalloped skirt.")
+    return from_cafe("furniture/table_2", "Table, level 2: the cafe's round table with pink legs.")
 
 
 def table_3():
-    return svg(260, 260, f"""  <!-- round pink table on a curly golden stand, a flower in a vase -->
-  <ellipse cx="130" cy="236" rx="62" ry="11" fill="#E0A93A" stroke="{INK}" stroke-width="5"/>
-  <path d="M130 228 C92 216 96 184 118 170 L118 128 L142 128 L142 170 C164 184 168 216 130 228 Z"
-        fill="#FFD166" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>
-  <path d="M98 210 Q84 196 98 186 M162 210 Q176 196 162 186" fill="none" stroke="{INK}" stroke-width="4" stroke-linecap="round"/>
-  <ellipse cx="130" cy="132" rx="112" ry="28" fill="#E07A9B" stroke="{INK}" stroke-width="6"/>
-  <ellipse cx="130" cy="122" rx="112" ry="26" fill="#FFC2D4" stroke="{INK}" stroke-width="6"/>
-  <ellipse cx="92" cy="114" rx="36" ry="7" fill="#FFFFFF" fill-opacity="0.5" data-hl="1"/>
-  <path d="M130 66 L130 104" stroke="#4FAE6E" stroke-width="6" stroke-linecap="round"/>
-  <ellipse cx="144" cy="86" rx="12" ry="6" fill="#7CCB8F" stroke="{INK}" stroke-width="3" transform="rotate(-30 144 86)"/>
-  <circle cx="130" cy="50" r="18" fill="#FF4D6D" stroke="{INK}" stroke-width="5"/>
-  <circle cx="130" cy="50" r="7" fill="#FFE066"/>
-  <path d="M116 96 Q112 120 122 124 L138 124 Q148 120 144 96 Z" fill="#DDF3FF" stroke="{INK}" stroke-width="5" stroke-linejoin="round"/>
-""", "Table, level 3: a round pink table on a golden stand, with a flower.")
+    return from_cafe("furniture/table_3", "Table, level 3: the cafe's pedestal table, golden rim.")
 
-
-# ---- chairs -----------------------------------------------------------------------------------
 
 def chair_1():
-    return svg(260, 260, f"""  <!-- a plain wooden chair -->
-  <rect x="64" y="20" width="22" height="212" rx="9" fill="#C98450" stroke="{INK}" stroke-width="5"/>
-  <rect x="170" y="20" width="22" height="130" rx="9" fill="#C98450" stroke="{INK}" stroke-width="5"/>
-  <rect x="64" y="34" width="128" height="24" rx="10" fill="#E9A86A" stroke="{INK}" stroke-width="5"/>
-  <rect x="64" y="74" width="128" height="18" rx="8" fill="#E9A86A" stroke="{INK}" stroke-width="5"/>
-  <rect x="176" y="150" width="22" height="84" rx="9" fill="#A8653F" stroke="{INK}" stroke-width="5"/>
-  <rect x="52" y="136" width="160" height="28" rx="12" fill="#E9A86A" stroke="{INK}" stroke-width="6"/>
-  <rect x="66" y="142" width="80" height="7" rx="3.5" fill="#FFFFFF" fill-opacity="0.45" data-hl="1"/>
-""", "Chair, level 1: a plain wooden chair.")
+    return from_cafe("furniture/chair_1", "Chair, level 1: the cafe's pink chair with a heart back.")
 
 
 def chair_2():
-    return svg(260, 260, f"""  <!-- a white chair with a heart-shaped back and a pink cushion -->
-  <rect x="70" y="150" width="20" height="86" rx="9" fill="#FFF3DE" stroke="{INK}" stroke-width="5"/>
-  <rect x="170" y="150" width="20" height="86" rx="9" fill="#FFF3DE" stroke="{INK}" stroke-width="5"/>
-  <rect x="82" y="96" width="16" height="50" rx="7" fill="#FFF3DE" stroke="{INK}" stroke-width="5"/>
-  <rect x="162" y="96" width="16" height="50" rx="7" fill="#FFF3DE" stroke="{INK}" stroke-width="5"/>
-  <path d="M130 112 C80 84 62 52 82 32 C98 16 122 22 130 40 C138 22 162 16 178 32 C198 52 180 84 130 112 Z"
-        fill="#FFF3DE" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
-  <path d="M130 92 C98 74 88 56 98 44 C108 34 122 40 130 54 C138 40 152 34 162 44 C172 56 162 74 130 92 Z"
-        fill="#FF8FAB"/>
-  <rect x="54" y="140" width="152" height="22" rx="10" fill="#FFF3DE" stroke="{INK}" stroke-width="6"/>
-  <rect x="60" y="120" width="140" height="26" rx="13" fill="#FF8FAB" stroke="{INK}" stroke-width="5"/>
-  <rect x="74" y="126" width="70" height="7" rx="3.5" fill="#FFFFFF" fill-opacity="0.5" data-hl="1"/>
-""", "Chair, level 2: a white chair with a heart back and a pink cushion.")
+    return from_cafe("furniture/chair_2", "Chair, level 2: the cafe's mint chair, striped cushion.")
 
 
 def chair_3():
-    return svg(260, 260, f"""  <!-- a plush sky-blue armchair with buttons -->
-  <rect x="52" y="206" width="22" height="34" rx="8" fill="#A8653F" stroke="{INK}" stroke-width="5"/>
-  <rect x="186" y="206" width="22" height="34" rx="8" fill="#A8653F" stroke="{INK}" stroke-width="5"/>
-  <rect x="50" y="24" width="160" height="150" rx="56" fill="#6FD3FF" stroke="{INK}" stroke-width="6"/>
-  <circle cx="100" cy="82" r="6" fill="#3FA9D6"/>
-  <circle cx="160" cy="82" r="6" fill="#3FA9D6"/>
-  <circle cx="130" cy="118" r="6" fill="#3FA9D6"/>
-  <rect x="44" y="150" width="172" height="62" rx="26" fill="#6FD3FF" stroke="{INK}" stroke-width="6"/>
-  <rect x="18" y="112" width="52" height="100" rx="24" fill="#4FC0F0" stroke="{INK}" stroke-width="6"/>
-  <rect x="190" y="112" width="52" height="100" rx="24" fill="#4FC0F0" stroke="{INK}" stroke-width="6"/>
-  <rect x="72" y="40" width="60" height="12" rx="6" fill="#FFFFFF" fill-opacity="0.45" data-hl="1"/>
-  <rect x="28" y="122" width="14" height="40" rx="7" fill="#FFFFFF" fill-opacity="0.45" data-hl="1"/>
-""", "Chair, level 3: a plush sky-blue armchair.")
+    return from_cafe("furniture/chair_3", "Chair, level 3: the cafe's lemon armchair.")
 
 
 # ---- skates -----------------------------------------------------------------------------------

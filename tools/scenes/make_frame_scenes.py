@@ -135,6 +135,15 @@ def set_root_components(s, components):
     s.objects[1]["components"] = components
 
 
+def sign_for_label(o, sprite, size):
+    """Turns a button's text label into a centred picture of `size` pixels (same ids)."""
+    box, text = o["components"][0], o["components"][1]
+    box["fields"].update(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, 4],
+                         sizeDelta=[size, size])
+    o["components"] = [box, {"type": "Image", "id": text["id"], "fields": {
+        "sprite": sprite, "preserveAspect": True, "raycastTarget": False}}]
+
+
 def copy_parts(s, key):
     s.objects.extend(json.loads(json.dumps(PARTS[key])))
 
@@ -293,7 +302,7 @@ def map_screen():
         comp("TextMesh", text="Our journey", fontSize=7, anchor="MiddleCenter",
              alignment="Center", fontStyle="Bold", color=BROWN, sortingOrder=7),
         comp("TextMeshLocalization", localization_key="map_title")],
-        parent=title, position=[0.25, -0.2, -0.1])
+        parent=title, position=[0.02, -0.2, -0.1])
     # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes.
     big_anchor, _ = s.obj("CharacterAnchor", [
         comp("Alignment", hAlign="center", xOffset=0.9, vAlign="bottom", yOffset=0)],
@@ -313,7 +322,7 @@ def map_screen():
         comp("MapController", self=ref(root), cafe_icons=icons, character_icon=ref(icon_ids[0]),
              tumbos_character_sprite="art/map/character_icon", character_big=ref(big),
              tumboSkeleton=ref(big_ids[0]), eyes="eyes", map_title=ref(title),
-             title_text=ref(title_text[0]), title_text_width=4.6,
+             title_text=ref(title_text[0]), title_text_width=4.4,
              text_group=ref(bubble_ids[2]), character_text=ref(line_text), music="Music - Map",
              character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, -0.6, 0],
              map_title_dy=2.0, character_big_dy=-6.0),
@@ -506,8 +515,10 @@ def cafe_table(s, parent, name, pos, levels):
                              parent=table, position=[0, 0, -0.001])
     flowers, flower_ids = s.obj("Flowers", [sprite("art/cafe/decor/flowers_0", FLOOR_ORDER)],
                                 parent=table, position=[0, 0.7, -0.002])
+    # Its tip just over the flowers: higher, the front table's arrow sat on the bar and the
+    # back table's on the front table's chair.
     arrow, _ = s.obj("Arrow", [sprite("art/ui_cafe/arrow", 30)], parent=table,
-                     position=[0, 2.4, -0.5], active=False)
+                     position=[0, 1.4, -0.5], active=False)
     money, money_ids = s.obj("Money", [comp("TextMesh", text="$ 0", fontSize=80,
                                             characterSize=0.1, anchor="MiddleCenter",
                                             alignment="Center", fontStyle="Bold",
@@ -521,8 +532,10 @@ def cafe_table(s, parent, name, pos, levels):
         "chair_right_render": ref(chairs[1][1]), "tablecloth_render": ref(cloth_ids[0]),
         "flowers_render": ref(flower_ids[0]), "click_sound": SOUNDS["click"],
         "clean_table_sound": SOUNDS["clean"], "arrowObj": ref(arrow)}})
-    table_id = comps[-1]["id"]
-    comps[-1]["fields"]["coins"] = ref(table_coins(s, table))
+    table_comp = comps[-1]
+    # Taken first: table_coins adds the Coins component to the same list.
+    table_comp["fields"]["coins"] = ref(table_coins(s, table))
+    table_id = table_comp["id"]
     return table, table_id
 
 # Decorations, in world units. The lamps hang from the top edge of the picture (the wall's
@@ -593,17 +606,19 @@ def cafe_day_signs(s, root):
                    inset=(-180, 0))
     _, money = label(s, start, "Task", "Goal $35", size=84, anchors=((0, 0.16), (1, 0.48)),
                      inset=(-180, 0), color=[0.2, 0.55, 0.25, 1])
-    # A card low on the screen, clear of the buttons, with the hand over the coins at its left.
+    # A card under the top panel, over the empty kitchen hatch, with the hand over the coins at
+    # its left: low on the screen it hid the front tables, whose money it asks for.
     prompt, _ = s.obj("CollectAllMoney", [
-        rect([0.5, 0], [0.5, 0], [0.5, 0], [0, 30], [900, 150]),
+        rect([0.5, 1], [0.5, 1], [0.5, 1], [-50, -205], [840, 150]),
         comp("Image", sprite="art/ui_cafe/results_row", type="Sliced",
              border={"left": 60, "bottom": 60, "right": 60, "top": 60}, raycastTarget=False)],
         parent=SAFE, active=False)
-    s.obj("Hand", [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [100, 60], [260, 220]),
+    s.obj("Hand", [rect([0, 0.5], [0, 0.5], [0.5, 0.5], [100, 0], [260, 220]),
                    comp("Image", sprite="art/ui_cafe/collect_prompt", raycastTarget=False)],
           parent=prompt)
     _, text = label(s, prompt, "Text", "Collect all the money!", key="collect_all_money",
                     size=60, anchors=((0.2, 0), (1, 1)), inset=(-40, 0))
+    s.objects[-1]["components"][1]["fields"].update(bestFit=True, minFontSize=36)
     return {"closed_table": ref(sign), "start_group": ref(start), "start_day_text": ref(day),
             "start_money_text": ref(money), "collect_all_money_anim": ref(prompt),
             "collect_all_money_text": ref(text)}
@@ -787,18 +802,25 @@ def playground():
     _, day = label(s, panel, "Day", "Day 1", size=48, anchors=((0, 0), (0.36, 1)), inset=(-30, 0))
     _, target = label(s, panel, "Target", "Goal 35", size=48, anchors=((0.36, 0), (0.7, 1)),
                       inset=(-20, 0))
-    _, bank = label(s, panel, "Bank", "$ 0", size=48, anchors=((0.7, 0), (1, 1)), inset=(-30, 0))
+    # The day's earnings, grown with every table cleared; the coins icon of the results panel
+    # beside them is made last (MoneyIcon, below) so the other objects keep their ids.
+    _, money = label(s, panel, "Money", "0", size=48, anchors=((0.79, 0), (1, 1)), inset=(-20, 0))
     signs = cafe_day_signs(s, root)
     copy_parts(s, "pause")
     for o in s.objects:
         if o["id"] == 330:  # the pause button goes to the top right corner
             o["components"][0]["fields"].update(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
-                                                anchoredPosition=[-40, -30], sizeDelta=[300, 130])
+                                                anchoredPosition=[-40, -30], sizeDelta=[190, 130])
+        # A child knows the pause and play signs; the words would need reading.
+        if o["id"] == 340:
+            sign_for_label(o, "art/ui_cafe/icon_pause", 92)
+        if o["id"] == 450:
+            sign_for_label(o, "art/ui_cafe/icon_play", 100)
     menu = [{"sprite": "art/food/" + f, "plate": "art/food/" + p, "need_plate": on, "price": c}
             for f, p, on, c in MENU]
     set_root_components(s, [
         comp("PlaygroundController", self=ref(root), music="Music - Cafe", day_text=ref(day), target_text=ref(target),
-             bank_text=ref(bank), tables=tables,
+             money_text=ref(money), tables=tables,
              flowers=["art/cafe/decor/flowers_%d" % i for i in range(3)],
              arrow_group=ref(arrow_group), food=menu, bar_places=bar_places,
              dishes_group=ref(dishes_group), dish_template=ref(template),
@@ -830,6 +852,9 @@ def playground():
     fields.update(signs)
     day_buttons.append(330)  # the pause button hides behind the results too
     cafe_results(s, day_buttons)
+    s.obj("MoneyIcon", [rect([0.745, 0.5], [0.745, 0.5], [0.5, 0.5], [0, 0], [84, 84]),
+                        comp("Image", sprite="art/ui_cafe/icon_earned", raycastTarget=False)],
+          parent=panel)
     s.write("PlayGround")
 
 
@@ -968,8 +993,9 @@ def catalog():
     no_money_obj, no_money = label(s, SAFE, "NotEnoughMoney", "Not enough money!", key="catalog_no_money",
                         size=60, anchors=((0.5, 1), (0.5, 1)), pos=(0, -90),
                         inset=(900, 110), color=[0.78, 0.18, 0.14, 1])
+    # Right of the buy buttons on the left page, which it must not cover while it asks for one.
     hint, hint_ids = s.obj("HintWindow", [
-        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [380, 60], [840, 355]),
+        rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [440, 60], [840, 355]),
         comp("Image", sprite="art/catalog/hint_window", raycastTarget=False),
         comp("CanvasGroup", alpha=0, interactable=False, blocksRaycasts=False)], parent=SAFE)
     hint_label, hint_text = label(s, hint, "Text", "", size=50, anchors=((0.5, 0.5), (0.5, 0.5)),
@@ -981,7 +1007,7 @@ def catalog():
                 comp_["fields"].update(bestFit=True, minFontSize=34)
     ctrl = dict(self=ref(root), catalog_pages=pages, catalog_pages_text=headings,
                 bookmarks=bookmarks, bank_money_text=ref(bank), not_enough_money_text=ref(no_money),
-                music="Music - Catalog")
+                music="Music - Catalog", not_enough_money_sound="no-money")
     ctrl.update(lists)
     set_root_components(s, [
         comp("CatalogContrloller", **ctrl),

@@ -13,6 +13,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_file.h"
+#include "platform/core/time.h"
 #include "platform/motion/skeleton_animation.h"
 #include "platform/motion/tween_builders.h"
 #include "platform/render/sprite_renderer.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr platform::Vec3 kUp{0, 1, 0};
 constexpr platform::Vec3 kRight{1, 0, 0};
+constexpr float kMoveWaitLimit = 10.f;  // seconds
+constexpr float kAfterMoveHold = 0.6f;  // seconds at the new cafe before the fade
 
 struct MapStatics {
   MapController::CutsceneObserver observer;
@@ -321,6 +324,11 @@ void MapController::StopTalking() {
 }
 
 float MapController::SayLine(const std::string& name) {
+  // The bubble shows what is being said, for a grown-up reading along.
+  if (platform::Text* text = character_text.Get()) {
+    const std::string said = framework::LocalizationManager::GetString("voice_" + name, "");
+    if (!said.empty()) text->text = said;
+  }
   const float left = AudioController::PlaySound(name, StreamGroup::FX);
   return left > 0 ? left : 0.1f;
 }
@@ -367,6 +375,13 @@ platform::Routine MapController::NextLocation() {
   co_yield platform::WaitForSeconds{SayLine("hp-22")};
   StopTalking();
   HideCharacterThen(&MapController::MoveCharacterToNextLocation);
+  // The round loads in a moment here, so the switch waits for the walk to the next cafe (the
+  // point of the cutscene), with a limit should it never end.
+  const bool walks = Icon(current_location_number + 1) != nullptr;
+  for (float waited = 0; walks && !character_moved && waited < kMoveWaitLimit;
+       waited += platform::Time::deltaTime())
+    co_yield platform::NextFrame{};
+  if (walks) co_yield platform::WaitForSeconds{kAfterMoveHold};
   Notify("end", "move", at);
   GoToRound();
 }

@@ -58,6 +58,8 @@ void FinalScreen::SetTextSum(platform::Text* text, int sum) {
 
 void FinalScreen::SetupFinalScreen(bool won) {
   using framework::LocalizationManager;
+  // The last table's cheer (or a prompt) would talk over the verdict's line.
+  AudioController::Release(StreamGroup::VOICE);
   platform::Text* verdict = result_day_text.Get();
   if (won) {
     if (verdict) {

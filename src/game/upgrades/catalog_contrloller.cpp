@@ -62,6 +62,7 @@ void CatalogContrloller::Fields(platform::FieldVisitor& f) {
   f.Field("bank_money_text", bank_money_text);
   f.Field("not_enough_money_text", not_enough_money_text);
   f.Field("music", music);
+  f.Field("not_enough_money_sound", not_enough_money_sound);
 }
 
 void CatalogContrloller::Awake() {
@@ -159,6 +160,8 @@ void CatalogContrloller::ShowNotEnoughMoney() {
   platform::Text* label = not_enough_money_text.Get();
   if (!label) return;
   not_enough_money_animating = true;
+  if (!not_enough_money_sound.empty())
+    AudioController::PlaySound(not_enough_money_sound, StreamGroup::VOICE);
   platform::Tweens::Kill(label);
   platform::Handle<CatalogContrloller> self(this);
   platform::Sequence blink = platform::Tweens::CreateSequence();

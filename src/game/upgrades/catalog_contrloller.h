@@ -35,6 +35,8 @@ class CatalogContrloller : public BaseController {
   platform::Handle<platform::Text> bank_money_text;
   platform::Handle<platform::Text> not_enough_money_text;
   std::string music;
+  // Said as the label blinks: the label alone means nothing to a child who cannot read.
+  std::string not_enough_money_sound;
   bool not_enough_money_animating = false;
   std::map<CatalogUpgradeType, CatalogUpgradeGroup> upgrade_groups;
 

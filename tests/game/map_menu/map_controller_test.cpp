@@ -66,7 +66,7 @@ TEST_F(MapTest, AFreshStartPlaysTheIntroductionAndGoesOnToTheCafe) {
   EXPECT_EQ(PlayerPrefs::GetInt("Intro", 1), 1) << "the introduction ends with the first day";
 }
 
-TEST_F(MapTest, TheSeventhDayMovesTheCharacterFromTheFirstCafeTowardsTheSecond) {
+TEST_F(MapTest, TheSeventhDayMovesTheCharacterToTheSecondCafeBeforeTheRound) {
   OpenMap([] {
     PlayerPrefs::SetInt("Intro", 0);
     PlayerPrefs::SetInt("CURRENT_LEVEL", 7);
@@ -83,9 +83,13 @@ TEST_F(MapTest, TheSeventhDayMovesTheCharacterFromTheFirstCafeTowardsTheSecond) 
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].kind, "move");
   EXPECT_EQ(events[0].location, 0);
+  // The walk is seen before the screen fades to the round.
+  EXPECT_TRUE(map().character_moved);
+  EXPECT_NEAR(map().character_icon->transform().position().x, map().GetCharacterPosition(1).x,
+              1e-3f);
+  EXPECT_EQ(map().cafe_icons[1]->color.a, 1.f);
   engine.RunFor(0.3);
-  ASSERT_TRUE(MapController::Instance()) << "the move plays on under the fade";
-  EXPECT_TRUE(map().IsAnimating());
+  ASSERT_TRUE(MapController::Instance()) << "the fade has only begun";
   ASSERT_TRUE(ShownAfter("PlayGround", 15));
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,8 @@ using platform::GameObject;
 // The cafe with its results panel, ended on day index `day` with `earned` coins.
 class FinalScreenTest : public CafeTest {
  protected:
-  void EndDay(int day, int earned_over_target) {
+  // `before_end` runs in the day's last frame before the clock runs out.
+  void EndDay(int day, int earned_over_target, const std::function<void()>& before_end = {}) {
     platform::PlayerPrefs::SetInt("CURRENT_LEVEL", day);
     if (!voices_added_) {
       for (const char* v : {"uv-hp-2", "uv-hp-5", "uv-hp-4", "uv-hp-22", "uv-hp-29", "uv-hp-45",
@@ -60,6 +62,7 @@ class FinalScreenTest : public CafeTest {
     earned = MoneyController::DayMoney();
     sounds.clear();
     clock->timer = clock->round_time - 0.001f;
+    if (before_end) before_end();
     Frames(1);
     ASSERT_TRUE(pc->IsGameOver());
   }
@@ -138,6 +141,18 @@ TEST_F(FinalScreenTest, AWonDayPlaysOneSuccessLineAndLocksNothing) {
   ASSERT_EQ(sounds.size(), 1u);
   EXPECT_EQ(sounds[0].rfind("uv-hp-", 0), 0u) << sounds[0];
   EXPECT_FALSE(input->IsListenerLocked());
+}
+
+TEST_F(FinalScreenTest, TheVerdictsLineIsNotSpokenOverAVoiceStillPlaying) {
+  Clip("tumbo-2", 1.0);
+  for (int over : {-1, 5}) {
+    framework::PlayingSound cheer;
+    EndDay(0, over, [&] { cheer = AudioController::PlaySound("tumbo-2", StreamGroup::VOICE); });
+    EXPECT_FALSE(cheer.IsPlaying()) << "earned " << over << " over the target";
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[1].rfind("uv-hp-", 0), 0u) << sounds[1];
+    TearDownCafe();
+  }
 }
 
 TEST_F(FinalScreenTest, TheFirstFinishedDayClearsTheMapsIntro) {

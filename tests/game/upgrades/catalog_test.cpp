@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/audio/audio_controller_base.h"
+#include "framework/localization/localization_manager.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/money_controller.h"
@@ -12,6 +14,7 @@
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
 #include "game/upgrades/finger_tip.h"
+#include "platform/audio/audio_test_support.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/render/sprite_renderer.h"
@@ -200,6 +203,32 @@ TEST_F(CatalogTest, OneBelowThePriceBlinksOnceAndChangesNothing) {
   const float alpha = no_money->color.a;
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(no_money->color.a, alpha);
+}
+
+// Sounds a test adds, in no particular language.
+class TestSounds : public framework::LocalizationStorage {
+ public:
+  void InitLanguage() override {}
+  void InitLanguage(framework::Language) override {}
+};
+
+TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
+  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+                                             framework::Language::English);
+  framework::LocalizationManager::AddSound(platform::test::Tone(1.0, 8000, 1, "no-money"), false);
+  std::vector<std::string> said;
+  framework::AudioControllerBase::SetSoundObserver(
+      [&said](std::string_view e, const std::string& name, const std::string& group, float) {
+        if (e == "start") said.push_back(name + " " + group);
+      });
+  OpenCatalog(79);
+  catalog->not_enough_money_sound = "no-money";
+  BuyButton(tables[0].Get())->BuyItemButton();
+  Seconds(0.5f);
+  BuyButton(tables[0].Get())->BuyItemButton();  // during the blink: nothing more is said
+  Seconds(0.5f);
+  framework::AudioControllerBase::SetSoundObserver({});
+  EXPECT_EQ(said, std::vector<std::string>{"no-money VOICE"});
 }
 
 TEST_F(CatalogTest, TurningPagesMovesTheTabsAndTheSamePageDoesNothing) {
