@@ -14,8 +14,9 @@
 // the idle waiter gets his next job by taps, as a quick player would give it: serve a dish he
 // holds, clear a table, take an order, fetch a dish someone waits for, throw away one nobody
 // wants. The guests' own steps (walking, sitting down, choosing, eating, paying, giving up and
-// leaving) fall in the timed frames. "allocs_by_event" breaks the timed frames' allocations
-// down by the round's events in them (from a separate, traced run of the same frames).
+// leaving) fall in the timed frames. RC_BENCH_BY_EVENT=1 prints the timed frames' allocations
+// by the round's events in them (frame_events.h); the tally slows such a run, so its times do
+// not count.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
