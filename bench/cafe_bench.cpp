@@ -7,23 +7,39 @@
 // that costs is "event_allocs_per_event". The timed frames still hold the round's own events
 // (a dish cooked, the waiter arriving, a coin taking off): "allocs_per_frame" is the mean over
 // them, "allocating_frames" the share of frames that allocate at all.
+//
+// BM_CafeFullHouse* is the same cafe full of guests (day 11, the parrot's entertainment level):
+// every table taken, a full waiting line at the door, the kitchen cooking their orders. Between
+// timed frames the line is topped up, the front group is seated at a table that comes free, and
+// the idle waiter gets his next job by taps, as a quick player would give it: serve a dish he
+// holds, clear a table, take an order, fetch a dish someone waits for, throw away one nobody
+// wants. The guests' own steps (walking, sitting down, choosing, eating, paying, giving up and
+// leaving) fall in the timed frames. RC_BENCH_BY_EVENT=1 prints the timed frames' allocations
+// by the round's events in them (frame_events.h); the tally slows such a run, so its times do
+// not count.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/app_runner.h"
 #include "app/tap_steps.h"
-#include "framework/runtime/kry_settings.h"
+#include "framework/audio/audio_controller_base.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/playground_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/coins.h"
+#include "game/round/customer.h"
+#include "game/round/dish.h"
+#include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/time_controller.h"
 #include "game/round/waiter.h"
@@ -35,6 +51,8 @@
 #include "platform/render/renderer.h"
 
 #include "alloc_counter.h"
+#include "cafe_boot.h"
+#include "frame_events.h"
 #include "sdl_alloc_counter.h"
 
 namespace {
@@ -42,17 +60,9 @@ namespace {
 using platform::Engine;
 using platform::GameObject;
 
-constexpr int kWidth = 1920, kHeight = 1080;
 constexpr int kOrders = 3;
-
-// The built assets beside the program: <build>/bench/cafe_bench -> <build>/assets.
-std::string AssetsRoot() {
-  const char* env = std::getenv("ROLLERCAFE_ASSETS");
-  if (env && *env) return env;
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string("assets") : (exe.parent_path().parent_path() / "assets").string();
-}
+// Groups in the waiting line of the full house: its slots from the door to the screen's edge.
+constexpr size_t kLine = 4;
 
 // The game booted as the program boots it, straight into the cafe at the top table level.
 struct Cafe {
@@ -63,20 +73,19 @@ struct Cafe {
   int next_job = 0;
   uint64_t events = 0, event_allocs = 0, reloads = 0;
 
+  bool full_house = false;
+
   bool Boot(benchmark::State& state) {
-    platform::EngineOptions o;
-    o.assets_root = AssetsRoot();
-    o.persistent_prefs = false;  // a simulated clock at 1/60 s, no files
-    engine = std::make_unique<Engine>(std::move(o));
-    engine->log().SetEchoToStderr(false);
-    platform::Screen::SetSize(kWidth, kHeight);
-    renderer = platform::Renderer::CreateOffscreen(kWidth, kHeight);
-    platform::Renderer::SetCurrent(renderer.get());
-    app::InstallGame(*engine);
-    platform::PlayerPrefs::SetInt(
-        game::CatalogContrloller::GetSaveKey(game::CatalogUpgradeType::TABLE), 3);
-    framework::KRYSettings::OverrideFirstScene("PlayGround");
-    engine->Boot("InitScene");
+    bench::BootedGame g = bench::BootGame("PlayGround", [this] {
+      platform::PlayerPrefs::SetInt(
+          game::CatalogContrloller::GetSaveKey(game::CatalogUpgradeType::TABLE), 3);
+      if (!full_house) return;
+      platform::PlayerPrefs::SetInt(
+          game::CatalogContrloller::GetSaveKey(game::CatalogUpgradeType::ENTERTAINMENT), 3);
+      platform::PlayerPrefs::SetInt("CURRENT_LEVEL", 10);
+    });
+    renderer = std::move(g.renderer);
+    engine = std::move(g.engine);
     for (int i = 0; i < 60 * 20 && !Ready(); ++i)
       engine->RunFrame();
     if (!Ready()) {
@@ -92,10 +101,26 @@ struct Cafe {
     state.counters["tables"] = active;
     // Warm: every kind of job done once, so first-use costs are behind us.
     for (int i = 0; i < 60 * 30; ++i) {
-      KeepBusy();
+      Step();
       engine->RunFrame();
     }
     return true;
+  }
+
+  // Between two frames: the day's clock held back from its end, then the round kept busy.
+  void Step() {
+    if (!Current()) return;
+    const uint64_t before = AllocationCount();
+    bool acted = false;
+    if (auto* clock = game::TimeController::Instance(); clock && clock->timer > 60) {
+      clock->timer = 30;
+      acted = true;
+    }
+    acted = (full_house ? KeepFull() : KeepBusy()) || acted;
+    if (acted) {
+      ++events;
+      event_allocs += AllocationCount() - before;
+    }
   }
 
   static bool Ready() {
@@ -116,19 +141,8 @@ struct Cafe {
 
   // The next job for an idle waiter, in turn: clear a table (its coins fly), fetch a dish
   // from the bar, another, throw both away. Keeps the kitchen's orders and the day going.
-  void KeepBusy() {
-    const uint64_t before = AllocationCount();
+  bool KeepBusy() {
     bool acted = false;
-    if (game::PlaygroundController::Instance() != pc || game::Waiter::Instance() != waiter) {
-      ++reloads;
-      pc = game::PlaygroundController::Instance();
-      waiter = game::Waiter::Instance();
-      if (!pc || !waiter) return;
-    }
-    if (auto* clock = game::TimeController::Instance(); clock && clock->timer > 60) {
-      clock->timer = 30;
-      acted = true;
-    }
     if (pc->order_dishes.size() < kOrders && pc->dishes.size() < pc->bar_places.size()) {
       pc->AddOrder(pc->GetRandomFood(), nullptr);
       acted = true;
@@ -162,21 +176,108 @@ struct Cafe {
           break;
       }
     }
-    if (acted) {
-      ++events;
-      event_allocs += AllocationCount() - before;
+    return acted;
+  }
+
+  // The full house: the line topped up, a free table given to the front group, the idle
+  // waiter's next job.
+  bool KeepFull() {
+    bool acted = false;
+    if (pc->WaitingTableCustomers().size() < kLine) {
+      pc->SpawnCustomer();
+      acted = true;
     }
+    game::Customer* front = nullptr;
+    for (const auto& h : pc->customers)
+      if (game::Customer* c = h.Get(); c && c->State() == game::CustomerState::WAITING_TABLE) {
+        front = c;
+        break;
+      }
+    game::Table* free = FirstTable([](const game::Table& t) {
+      return t.state == game::TableState::FREE && t.customers.empty();
+    });
+    if (front && free) {
+      Tap(front->gameObject());
+      Tap(free->gameObject());
+      acted = true;
+    }
+    if (!waiter->IsMoving()) {
+      if (GameObject* job = NextJob()) {
+        Tap(job);
+        acted = true;
+      }
+    }
+    return acted;
+  }
+
+  bool Current() {
+    if (game::PlaygroundController::Instance() == pc && game::Waiter::Instance() == waiter)
+      return pc && waiter;
+    ++reloads;
+    pc = game::PlaygroundController::Instance();
+    waiter = game::Waiter::Instance();
+    return pc && waiter;
+  }
+
+  template <typename Test>
+  game::Table* FirstTable(Test test) const {
+    for (const auto& h : pc->tables)
+      if (game::Table* t = h.Get(); t && t->gameObject()->activeInHierarchy() && test(*t)) return t;
+    return nullptr;
+  }
+
+  // A seated guest in `state` at the table, or null.
+  static game::Customer* SeatedIn(const game::Table& t, game::CustomerState state) {
+    for (const auto& h : t.customers)
+      if (game::Customer* c = h.Get(); c && c->State() == state) return c;
+    return nullptr;
+  }
+
+  bool Holds() const { return waiter->hands_dishes[0].is_busy || waiter->hands_dishes[1].is_busy; }
+
+  // Whether a seated guest waits for this food and the waiter does not carry it yet.
+  bool Wanted(const game::Dish& dish) const {
+    return FirstTable([&](const game::Table& t) {
+             const game::Customer* c = SeatedIn(t, game::CustomerState::WAITING_ORDER);
+             return c && c->target_dish.sprite.path() == dish.dish_sprite.sprite.path() &&
+                    !waiter->HasDish(c->target_dish.sprite);
+           }) != nullptr;
+  }
+
+  GameObject* NextJob() const {
+    using game::CustomerState;
+    if (game::Table* t = FirstTable([&](const game::Table& t) {
+          const game::Customer* c = SeatedIn(t, CustomerState::WAITING_ORDER);
+          return c && waiter->HasDish(c->target_dish.sprite);
+        }))
+      return t->gameObject();
+    if (game::Table* t =
+            FirstTable([](const game::Table& t) { return t.state == game::TableState::CLEANING; }))
+      return t->gameObject();
+    if (!Holds())
+      if (game::Table* t = FirstTable([](const game::Table& t) {
+            return SeatedIn(t, CustomerState::WAITING_WAITER) != nullptr;
+          }))
+        return t->gameObject();
+    if (waiter->CanTakeDish())
+      for (const auto& h : pc->bar_places)
+        if (game::BarPlace* p = h.Get();
+            p && p->dish_exist && p->canTakeFromBar && p->GetDish() && Wanted(*p->GetDish()))
+          return p->gameObject();
+    if (Holds()) return app::FindByPath("Cafe/Wastebasket");
+    return nullptr;
   }
 };
 
-void Frames(benchmark::State& state, bool drawn) {
+void Frames(benchmark::State& state, bool drawn, bool full_house = false) {
   Cafe cafe;
+  cafe.full_house = full_house;
   if (!cafe.Boot(state)) return;
   if (drawn) {
     // Drawn for a while first, so every piece of art has its texture before timing.
     platform::RenderSystem::Install(*cafe.engine);
     for (int i = 0; i < 60 * 20; ++i) {
-      cafe.KeepBusy();
+      cafe.Step();
       cafe.engine->RunFrame();
     }
   }
@@ -184,17 +285,38 @@ void Frames(benchmark::State& state, bool drawn) {
   // RC_BENCH_SHOT=file.png saves the busy cafe as drawn, to see what is measured.
   if (const char* shot = std::getenv("RC_BENCH_SHOT"); drawn && shot && *shot)
     cafe.renderer->SavePng(shot);
+  // RC_BENCH_BY_EVENT=1: the traced run that puts each frame's allocations down to its events.
+  const char* by_event_env = std::getenv("RC_BENCH_BY_EVENT");
+  const bool by_event = by_event_env && *by_event_env == '1';
+  bench::FrameEvents frame_events;
+  bench::AllocsByEvent allocs_by_event;
+  if (by_event) frame_events.Listen();
   cafe.events = cafe.event_allocs = 0;
   CountSdlAllocations();
   uint64_t sdl_allocs = 0;
   uint64_t frame_allocs = 0, allocating_frames = 0, most = 0, moving = 0, cooking = 0, on_bar = 0;
+  uint64_t seated = 0, in_line = 0, busy_tables = 0, full_frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    cafe.KeepBusy();
+    cafe.Step();
+    if (by_event) frame_events.count = 0;  // the untimed step's events are not the frame's
     moving += cafe.waiter->IsMoving();
     cooking += cafe.pc->order_dishes.size();
     for (const auto& h : cafe.pc->bar_places)
       if (const game::BarPlace* p = h.Get()) on_bar += p->dish_exist;
+    if (full_house) {
+      int busy = 0, tables = 0;
+      for (const auto& h : cafe.pc->tables)
+        if (const game::Table* t = h.Get(); t && t->gameObject()->activeInHierarchy()) {
+          ++tables;
+          busy += t->state == game::TableState::BUSY;
+          seated += t->customers.size();
+        }
+      const size_t line = cafe.pc->WaitingTableCustomers().size();
+      busy_tables += busy;
+      in_line += line;
+      full_frames += busy == tables && line >= kLine;
+    }
     state.ResumeTiming();
     const uint64_t before = AllocationCount(), sdl_before = g_sdl_allocations;
     cafe.engine->RunFrame();
@@ -203,6 +325,15 @@ void Frames(benchmark::State& state, bool drawn) {
     frame_allocs += n;
     allocating_frames += n > 0;
     most = std::max(most, n);
+    if (by_event) {
+      state.PauseTiming();
+      allocs_by_event.Add(frame_events, n);
+      state.ResumeTiming();
+    }
+  }
+  if (by_event) {
+    bench::FrameEvents::Stop();
+    allocs_by_event.Print(full_house ? "full house" : "busy cafe");
   }
   const auto per_frame = [&](uint64_t n) {
     return static_cast<double>(n) / static_cast<double>(state.iterations());
@@ -215,6 +346,12 @@ void Frames(benchmark::State& state, bool drawn) {
   state.counters["waiter_moving"] = per_frame(moving);
   state.counters["orders_cooking"] = per_frame(cooking);
   state.counters["dishes_on_bar"] = per_frame(on_bar);
+  if (full_house) {
+    state.counters["guests_seated"] = per_frame(seated);
+    state.counters["groups_in_line"] = per_frame(in_line);
+    state.counters["tables_busy"] = per_frame(busy_tables);
+    state.counters["full_house_frames"] = per_frame(full_frames);
+  }
   state.counters["reloads"] = static_cast<double>(cafe.reloads);
   state.counters["events"] = static_cast<double>(cafe.events);
   state.counters["event_allocs_per_event"] =
@@ -232,6 +369,17 @@ void BM_CafeFrameDrawn(benchmark::State& state) {
 }
 // A few hundred frames at least, so the round's events come round more than once.
 BENCHMARK(BM_CafeFrameDrawn)->MinTime(5)->Unit(benchmark::kMicrosecond);
+
+// Enough frames for the guests' visits (a minute or more each) to come round many times.
+void BM_CafeFullHouseLogic(benchmark::State& state) {
+  Frames(state, false, true);
+}
+BENCHMARK(BM_CafeFullHouseLogic)->MinTime(2)->Unit(benchmark::kMicrosecond);
+
+void BM_CafeFullHouseDrawn(benchmark::State& state) {
+  Frames(state, true, true);
+}
+BENCHMARK(BM_CafeFullHouseDrawn)->MinTime(5)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/app_runner.h"
+#include "app/trace.h"
 
 namespace app {
 
@@ -117,6 +118,22 @@ inline constexpr std::string_view kServeFirstGuest = R"(
     {"until": {"type": "customer", "name": "Customer 1", "state": "GOING_AWAY"}, "timeout": 30},
     {"tap": "Cafe/Table 1"},
     {"until": {"type": "table", "name": "Table 1", "state": "FREE"}, "timeout": 30})";
+
+// The index of the first event from `from` on that has every field of `pattern`, or -1.
+inline int FindEvent(const std::vector<nlohmann::ordered_json>& events,
+                     const nlohmann::ordered_json& pattern, int from = 0) {
+  for (int i = from; i < static_cast<int>(events.size()); ++i)
+    if (EventMatches(events[i], pattern)) return i;
+  return -1;
+}
+
+inline int CountEvents(const std::vector<nlohmann::ordered_json>& events,
+                       const nlohmann::ordered_json& pattern) {
+  int n = 0;
+  for (const auto& e : events)
+    n += EventMatches(e, pattern) ? 1 : 0;
+  return n;
+}
 
 // One line, prefixed with the program's name: what a user sees on a bad start.
 inline ::testing::AssertionResult IsOneLineProblem(const std::string& err) {

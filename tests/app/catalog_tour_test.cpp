@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/trace.h"
 #include "app_fixture.h"
 #include "platform/core/prefs.h"
 
@@ -12,19 +11,6 @@ namespace app {
 namespace {
 
 using Event = nlohmann::ordered_json;
-
-int Count(const std::vector<Event>& events, const Event& pattern) {
-  int n = 0;
-  for (const Event& e : events)
-    n += EventMatches(e, pattern) ? 1 : 0;
-  return n;
-}
-
-int Find(const std::vector<Event>& events, const Event& pattern) {
-  for (size_t i = 0; i < events.size(); ++i)
-    if (EventMatches(events[i], pattern)) return static_cast<int>(i);
-  return -1;
-}
 
 class CatalogTour : public AppTest {
  protected:
@@ -37,7 +23,8 @@ class CatalogTour : public AppTest {
 };
 
 // With 120 in the bank the tour walks a child through buying the first table and back to the
-// cafe; taps it does not ask for, or that come while a hint fades, change nothing.
+// cafe, where the bought third table takes the first guest; taps the tour does not ask for, or
+// that come while a hint fades, change nothing.
 TEST_F(CatalogTour, ATableIsBoughtThroughTheTourAndTheRestIsKept) {
   StartWithBank(120);
   const RunResult r = RunScript(R"([
@@ -53,26 +40,36 @@ TEST_F(CatalogTour, ATableIsBoughtThroughTheTourAndTheRestIsKept) {
     {"until": {"type": "catalog", "event": "tour", "step": 2}, "timeout": 2},
     {"wait": 1.1},
     {"tap": "PlayButton"},
-    {"until": {"type": "scene", "event": "activated", "name": "PlayGround"}, "timeout": 5}
+    {"until": {"type": "scene", "event": "activated", "name": "PlayGround"}, "timeout": 5},
+    {"until": {"type": "customer", "name": "Customer 1", "state": "WAITING_TABLE"}, "timeout": 30},
+    {"tap": "Customers/Customer 1"},
+    {"tap": "Cafe/Table 3"},
+    {"wait": 1}
   ])",
                                 {"--first-scene", "Catalog"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = Trace();
 
-  EXPECT_EQ(Count(events, {{"type", "catalog"}, {"event", "page"}}), 1)
+  EXPECT_EQ(CountEvents(events, {{"type", "catalog"}, {"event", "page"}}), 1)
       << "neither the tap during the first hint nor the other tab turned a page";
-  EXPECT_EQ(Count(events, {{"type", "catalog"}, {"event", "page"}, {"index", 1}}), 1);
-  EXPECT_EQ(Count(events, {{"type", "catalog"}, {"event", "buy"}}), 1)
+  EXPECT_EQ(CountEvents(events, {{"type", "catalog"}, {"event", "page"}, {"index", 1}}), 1);
+  EXPECT_EQ(CountEvents(events, {{"type", "catalog"}, {"event", "buy"}}), 1)
       << "the buy tap during the hint change was ignored";
-  EXPECT_GE(Find(events, {{"type", "catalog"},
-                          {"event", "buy"},
-                          {"upgrade", "TABLE"},
-                          {"level", 1},
-                          {"price", 100},
-                          {"bank", 20}}),
+  EXPECT_GE(FindEvent(events, {{"type", "catalog"},
+                               {"event", "buy"},
+                               {"upgrade", "TABLE"},
+                               {"level", 1},
+                               {"price", 100},
+                               {"bank", 20}}),
             0);
-  EXPECT_GE(Find(events, {{"type", "catalog"}, {"event", "tour"}, {"step", 3}}), 0)
+  EXPECT_GE(FindEvent(events, {{"type", "catalog"}, {"event", "tour"}, {"step", 3}}), 0)
       << "the purchase did not end the tour";
+
+  const int cafe =
+      FindEvent(events, {{"type", "scene"}, {"event", "activated"}, {"name", "PlayGround"}});
+  ASSERT_GE(cafe, 0);
+  EXPECT_GE(FindEvent(events, {{"type", "table"}, {"name", "Table 3"}, {"state", "BUSY"}}, cafe), 0)
+      << "the third table stands in the next day's cafe";
 
   platform::PrefsStore store(Path("data") + "/prefs.json");
   store.Load();
@@ -93,15 +90,16 @@ TEST_F(CatalogTour, WithoutTheTourOnlyANewPageRustlesAndTooLittleMoneyIsRefused)
                                 {"--first-scene", "Catalog"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = Trace();
-  EXPECT_EQ(Count(events, {{"type", "catalog"}, {"event", "tour"}}), 0);
-  EXPECT_EQ(Count(events, {{"type", "sound"}, {"event", "start"}, {"name", "Page - Turn"}}), 1);
-  EXPECT_EQ(Count(events, {{"type", "catalog"}, {"event", "page"}, {"index", 2}}), 1);
-  EXPECT_GE(Find(events, {{"type", "catalog"},
-                          {"event", "refused"},
-                          {"upgrade", "CHAIR"},
-                          {"level", 0},
-                          {"price", 80},
-                          {"bank", 70}}),
+  EXPECT_EQ(CountEvents(events, {{"type", "catalog"}, {"event", "tour"}}), 0);
+  EXPECT_EQ(CountEvents(events, {{"type", "sound"}, {"event", "start"}, {"name", "Page - Turn"}}),
+            1);
+  EXPECT_EQ(CountEvents(events, {{"type", "catalog"}, {"event", "page"}, {"index", 2}}), 1);
+  EXPECT_GE(FindEvent(events, {{"type", "catalog"},
+                               {"event", "refused"},
+                               {"upgrade", "CHAIR"},
+                               {"level", 0},
+                               {"price", 80},
+                               {"bank", 70}}),
             0);
 }
 

@@ -47,11 +47,11 @@ TEST_F(ScreensScenario, FreshStartPlaysIntoTheCafeAndBackThroughTheSpriteButtons
       {{"type", "scene"}, {"event", "activated"}, {"from", "PlayGround"}, {"to", "StartMenu"}},
   };
   for (const Event& step : steps) {
-    const int i = Find(events, step, at);
+    const int i = FindEvent(events, step, at);
     ASSERT_GE(i, 0) << "missing, in order: " << step.dump();
     at = i + 1;
   }
-  EXPECT_GE(Find(events, {{"type", "sound"}, {"name", "Button - Click"}}), 0);
+  EXPECT_GE(FindEvent(events, {{"type", "sound"}, {"name", "Button - Click"}}), 0);
   EXPECT_EQ(ReadText(Path("trace.jsonl")).find("Click sound is not attached"), std::string::npos);
 }
 
@@ -85,11 +85,11 @@ TEST_F(ScreensScenario, TheMapTracesItsCutscenesWithTheCafeTheyStartAt) {
                                   {}, "trace.jsonl", data);
     ASSERT_EQ(r.status, kExitOk) << r.err;
     const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
-    const int start = Find(events, {{"type", "cutscene"}, {"event", "start"}});
+    const int start = FindEvent(events, {{"type", "cutscene"}, {"event", "start"}});
     ASSERT_GE(start, 0) << "day " << c.day;
     EXPECT_EQ(events[start]["kind"], c.kind);
     EXPECT_EQ(events[start]["location"], c.location);
-    const int end = Find(events, {{"type", "cutscene"}, {"event", "end"}}, start);
+    const int end = FindEvent(events, {{"type", "cutscene"}, {"event", "end"}}, start);
     ASSERT_GT(end, start);
     EXPECT_EQ(events[end]["kind"], c.kind);
     EXPECT_EQ(events[end]["location"], c.location);
@@ -110,9 +110,9 @@ TEST_F(ScreensScenario, StoredMoneyIsTracedWhenTheNextRunReadsIt) {
   ])");
   ASSERT_EQ(r.status, kExitOk) << r.err;
   const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
-  EXPECT_GE(
-      Find(events, {{"type", "money"}, {"day", 0}, {"target", 0}, {"bank", 90}, {"total", 250}}),
-      0);
+  EXPECT_GE(FindEvent(events,
+                      {{"type", "money"}, {"day", 0}, {"target", 0}, {"bank", 90}, {"total", 250}}),
+            0);
 }
 
 }  // namespace

@@ -656,8 +656,15 @@ void PlaygroundController::Cook(float dt) {
 
 Dish* PlaygroundController::CreateDish(const DishSprite& sprite, Customer* customer) {
   platform::GameObject* original = dish_template.Get();
-  platform::GameObject* copy =
-      original ? platform::Instantiate(original, dishes_group.Get()) : nullptr;
+  if (original && dish_copy_of_.Get() != original) {
+    dish_copy_ = platform::TemplateOf(original);
+    dish_copy_of_ = original;
+  }
+  platform::GameObject* copy = nullptr;
+  if (dish_copy_)
+    copy = platform::Instantiate(dish_copy_, dishes_group.Get());
+  else if (original)  // a template that refers outside itself is copied afresh each time
+    copy = platform::Instantiate(original, dishes_group.Get());
   Dish* dish = copy ? copy->GetComponentInChildren<Dish>(true) : nullptr;
   if (!dish) {
     framework::KRYDebugExtensions::Warning(framework::KRYDebug::Game,

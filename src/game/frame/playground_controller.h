@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "game/round/dish.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
+#include "platform/core/scene_file.h"
 #include "platform/motion/particles.h"
 #include "platform/motion/skeleton_animation.h"
 #include "platform/motion/tween.h"
@@ -203,6 +205,10 @@ class PlaygroundController : public BaseController {
   mutable std::vector<Customer*> count_group_, fold_marked_;
   // The guests stepped this frame: a guest may walk out (and leave the list) during its step.
   std::vector<platform::Handle<Customer>> stepped_guests_;
+  // The dish template read once for all the day's dishes (of the template object it was read
+  // from): reading it again for every dish was most of a cooked dish's cost.
+  std::shared_ptr<const platform::Template> dish_copy_;
+  platform::Handle<platform::GameObject> dish_copy_of_;
   void GoOnAfterDay();
   void StopDayRoutines();
   bool registered_ = false;

@@ -21,4 +21,9 @@ void RoundTrace::Emit(std::string_view type, Fields fields) {
   if (observer) observer(type, fields);
 }
 
+void RoundTrace::Emit(std::string_view type, std::initializer_list<RoundTraceField> fields) {
+  const Observer& observer = platform::Statics<RoundTraceSlot>().observer;
+  if (observer) observer(type, Fields(fields));
+}
+
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -22,6 +23,9 @@ class RoundTrace {
 
   static void SetObserver(Observer observer);
   static void Emit(std::string_view type, Fields fields);
+  // The fields as written at the call: nothing is built on the heap while nobody observes,
+  // as in a played game, where every guest's step would otherwise allocate.
+  static void Emit(std::string_view type, std::initializer_list<RoundTraceField> fields);
 };
 
 }  // namespace game

@@ -580,19 +580,33 @@ GameObject* Instantiate(const std::shared_ptr<const Template>& original, GameObj
   return root;
 }
 
+namespace {
+std::shared_ptr<Template> CopyOf(GameObject& original, std::vector<Object*>& externals,
+                                 const char* who) {
+  json j = DumpJson(&original, &externals);
+  std::string err;
+  auto parsed = Template::Parse(j.dump(), "copy of \"" + original.name() + "\"", &err);
+  if (!parsed) Log::Error(std::string(who) + ": " + err);
+  return parsed;
+}
+}  // namespace
+
 GameObject* Instantiate(GameObject* original, GameObject* parent) {
   if (!original) return nullptr;
   std::vector<Object*> externals;
-  json j = DumpJson(original, &externals);
-  std::string err;
-  auto parsed = Template::Parse(j.dump(), "copy of \"" + original->name() + "\"", &err);
-  if (!parsed) {
-    Log::Error("Instantiate: " + err);
-    return nullptr;
-  }
+  auto parsed = CopyOf(*original, externals, "Instantiate");
+  if (!parsed) return nullptr;
   // The copy is private to this call, so handing it the live references is safe.
   const_cast<Template::Doc&>(parsed->doc()).externals = std::move(externals);
   return Instantiate(std::shared_ptr<const Template>(parsed), parent);
+}
+
+std::shared_ptr<const Template> TemplateOf(GameObject* original) {
+  if (!original) return nullptr;
+  std::vector<Object*> externals;
+  auto parsed = CopyOf(*original, externals, "TemplateOf");
+  if (!externals.empty()) return nullptr;
+  return parsed;
 }
 
 }  // namespace platform

@@ -187,6 +187,10 @@ GameObject* Instantiate(const std::shared_ptr<const Template>& original,
                         GameObject* parent = nullptr);
 // Copies a live object and its children through its fields.
 GameObject* Instantiate(GameObject* original, GameObject* parent = nullptr);
+// A template of a live object and its children as they are now, for many copies without
+// reading the object again each time. Null when it refers to objects outside itself: those
+// references are only safe to hand to a copy made at once (above).
+std::shared_ptr<const Template> TemplateOf(GameObject* original);
 // Reads a plain record (settings and the like) from a JSON object through its field function.
 // Missing fields keep their values; false (with `error` set) when the text is not a JSON object.
 bool ReadRecord(std::string_view json_text, const std::function<void(FieldVisitor&)>& fields,

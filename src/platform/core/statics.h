@@ -1,11 +1,26 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <memory>
-#include <typeindex>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
+
+namespace detail {
+// A small number per type, the same in every context, so a lookup is an index and not a hash
+// of the type's name (the cafe's frame asks for its statics thousands of times).
+inline size_t NextStaticSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+template <class T>
+size_t StaticSlot() {
+  static const size_t slot = NextStaticSlot();
+  return slot;
+}
+}  // namespace detail
 
 // The state of "static" classes, kept per engine context so every test starts fresh.
 // Statics<T>() (engine.h) returns the current context's T, made on first use and destroyed with the
@@ -19,23 +34,34 @@ class StaticStore {
 
   template <class T>
   T& Get() {
-    auto it = index_.find(typeid(T));
-    if (it != index_.end()) return *static_cast<T*>(items_[it->second].get());
+    const size_t slot = detail::StaticSlot<T>();
+    if (slot < by_slot_.size() && by_slot_[slot]) return *static_cast<T*>(by_slot_[slot]);
     auto owned = std::shared_ptr<void>(new T(), [](void* p) { delete static_cast<T*>(p); });
     T* raw = static_cast<T*>(owned.get());
-    index_.emplace(typeid(T), items_.size());
-    items_.push_back(std::move(owned));
+    if (slot >= by_slot_.size()) by_slot_.resize(slot + 1, nullptr);
+    by_slot_[slot] = raw;
+    items_.push_back({slot, std::move(owned)});
     return *raw;
   }
   void Clear() {
-    while (!items_.empty())
+    // Each is forgotten before it goes, so a destructor that asks for it again gets a new one,
+    // which goes in turn.
+    while (!items_.empty()) {
+      Item last = std::move(items_.back());
       items_.pop_back();
-    index_.clear();
+      by_slot_[last.slot] = nullptr;
+      last.owned.reset();
+    }
+    by_slot_.clear();
   }
 
  private:
-  std::unordered_map<std::type_index, size_t> index_;
-  std::vector<std::shared_ptr<void>> items_;
+  struct Item {
+    size_t slot;
+    std::shared_ptr<void> owned;
+  };
+  std::vector<void*> by_slot_;  // by slot; null while not made in this context
+  std::vector<Item> items_;     // in order of creation
 };
 
 }  // namespace platform

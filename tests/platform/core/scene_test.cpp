@@ -417,6 +417,21 @@ TEST_F(SceneTest, CopyOfAnObjectKeepsItsFieldsAndRemapsInnerReferences) {
   EXPECT_EQ(hc->count_at_awake, 42);
   EXPECT_EQ(hc->parent_at_awake, "(none)");
   EXPECT_EQ(DumpObject(copy), DumpObject(root));
+
+  // A template for many copies is refused while the object refers outside itself; without
+  // that, its copies are the object as it was when the template was made.
+  EXPECT_EQ(TemplateOf(root), nullptr);
+  ch->target = nullptr;
+  const std::string then = DumpObject(root);
+  auto once = TemplateOf(root);
+  ASSERT_NE(once, nullptr);
+  h->count = 7;
+  for (int i = 0; i < 2; ++i) {
+    GameObject* later = Instantiate(once);
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(DumpObject(later), then);
+    EXPECT_EQ(later->GetComponent<Holder>()->target.Get(), later->children()[0]);
+  }
   EXPECT_TRUE(log_.entries().empty());
 }
 
