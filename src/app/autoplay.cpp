@@ -242,8 +242,11 @@ GameObject* Autoplay::ChooseInCafe() {
   const float skill = options_.skill;
   const bool careless = Random01() < 0.5f * (1.f - skill);
 
-  std::vector<Choice> choices;
-  std::vector<Table*> free_tables;
+  // Lists kept between looks: the bot looks every few frames and allocates nothing for it.
+  std::vector<Choice>& choices = choices_;
+  std::vector<Table*>& free_tables = free_tables_;
+  choices.clear();
+  free_tables.clear();
   for (const auto& h : pc->tables)
     if (Table* t = h.Get(); t && Usable(t->gameObject()) && t->state == TableState::FREE)
       free_tables.push_back(t);
@@ -274,11 +277,13 @@ GameObject* Autoplay::ChooseInCafe() {
   game::Waiter* waiter = game::Waiter::Instance();
   if (waiter && !waiter->IsMoving()) {
     const Vec3 at = waiter->transform().position();
-    std::vector<game::Dish*> held;
+    std::vector<game::Dish*>& held = held_;
+    held.clear();
     for (const auto& hand : waiter->hands_dishes)
       if (hand.is_busy && hand.dish.Get()) held.push_back(hand.dish.Get());
     // The foods guests at tables still wait for, minus those already in hand.
-    std::vector<const Customer*> hungry;
+    std::vector<const Customer*>& hungry = hungry_;
+    hungry.clear();
     for (const auto& th : pc->tables) {
       Table* table = th.Get();
       if (!table || !Usable(table->gameObject())) continue;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -10,6 +11,11 @@
 namespace platform {
 class GameObject;
 }
+namespace game {
+class Customer;
+class Dish;
+class Table;
+}  // namespace game
 
 namespace app {
 
@@ -65,6 +71,10 @@ class Autoplay : public platform::Component {
   // One visit of the catalog per day's results.
   bool shopped_ = false;
   std::string last_scene_;
+  std::vector<Choice> choices_;
+  std::vector<game::Table*> free_tables_;
+  std::vector<game::Dish*> held_;
+  std::vector<const game::Customer*> hungry_;
 };
 
 }  // namespace app
