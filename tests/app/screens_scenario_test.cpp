@@ -115,5 +115,30 @@ TEST_F(ScreensScenario, StoredMoneyIsTracedWhenTheNextRunReadsIt) {
             0);
 }
 
+// A child who taps a flag hears the greeting again in the new language; the language already
+// spoken says nothing more.
+TEST_F(ScreensScenario, ChoosingAnotherFlagGreetsInThatLanguage) {
+  constexpr const char* kFlags =
+      "Canvas/SafeArea/LanguageSettings/LanguageMenu/LanguagePanel/View/Content/";
+  const RunResult r = RunScript(std::string(R"([
+    {"until": {"type": "sound", "event": "complete", "name": "hp-1"}, "timeout": 20},
+    {"tap": "Canvas/SafeArea/LanguageSettings/LangButton"},
+    {"wait": 1},
+    {"tap": ")") + kFlags + R"(English"},
+    {"wait": 2},
+    {"tap": ")" + kFlags + R"(Russian"},
+    {"wait": 2}
+  ])");
+  ASSERT_EQ(r.status, kExitOk) << r.err;
+  std::vector<int> greetings;  // the language stored before each greeting
+  int language = -1;
+  for (const Event& e : ParseTrace(ReadText(Path("trace.jsonl")))) {
+    if (e["type"] == "pref" && e["key"] == "CurrentLanguage") language = e["value"];
+    if (e["type"] == "sound" && e["event"] == "start" && e["name"] == "hp-1")
+      greetings.push_back(language);
+  }
+  EXPECT_EQ(greetings, (std::vector<int>{10, 30}));
+}
+
 }  // namespace
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "game/map_menu/menu_controller.h"
 
+#include "framework/localization/localization_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/button_controller.h"
@@ -47,7 +48,14 @@ void MenuController::Awake() {
 }
 
 void MenuController::OnDestroy() {
+  if (language_listener_) framework::Languages::UnsubscribeOnLangChange(language_listener_);
   UnregisterInstance(this);
+}
+
+void MenuController::OnLanguageReady(framework::Language lang) {
+  if (lang == greeted_in_ || first) return;
+  greeted_in_ = lang;
+  AudioController::PlaySound("hp-1", StreamGroup::FX, 1.f);
 }
 
 void MenuController::Start() {
@@ -89,6 +97,12 @@ void MenuController::Init() {
   // Once per loaded menu: a menu scene loaded anew greets again.
   if (first) AudioController::PlaySound("hp-1", StreamGroup::FX, 1.f);
   first = false;
+  greeted_in_ = framework::LocalizationManager::GetLanguage();
+  if (!language_listener_) {
+    language_listener_ =
+        framework::Languages::LangListener::Bind(this, &MenuController::OnLanguageReady);
+    framework::Languages::SubscribeOnLangChange(language_listener_);
+  }
 }
 
 void MenuController::Release() {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/localization/languages.h"
 #include "game/frame/base_controller.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/handle.h"
@@ -45,6 +46,12 @@ class MenuController : public BaseController {
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  // A child who taps a flag hears the greeting in the new language as soon as it is ready.
+  void OnLanguageReady(framework::Language lang);
+  framework::Language greeted_in_ = framework::Language::None;
+  framework::Languages::LangListener language_listener_;
 };
 
 }  // namespace game
