@@ -9,6 +9,7 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/playground_controller.h"
+#include "game/frame/scenes.h"
 #include "game/map_menu/map_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
@@ -132,7 +133,7 @@ void Autoplay::Update() {
     return;
   }
   const double now = Now();
-  const std::string scene = platform::SceneManager::GetActiveScene().name();
+  const game::Scenes scene = game::ParseScene(platform::SceneManager::GetActiveScene().name());
   if (scene != last_scene_) {
     last_scene_ = scene;
     next_think_ = std::max(next_think_, now + kSettleTime);
@@ -141,18 +142,25 @@ void Autoplay::Update() {
 
   GameObject* target = nullptr;
   bool in_cafe = false;
-  if (scene == "StartMenu") {
-    target = ChooseInMenu();
-  } else if (scene == "Map") {
-    target = ChooseOnMap();
-  } else if (scene == "Catalog") {
-    target = ChooseInCatalog();
-  } else if (scene == "PlayGround") {
-    target = ChooseOnResults();
-    if (!target) {
-      target = ChooseInCafe();
-      in_cafe = true;
-    }
+  switch (scene) {
+    case game::Scenes::StartMenu:
+      target = ChooseInMenu();
+      break;
+    case game::Scenes::Map:
+      target = ChooseOnMap();
+      break;
+    case game::Scenes::Catalog:
+      target = ChooseInCatalog();
+      break;
+    case game::Scenes::PlayGround:
+      target = ChooseOnResults();
+      if (!target) {
+        target = ChooseInCafe();
+        in_cafe = true;
+      }
+      break;
+    default:
+      break;
   }
   if (!target) {
     next_think_ = now + 0.1;
@@ -250,6 +258,7 @@ GameObject* Autoplay::ChooseInCafe() {
   for (const auto& h : pc->tables)
     if (Table* t = h.Get(); t && Usable(t->gameObject()) && t->state == TableState::FREE)
       free_tables.push_back(t);
+  const std::vector<Customer*> line = pc->WaitingTableCustomers();
 
   // Seating needs no waiter: a guest, then a free table.
   if (!free_tables.empty()) {
@@ -258,18 +267,19 @@ GameObject* Autoplay::ChooseInCafe() {
       Table* table = careless ? free_tables[random_() % free_tables.size()] : free_tables.front();
       return table->gameObject();
     }
-    // Only a guest who stands in line and can be seen takes a tap.
-    std::vector<Customer*> line = pc->WaitingTableCustomers();
-    std::erase_if(line, [](const Customer* c) {
+    // Only a guest who stands in line and can be seen takes a tap; the one who has waited
+    // longest, at the front, is the most impatient.
+    std::vector<Customer*>& visible = visible_;
+    visible.clear();
+    for (Customer* c : line) {
       Vec2 p;
       std::string unused;
-      return c->state != CustomerState::WAITING_TABLE || !Usable(c->gameObject()) ||
-             !TapPoint(*c->gameObject(), p, unused) || !OnScreen(p);
-    });
-    if (!line.empty()) {
-      // The one who has waited longest is the most impatient.
-      Customer* guest = line.front();
-      if (careless) guest = line[random_() % line.size()];
+      if (c->state == CustomerState::WAITING_TABLE && Usable(c->gameObject()) &&
+          TapPoint(*c->gameObject(), p, unused) && OnScreen(p))
+        visible.push_back(c);
+    }
+    if (!visible.empty()) {
+      Customer* guest = careless ? visible[random_() % visible.size()] : visible.front();
       choices.push_back({guest->gameObject(), 200});
     }
   }
@@ -277,12 +287,20 @@ GameObject* Autoplay::ChooseInCafe() {
   game::Waiter* waiter = game::Waiter::Instance();
   if (waiter && !waiter->IsMoving()) {
     const Vec3 at = waiter->transform().position();
+    auto urgency = [](const Customer* c) { return (1.f - c->patients) * 40; };
     std::vector<game::Dish*>& held = held_;
     held.clear();
     for (const auto& hand : waiter->hands_dishes)
       if (hand.is_busy && hand.dish.Get()) held.push_back(hand.dish.Get());
-    // The foods guests at tables still wait for, minus those already in hand.
+    auto holds = [&held](const Customer* c) {
+      return std::any_of(held.begin(), held.end(), [c](const game::Dish* d) {
+        return d->CompareDish(c->target_dish.sprite);
+      });
+    };
+    // Seated guests waiting for their food; those whose dish is not yet in hand are hungry.
+    std::vector<const Customer*>& ordering = ordering_;
     std::vector<const Customer*>& hungry = hungry_;
+    ordering.clear();
     hungry.clear();
     for (const auto& th : pc->tables) {
       Table* table = th.Get();
@@ -290,22 +308,19 @@ GameObject* Autoplay::ChooseInCafe() {
       const float distance = Distance(at, table->transform().position());
       if (table->state == TableState::CLEANING) {
         float score = 100 + table->money / 10.f;
-        if (free_tables.empty() && !pc->WaitingTableCustomers().empty()) score += 60;
+        if (free_tables.empty() && !line.empty()) score += 60;
         choices.push_back({table->gameObject(), score - 4 * distance});
         continue;
       }
       for (const auto& ch : table->customers) {
         const Customer* c = ch.Get();
         if (!c) continue;
-        const float urgency = (1.f - c->patients) * 40;
         if (c->state == CustomerState::WAITING_WAITER) {
-          choices.push_back({table->gameObject(), 120 + urgency - 4 * distance});
+          choices.push_back({table->gameObject(), 120 + urgency(c) - 4 * distance});
         } else if (c->state == CustomerState::WAITING_ORDER) {
-          const bool in_hand = std::any_of(held.begin(), held.end(), [c](const game::Dish* d) {
-            return d->CompareDish(c->target_dish.sprite);
-          });
-          if (in_hand)
-            choices.push_back({table->gameObject(), 150 + urgency - 4 * distance});
+          ordering.push_back(c);
+          if (holds(c))
+            choices.push_back({table->gameObject(), 150 + urgency(c) - 4 * distance});
           else
             hungry.push_back(c);
         }
@@ -317,30 +332,23 @@ GameObject* Autoplay::ChooseInCafe() {
         if (!place || !Usable(place->gameObject()) || !place->CanTakeFromBar()) continue;
         const game::Dish* dish = place->GetDish();
         if (!dish) continue;
-        for (const Customer* c : hungry) {
-          if (!dish->CompareDish(c->target_dish.sprite)) continue;
-          const float urgency = (1.f - c->patients) * 40;
-          const float distance = Distance(at, place->transform().position());
-          choices.push_back({place->gameObject(), 110 + urgency - 4 * distance});
-          break;
-        }
+        const auto wants = std::find_if(hungry.begin(), hungry.end(), [dish](const Customer* c) {
+          return dish->CompareDish(c->target_dish.sprite);
+        });
+        if (wants != hungry.end())
+          choices.push_back(
+              {place->gameObject(),
+               110 + urgency(*wants) - 4 * Distance(at, place->transform().position())});
       }
     }
     // A dish nobody waits for any more only fills a hand.
-    for (const game::Dish* d : held) {
-      const bool wanted = std::any_of(pc->tables.begin(), pc->tables.end(), [d](const auto& th) {
-        const Table* t = th.Get();
-        if (!t) return false;
-        return std::any_of(t->customers.begin(), t->customers.end(), [d](const auto& ch) {
-          const Customer* c = ch.Get();
-          return c && c->state == CustomerState::WAITING_ORDER &&
-                 d->CompareDish(c->target_dish.sprite);
-        });
-      });
-      if (wanted) continue;
+    const bool unwanted = std::any_of(held.begin(), held.end(), [&ordering](const game::Dish* d) {
+      return std::none_of(ordering.begin(), ordering.end(),
+                          [d](const Customer* c) { return d->CompareDish(c->target_dish.sprite); });
+    });
+    if (unwanted) {
       if (GameObject* basket = FindByPath("Cafe/Wastebasket"); Usable(basket))
         choices.push_back({basket, 90 - 4 * Distance(at, basket->transform().position())});
-      break;
     }
   }
   if (choices.empty()) return nullptr;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <random>
-#include <string>
 #include <vector>
 
+#include "game/frame/scenes.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
 
@@ -70,10 +70,12 @@ class Autoplay : public platform::Component {
   platform::Vec2 pressed_at_{};
   // One visit of the catalog per day's results.
   bool shopped_ = false;
-  std::string last_scene_;
+  game::Scenes last_scene_ = game::Scenes::None;
   std::vector<Choice> choices_;
   std::vector<game::Table*> free_tables_;
   std::vector<game::Dish*> held_;
+  std::vector<game::Customer*> visible_;
+  std::vector<const game::Customer*> ordering_;
   std::vector<const game::Customer*> hungry_;
 };
 
