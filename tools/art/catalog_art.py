@@ -58,28 +58,19 @@ def from_cafe(rel, comment):
     return svg(260, 260, body, comment)
 
 
-def table_1():
-    return from_cafe("furniture/table_1", "Table, level 1: the cafe's cream table with mint legs.")
+# item: what the cafe's picture of it shows
+FURNITURE = {
+    "table_1": "Table, level 1: the cafe's cream table with mint legs.",
+    "table_2": "Table, level 2: the cafe's round table with pink legs.",
+    "table_3": "Table, level 3: the cafe's pedestal table, golden rim.",
+    "chair_1": "Chair, level 1: the cafe's pink chair with a heart back.",
+    "chair_2": "Chair, level 2: the cafe's mint chair, striped cushion.",
+    "chair_3": "Chair, level 3: the cafe's lemon armchair.",
+}
 
 
-def table_2():
-    return from_cafe("furniture/table_2", "Table, level 2: the cafe's round table with pink legs.")
-
-
-def table_3():
-    return from_cafe("furniture/table_3", "Table, level 3: the cafe's pedestal table, golden rim.")
-
-
-def chair_1():
-    return from_cafe("furniture/chair_1", "Chair, level 1: the cafe's pink chair with a heart back.")
-
-
-def chair_2():
-    return from_cafe("furniture/chair_2", "Chair, level 2: the cafe's mint chair, striped cushion.")
-
-
-def chair_3():
-    return from_cafe("furniture/chair_3", "Chair, level 3: the cafe's lemon armchair.")
+def furniture(name):
+    return lambda: from_cafe("furniture/" + name, FURNITURE[name])
 
 
 # ---- skates -----------------------------------------------------------------------------------
@@ -318,8 +309,7 @@ def deco_carpet():
 
 
 ITEMS = {
-    "table_1": table_1, "table_2": table_2, "table_3": table_3,
-    "chair_1": chair_1, "chair_2": chair_2, "chair_3": chair_3,
+    **{name: furniture(name) for name in FURNITURE},
     "skates_1": skate_1, "skates_2": skate_2, "skates_3": skate_3,
     "chef_1": chef_raccoon, "chef_2": chef_pig, "chef_3": chef_cat,
     "entertainment_1": fun_gramophone, "entertainment_2": fun_aquarium, "entertainment_3": fun_parrot,
