@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "app/autoplay.h"
-#include "game/frame/playground_controller.h"
+#include "game/round/playground_controller.h"
 #include "platform/core/prefs.h"
 
 #include "alloc_counter.h"

@@ -4,11 +4,11 @@
 
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/motion/movement_controller.h"
 #include "game/motion/q_virtual.h"
 #include "game/round/customer_skin.h"
 #include "game/round/customer_ways.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/waiter.h"

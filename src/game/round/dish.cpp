@@ -1,8 +1,8 @@
 #include "game/round/dish.h"
 
-#include "game/frame/playground_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "platform/core/scene_file.h"

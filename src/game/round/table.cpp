@@ -4,10 +4,10 @@
 
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/round/coins.h"
 #include "game/round/customer.h"
 #include "game/round/dish.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/waiter.h"
 #include "game/upgrades/upgrades.h"

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "game/audio/audio_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/upgrades/finger_tip.h"

@@ -1,4 +1,4 @@
-#include "game/frame/playground_controller.h"
+#include "game/round/playground_controller.h"
 
 #include <algorithm>
 #include <cmath>
