@@ -57,7 +57,7 @@ struct Days {
     allocs += AllocationCount() - before;
     frames += n;
     won += pc.day_won;
-    guests += pc.customers_created;
+    guests += pc.arrivals().customers_created;
     ++days;
   }
 

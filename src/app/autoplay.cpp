@@ -258,7 +258,7 @@ GameObject* Autoplay::ChooseInCafe() {
   for (const auto& h : pc->tables)
     if (Table* t = h.Get(); t && Usable(t->gameObject()) && t->state == TableState::FREE)
       free_tables.push_back(t);
-  const std::vector<Customer*> line = pc->WaitingTableCustomers();
+  const std::vector<Customer*> line = pc->arrivals().WaitingTableCustomers();
 
   // Seating needs no waiter: a guest, then a free table.
   if (!free_tables.empty()) {
@@ -327,7 +327,7 @@ GameObject* Autoplay::ChooseInCafe() {
       }
     }
     if (waiter->CanTakeDish()) {
-      for (const auto& ph : pc->bar_places) {
+      for (const auto& ph : pc->kitchen().bar_places) {
         game::BarPlace* place = ph.Get();
         if (!place || !Usable(place->gameObject()) || !place->CanTakeFromBar()) continue;
         const game::Dish* dish = place->GetDish();

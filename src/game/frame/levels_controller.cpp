@@ -14,6 +14,11 @@ LevelsController* LevelsController::Instance() {
   return LiveInstance<LevelsController>();
 }
 
+int LevelsController::CurrentDay() {
+  const LevelsController* levels = Instance();
+  return levels ? levels->current_level : 0;
+}
+
 void LevelsController::Awake() {
   if (RegisterInstanceUnlessLive(this)) Init();
 }

@@ -13,6 +13,8 @@ class LevelsController : public platform::Component {
   static constexpr int levels_per_location = 7;
 
   static LevelsController* Instance();
+  // The index of the day being played (0 for the first), 0 when the scene has no day counter.
+  static int CurrentDay();
   static int LevelsPerLocation() { return levels_per_location; }
 
   int current_level = 0;

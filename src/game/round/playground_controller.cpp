@@ -1,10 +1,6 @@
 #include "game/round/playground_controller.h"
 
-#include <algorithm>
-#include <cmath>
-#include <functional>
 #include <string>
-#include <utility>
 
 #include "framework/analytics/analytics_manager.h"
 #include "framework/localization/localization_manager.h"
@@ -30,11 +26,8 @@
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/finger_tip.h"
 #include "game/upgrades/upgrades.h"
-#include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
-#include "platform/core/resources.h"
-#include "platform/core/scene_file.h"
 #include "platform/core/time.h"
 #include "platform/motion/tween_builders.h"
 #include "platform/render/sprite_renderer.h"
@@ -53,25 +46,25 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("target_text", target_text);
   f.Field("bank_text", bank_text);
   f.Field("music", music);
-  f.Field("customers_group", customers_group);
+  f.Field("customers_group", arrivals_.customers_group);
   f.Field("cash_register", cash_register);
   f.Field("money_text", money_text);
   f.Field("tables", tables);
   f.Field("flowers", flowers);
   f.Field("arrow_group", arrow_group);
-  f.Field("food", food);
-  f.Field("bar_places", bar_places);
-  f.Field("dishes_group", dishes_group);
-  f.Field("dish_template", dish_template);
-  f.Field("new_dish_sound", new_dish_sound);
-  f.Field("tumbos_chef_animation", tumbos_chef_animation);
-  f.Field("coocking_smoke", coocking_smoke);
-  f.Field("cookCooking", cookCooking);
-  f.Field("chefSkins", chefSkins);
-  f.Field("min_customer_spawn_time", min_customer_spawn_time);
-  f.Field("max_customer_spawn_time", max_customer_spawn_time);
-  f.Field("extra_customer_spawn_time", extra_customer_spawn_time);
-  f.Field("customer_dy", customer_dy);
+  f.Field("food", kitchen_.food);
+  f.Field("bar_places", kitchen_.bar_places);
+  f.Field("dishes_group", kitchen_.dishes_group);
+  f.Field("dish_template", kitchen_.dish_template);
+  f.Field("new_dish_sound", kitchen_.new_dish_sound);
+  f.Field("tumbos_chef_animation", kitchen_.tumbos_chef_animation);
+  f.Field("coocking_smoke", kitchen_.coocking_smoke);
+  f.Field("cookCooking", kitchen_.cookCooking);
+  f.Field("chefSkins", decorations_.chefSkins);
+  f.Field("min_customer_spawn_time", arrivals_.min_customer_spawn_time);
+  f.Field("max_customer_spawn_time", arrivals_.max_customer_spawn_time);
+  f.Field("extra_customer_spawn_time", arrivals_.extra_customer_spawn_time);
+  f.Field("customer_dy", arrivals_.customer_dy);
   f.Field("start_group", start_group);
   f.Field("start_day_text", start_day_text);
   f.Field("start_money_text", start_money_text);
@@ -79,17 +72,17 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("closed_table", closed_table);
   f.Field("collect_all_money_anim", collect_all_money_anim);
   f.Field("collect_all_money_text", collect_all_money_text);
-  f.Field("plants", plants);
-  f.Field("picture", picture);
-  f.Field("curtains", curtains);
-  f.Field("carpet", carpet);
-  f.Field("entertainment", entertainment);
-  f.Field("entertainments", entertainments);
-  f.Field("lamps", lamps);
-  f.Field("simple_lamp_sprite", simple_lamp_sprite);
-  f.Field("new_lamp_sprite", new_lamp_sprite);
-  f.Field("parrot_animation", parrot_animation);
-  f.Field("parrotSounds", parrotSounds);
+  f.Field("plants", decorations_.plants);
+  f.Field("picture", decorations_.picture);
+  f.Field("curtains", decorations_.curtains);
+  f.Field("carpet", decorations_.carpet);
+  f.Field("entertainment", decorations_.entertainment);
+  f.Field("entertainments", decorations_.entertainments);
+  f.Field("lamps", decorations_.lamps);
+  f.Field("simple_lamp_sprite", decorations_.simple_lamp_sprite);
+  f.Field("new_lamp_sprite", decorations_.new_lamp_sprite);
+  f.Field("parrot_animation", decorations_.parrot_animation);
+  f.Field("parrotSounds", decorations_.parrotSounds);
 }
 
 void PlaygroundController::Awake() {
@@ -117,8 +110,9 @@ void PlaygroundController::Init() {
   // The levels must be read before the cafe asks for them, whichever Start runs first.
   CatalogContrloller::EnsureUpgradesLoaded();
   MoneyController::StoreWhenScreenObscured(true);
-  chef_animation = tumbos_chef_animation;
-  if (platform::SkeletonAnimation* chef = chef_animation.Get()) chef->gameObject()->SetActive(true);
+  kitchen_.chef_animation = kitchen_.tumbos_chef_animation;
+  if (platform::SkeletonAnimation* chef = kitchen_.chef_animation.Get())
+    chef->gameObject()->SetActive(true);
 
   game_ready = false;
   StartIntro();
@@ -131,8 +125,7 @@ void PlaygroundController::Init() {
   day_won = false;
   if (auto* arrow = arrow_group.Get()) arrow->SetActive(false);
 
-  const LevelsController* levels = LevelsController::Instance();
-  const int day = levels ? levels->current_level : 0;
+  const int day = LevelsController::CurrentDay();
   hint_number = 0;
   is_hint_active = day == 0;
   if (auto* t = collect_all_money_text.Get()) t->color.a = 0;
@@ -148,11 +141,9 @@ void PlaygroundController::Init() {
       table->SetFlowers(flowers[platform::Random::Range(0, int(flowers.size()))]);
   }
   SetupLevel();
-  ResetCustomerSpawnTime(true);
-  customers.clear();
-  customers_created = 0;
-  order_dishes.clear();
-  dishes.clear();
+  arrivals_.ResetCustomerSpawnTime(true);
+  arrivals_.Clear();
+  kitchen_.Clear();
   selected_customer = nullptr;
   UpdateMoney();
   if (auto* t = bank_text.Get()) t->text = "$ " + std::to_string(MoneyController::BankMoney());
@@ -161,9 +152,9 @@ void PlaygroundController::Init() {
   if (auto* clock = TimeController::Instance()) clock->Init(failed_times_for_round);
   if (!music.empty()) AudioController::PlayMusic(music, 0.4f, true);
   if (auto* sign = closed_table.Get()) sign->SetActive(false);
-  parrotTimer = 0;
+  decorations_.parrotTimer = 0;
   is_closed = false;
-  SetIdleChefState();
+  kitchen_.SetIdleChefState();
 
   std::string line = "Cafe day " + std::to_string(day + 1) + ": target " +
                      std::to_string(MoneyController::LevelMoney()) + ", bank " +
@@ -213,12 +204,12 @@ void PlaygroundController::StartIntro() {
 
 void PlaygroundController::SetupLevel() {
   const LevelsController* levels = LevelsController::Instance();
-  const int day = levels ? levels->current_level : 0;
+  const int day = LevelsController::CurrentDay();
   const Level params =
       levels ? levels->GetCurrentLevelParams() : LevelsController::CreateLevel(8, 14, 22, 35);
-  min_customer_spawn_time = params.min_customer_spawn_time;
-  max_customer_spawn_time = params.max_customer_spawn_time;
-  extra_customer_spawn_time = params.extra_cutomer_spawn_time;
+  arrivals_.min_customer_spawn_time = params.min_customer_spawn_time;
+  arrivals_.max_customer_spawn_time = params.max_customer_spawn_time;
+  arrivals_.extra_customer_spawn_time = params.extra_cutomer_spawn_time;
   MoneyController::LevelMoney(params.target_sum);
 
   using framework::LocalizationManager;
@@ -236,9 +227,8 @@ void PlaygroundController::SetupLevel() {
 }
 
 void PlaygroundController::SendAnalytics() {
-  const LevelsController* levels = LevelsController::Instance();
-  const int day = levels ? levels->current_level : 0;
-  framework::AnalyticsManager::Log(framework::AnalyticsEvents::LogScreen, std::to_string(day + 1));
+  framework::AnalyticsManager::Log(framework::AnalyticsEvents::LogScreen,
+                                   std::to_string(LevelsController::CurrentDay() + 1));
 }
 
 void PlaygroundController::SetupTables() {
@@ -247,44 +237,8 @@ void PlaygroundController::SetupTables() {
 }
 
 void PlaygroundController::SetupDecorations() {
-  const Upgrades* u = Upgrades::Instance();
-  const int decorations = u ? u->DecorationsLevel() : 0;
-  const int fun = u ? u->EntertainmentLevel() : 0;
-  auto show = [](const platform::Handle<platform::GameObject>& h, bool on) {
-    if (platform::GameObject* go = h.Get()) go->SetActive(on);
-  };
-  show(plants, decorations > 1);
-  for (const auto& h : lamps)
-    if (platform::SpriteRenderer* lamp = h.Get())
-      lamp->sprite = decorations > 3 ? new_lamp_sprite : simple_lamp_sprite;
-  show(picture, decorations > 2);
-  show(curtains, decorations > 4);
-  show(carpet, decorations > 5);
-  show(entertainment, fun > 0);
-  for (size_t i = 0; i < entertainments.size(); ++i)
-    show(entertainments[i], fun == int(i) + 1);
-  SetupChef();
-}
-
-void PlaygroundController::SetupChef() {
-  platform::SkeletonAnimation* chef = chef_animation.Get();
-  if (chef) {
-    const Upgrades* u = Upgrades::Instance();
-    const int level = u ? u->ChefsLevel() : 1;
-    chef->gameObject()->SetActive(level > 0);
-    if (level > 0 && level <= int(chefSkins.size())) {
-      if (platform::Skeleton* skeleton = chef->skeleton()) {
-        skeleton->SetSkin(chefSkins[level - 1]);
-        skeleton->SetToSetupPose();
-      }
-    }
-  }
-  if (auto* smoke = coocking_smoke.Get()) smoke->Stop();
-}
-
-void PlaygroundController::ResetCustomerSpawnTime(bool start) {
-  customer_spawn_time = platform::Random::Range(min_customer_spawn_time, max_customer_spawn_time);
-  current_time = start ? customer_spawn_time - platform::Random::Range(0.f, 1.5f) : 0.f;
+  decorations_.Setup(kitchen_.chef_animation.Get());
+  kitchen_.StopSmoke();
 }
 
 void PlaygroundController::Process() {
@@ -292,90 +246,23 @@ void PlaygroundController::Process() {
   const float dt = platform::Time::deltaTime();
   if (auto* clock = TimeController::Instance()) clock->Process();
   if (Waiter* waiter = Waiter::Instance()) waiter->Process();
-  stepped_guests_.assign(customers.begin(), customers.end());
+  stepped_guests_.assign(arrivals_.customers.begin(), arrivals_.customers.end());
   for (const auto& h : stepped_guests_)
     if (Customer* c = h.Get()) c->Process();
-  Cook(dt);
+  kitchen_.Cook(dt, [this] { DishMade(); });
   if (HasSelectedCustomer()) UpdateArrowPosition();
-  ProcessParrot(dt);
+  decorations_.ProcessParrot(dt);
   const TimeController* clock = TimeController::Instance();
   if (clock && clock->IsDayOver()) {
     ProcessClosing();
     return;
   }
-  ProcessArrivals(dt);
-}
-
-void PlaygroundController::ProcessArrivals(float dt) {
-  current_time += dt;
-  if (current_time < customer_spawn_time) return;
-  const int free = FreeTablesCount();
-  const int waiting = CountCustomersWhere(IsWaitingForTable);
-  if (free <= waiting) {
-    // Everyone in line could not sit anyway: give the room a longer interval first.
-    if (customer_spawn_time != extra_customer_spawn_time) {
-      customer_spawn_time = extra_customer_spawn_time;
-      return;
-    }
-    const LevelsController* levels = LevelsController::Instance();
-    const int day = levels ? levels->current_level : 0;
-    if (day <= 9 && EatingCustomersCount() <= waiting) return;
-  }
-  SpawnCustomer();
-  ResetCustomerSpawnTime(false);
-}
-
-void PlaygroundController::SpawnCustomer() {
-  Customer* first = CreateCustomer();
-  if (!first) return;
-  const float x = WaitingCustomersPositions(false);
-  const LevelsController* levels = LevelsController::Instance();
-  const int day = levels ? levels->current_level : 0;
-  Customer* second = nullptr;
-  if (platform::Random::value() > 0.75f && day != 0) second = CreateCustomer();
-  if (second) {
-    first->Init(x, customer_dy + 0.5f, 1, second);
-    second->Init(x, customer_dy - 0.5f, -1.5f, first);
-    customers.push_back(first);
-    customers.push_back(second);
-  } else {
-    first->Init(x, customer_dy, -1, nullptr);
-    customers.push_back(first);
-  }
-}
-
-void PlaygroundController::ProcessParrot(float dt) {
-  const Upgrades* u = Upgrades::Instance();
-  if (!u || u->EntertainmentLevel() != 3) return;
-  if (parrotTimer > 0) {
-    parrotTimer -= dt;
-    return;
-  }
-  if (parrotSounds.empty()) {
-    parrotTimer = 3;
-    return;
-  }
-  const std::string& name =
-      parrotSounds[platform::Random::Range(0, std::min<int>(5, int(parrotSounds.size())))];
-  parrotSource = AudioController::PlaySound(name, StreamGroup::FX, 1.f);
-  const float talk = parrotSource.IsPlaying() ? parrotSource.TimeLeft() : 0.f;
-  parrotTimer = talk + 3;
-  platform::SkeletonAnimation* parrot = parrot_animation.Get();
-  if (!parrot) return;
-  // It turns to face the other way, and talks for as long as its sound lasts.
-  platform::Transform& t = parrot->gameObject()->transform();
-  platform::Vec3 e = t.localEulerAngles();
-  e.y = std::fmod(e.y - 180.f, 360.f);
-  t.SetLocalEulerAngles(e);
-  if (platform::AnimationState* st = parrot->state()) {
-    st->SetAnimation(0, "talk", true);
-    st->AddAnimation(0, "idle", true, std::max(talk, 0.5f));
-  }
+  arrivals_.Process(dt, [this] { return FreeTablesCount(); });
 }
 
 void PlaygroundController::ProcessClosing() {
   if (!is_closed) CloseCafe();
-  if (IsCustomerInsideCafe()) return;
+  if (arrivals_.IsCustomerInsideCafe()) return;
   if (IsTablesCleared()) {
     GameOver();
     EnableCollectAllMoney(false);
@@ -428,8 +315,7 @@ void PlaygroundController::EnableCollectAllMoney(bool enable) {
 void PlaygroundController::GameOver() {
   if (game_over) return;
   game_over = true;
-  const LevelsController* levels = LevelsController::Instance();
-  const int day = levels ? levels->current_level : 0;
+  const int day = LevelsController::CurrentDay();
   day_won = MoneyController::IsDaySuccessful();
   const int earned = MoneyController::DayMoney();
   MoneyController::EndDayAndSave();
@@ -463,9 +349,7 @@ void PlaygroundController::WinGame() {
   UpdateMoney();
   StopHint();
   AudioController::Release(StreamGroup::FX);
-  for (platform::Handle<Customer>& c : customers)
-    if (Customer* guest = c.Get()) guest->Release();
-  customers.clear();
+  arrivals_.ReleaseCustomers();
   GameOver();
 }
 
@@ -483,28 +367,8 @@ void PlaygroundController::StopDayRoutines() {
   start_fade_.Kill();
 }
 
-Customer* PlaygroundController::CreateCustomer() {
-  if (!customers_group.Alive()) {
-    platform::GameObject* group = platform::GameObject::Find("Customers");
-    customers_group = group ? group : platform::GameObject::Create("Customers");
-  }
-  auto original = platform::Resources::LoadTemplate("Customer");
-  platform::GameObject* obj =
-      original ? platform::Instantiate(original, customers_group.Get()) : nullptr;
-  Customer* c = obj ? obj->GetComponentInChildren<Customer>(true) : nullptr;
-  if (!c) {
-    platform::Log::Error("PlaygroundController: the resource \"Customer\" makes no customer");
-    if (obj) platform::Object::Destroy(obj);
-    return nullptr;
-  }
-  obj->SetName("Customer " + std::to_string(++customers_created));
-  return c;
-}
-
 void PlaygroundController::RemoveCustomer(Customer* customer) {
-  std::erase_if(customers, [customer](const platform::Handle<Customer>& h) {
-    return !h.Alive() || h.Get() == customer;
-  });
+  arrivals_.RemoveCustomer(customer);
   if (selected_customer.Get() == customer) ResetSelectedCustomer();
 }
 
@@ -525,68 +389,6 @@ void PlaygroundController::UpdateArrowPosition() {
   platform::GameObject* arrow = arrow_group.Get();
   if (c && arrow)
     arrow->transform().SetPosition(c->transform().position() + platform::Vec3{0, 3.5f, 0});
-}
-
-namespace {
-
-// A pair counts once, as its later member, when both of it qualify; half a pair not at all.
-void FoldPairs(std::vector<Customer*>& group, std::vector<Customer*>& marked) {
-  marked.clear();
-  auto is_marked = [&marked](const Customer* c) {
-    return std::find(marked.begin(), marked.end(), c) != marked.end();
-  };
-  for (Customer* c : group) {
-    Customer* partner = c->pair.Get();
-    if (partner && !is_marked(c) && !is_marked(partner)) marked.push_back(c);
-  }
-  std::erase_if(group, is_marked);
-}
-
-}  // namespace
-
-void PlaygroundController::CollectCustomersWhere(const std::function<bool(const Customer&)>& test,
-                                                 std::vector<Customer*>& group) const {
-  group.clear();
-  for (const auto& h : customers)
-    if (Customer* c = h.Get(); c && test(*c)) group.push_back(c);
-  FoldPairs(group, fold_marked_);
-}
-
-std::vector<Customer*> PlaygroundController::CustomersWhere(
-    const std::function<bool(const Customer&)>& test) const {
-  std::vector<Customer*> group;
-  CollectCustomersWhere(test, group);
-  return group;
-}
-
-int PlaygroundController::CountCustomersWhere(
-    const std::function<bool(const Customer&)>& test) const {
-  CollectCustomersWhere(test, count_group_);
-  return int(count_group_.size());
-}
-
-bool PlaygroundController::IsWaitingForTable(const Customer& c) {
-  return c.state == CustomerState::COMMING_IN || c.state == CustomerState::WAITING_TABLE;
-}
-
-std::vector<Customer*> PlaygroundController::WaitingTableCustomers() const {
-  return CustomersWhere(IsWaitingForTable);
-}
-
-int PlaygroundController::EatingCustomersCount() const {
-  // Nearly done: three quarters of the meal eaten.
-  return CountCustomersWhere([](const Customer& c) {
-    return c.state == CustomerState::EATING && c.timer > 0.75f * Customer::eating_time;
-  });
-}
-
-float PlaygroundController::WaitingCustomersPositions(bool reposition) {
-  const std::vector<Customer*> waiting = WaitingTableCustomers();
-  if (reposition) {
-    for (size_t i = 0; i < waiting.size(); ++i)
-      waiting[i]->StateCommingIn(GetPosByIndex(int(i)), false);
-  }
-  return GetPosByIndex(int(waiting.size()));
 }
 
 int PlaygroundController::FreeTablesCount() const {
@@ -615,128 +417,25 @@ void PlaygroundController::UpdateMoney() {
   if (auto* t = money_text.Get()) t->text = std::to_string(MoneyController::DayMoney());
 }
 
-const DishSprite& PlaygroundController::GetRandomFood() const {
-  static const DishSprite kNothing;
-  if (food.empty()) {
-    framework::KRYDebugExtensions::Warning(framework::KRYDebug::Game,
-                                           "PlaygroundController: the menu is empty");
-    return kNothing;
-  }
-  const Upgrades* u = Upgrades::Instance();
-  const int count = std::clamp(u ? u->ChefsDishesCount() : 1, 1, int(food.size()));
-  return food[platform::Random::Range(0, count)];
-}
-
 void PlaygroundController::AddOrder(const DishSprite& dish, Customer* customer) {
   if (is_hint_active && hint_number == 4) StopHint();
-  const Upgrades* u = Upgrades::Instance();
-  const float cook_time = u ? u->GetChefCoockingTime() : 6.f;
-  if (order_dishes.empty()) SetRandomCoockingState();
-  order_dishes.push_back({dish, cook_time, customer});
-  RoundTrace::Fields fields = {{"event", "ordered"}, {"food", dish.FoodName()}};
-  if (customer) fields.push_back({"customer", customer->gameObject()->name()});
-  RoundTrace::Emit("dish", std::move(fields));
-}
-
-void PlaygroundController::Cook(float dt) {
-  for (size_t i = order_dishes.size(); i-- > 0;) {
-    const float remaining = order_dishes[i].cook_time - dt;
-    if (remaining > 0) {
-      order_dishes[i].cook_time = remaining;
-      continue;
-    }
-    const OrderDish order = std::move(order_dishes[i]);
-    order_dishes.erase(order_dishes.begin() + long(i));
-    CreateDish(order.dish, order.cutomer.Get());
-    if (Customer* c = order.cutomer.Get())
-      if (auto* cloud = c->cloud_sprite_indicator.Get()) cloud->color = {0.8f, 0.8f, 0.2f, 1};
-    CheckOrderDishesCount();
-  }
+  kitchen_.AddOrder(dish, customer);
 }
 
 Dish* PlaygroundController::CreateDish(const DishSprite& sprite, Customer* customer) {
-  platform::GameObject* original = dish_template.Get();
-  if (original && dish_copy_of_.Get() != original) {
-    dish_copy_ = platform::TemplateOf(original);
-    dish_copy_of_ = original;
-  }
-  platform::GameObject* copy = nullptr;
-  if (dish_copy_)
-    copy = platform::Instantiate(dish_copy_, dishes_group.Get());
-  else if (original)  // a template that refers outside itself is copied afresh each time
-    copy = platform::Instantiate(original, dishes_group.Get());
-  Dish* dish = copy ? copy->GetComponentInChildren<Dish>(true) : nullptr;
-  if (!dish) {
-    framework::KRYDebugExtensions::Warning(framework::KRYDebug::Game,
-                                           "PlaygroundController: no dish template with a Dish");
-    if (copy) platform::Object::Destroy(copy);
-    return nullptr;
-  }
-  dish->customer = customer;
-  dish->Init(sprite);
-  dish->Trace("cooked");
-  BarPlace* place = nullptr;
-  if (FreeBarPlace(place)) dish->PutOnBar(place);
-  dishes.push_back(dish);
-  if (!new_dish_sound.empty()) AudioController::PlaySound(new_dish_sound, StreamGroup::FX);
-  if (is_hint_active && hint_number == 4) ShowHint();
+  Dish* dish = kitchen_.CreateDish(sprite, customer);
+  if (dish) DishMade();
   return dish;
 }
 
-bool PlaygroundController::FreeBarPlace(BarPlace*& place) const {
-  for (const auto& h : bar_places) {
-    BarPlace* p = h.Get();
-    if (p && !p->dish_exist) {
-      place = p;
-      return true;
-    }
-  }
-  place = nullptr;
-  return false;
-}
-
-void PlaygroundController::PlaceReadyDish() {
-  for (const auto& h : dishes) {
-    Dish* dish = h.Get();
-    if (!dish || !dish->ready) continue;
-    BarPlace* place = nullptr;
-    if (!FreeBarPlace(place)) return;
-    dish->PutOnBar(place);
-  }
-}
-
-void PlaygroundController::RemoveDish(Dish* dish) {
-  std::erase_if(dishes, [dish](const platform::Handle<Dish>& h) { return h.Get() == dish || !h; });
-  if (dish) dish->Release();
-}
-
-void PlaygroundController::SetRandomCoockingState() {
-  if (platform::SkeletonAnimation* chef = chef_animation.Get())
-    if (platform::AnimationState* st = chef->state()) st->SetAnimation(0, "cooking_2", true);
-  if (auto* smoke = coocking_smoke.Get()) smoke->Play();
-  sourceCooking.Stop();
-  if (!cookCooking.empty())
-    sourceCooking = framework::AudioControllerBase::Play({cookCooking}).Loop(true).Play();
-}
-
-void PlaygroundController::SetIdleChefState() {
-  if (auto* smoke = coocking_smoke.Get()) smoke->Stop();
-  sourceCooking.Stop();
-  if (platform::SkeletonAnimation* chef = chef_animation.Get())
-    if (platform::AnimationState* st = chef->state()) st->SetAnimation(0, "idle_cook", true);
-}
-
-void PlaygroundController::CheckOrderDishesCount() {
-  if (!order_dishes.empty())
-    SetRandomCoockingState();
-  else
-    SetIdleChefState();
+void PlaygroundController::DishMade() {
+  if (is_hint_active && hint_number == 4) ShowHint();
 }
 
 void PlaygroundController::Release() {
   MoneyController::SaveMoney();
-  parrotSource.Stop();
-  sourceCooking.Stop();
+  decorations_.StopParrot();
+  kitchen_.sourceCooking.Stop();
   StopDayRoutines();
   StopCoroutine(playHintSound);
   StopCoroutine(repeatHintSound);
@@ -745,13 +444,8 @@ void PlaygroundController::Release() {
   closed_drop_.Kill();
   for (const auto& t : tables)
     if (Table* table = t.Get()) table->Release();
-  for (const auto& d : dishes)
-    if (Dish* dish = d.Get()) dish->Release();
-  dishes.clear();
-  const std::vector<platform::Handle<Customer>> guests = customers;
-  for (const auto& h : guests)
-    if (Customer* c = h.Get()) c->Release();
-  customers.clear();
+  kitchen_.ReleaseDishes();
+  arrivals_.ReleaseCustomers();
   framework::AudioControllerBase::ReleaseLeaveMusic();
 }
 

@@ -1,18 +1,16 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "framework/audio/playing_sound.h"
 #include "game/frame/base_controller.h"
+#include "game/round/arrivals.h"
+#include "game/round/decorations.h"
 #include "game/round/dish.h"
+#include "game/round/kitchen.h"
 #include "platform/core/handle.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene_file.h"
-#include "platform/motion/particles.h"
-#include "platform/motion/skeleton_animation.h"
 #include "platform/motion/tween.h"
 
 namespace platform {
@@ -26,9 +24,9 @@ class BarPlace;
 class Customer;
 class Table;
 
-// The cafe screen's controller: the day's frame (the start panel, the target, the decorations
-// bought, closing time and the day's end), the kitchen (orders cook in parallel; finished dishes
-// go to the bar), the tables and the waiter.
+// The cafe screen's controller: the day's frame (the start panel, the target, closing time and
+// the day's end), the tables, the waiter and the first-day hints. It owns the kitchen, the
+// arrivals and the decorations, and declares their scene fields as its own.
 class PlaygroundController : public BaseController {
   RC_COMPONENT(PlaygroundController)
  public:
@@ -42,14 +40,6 @@ class PlaygroundController : public BaseController {
   platform::Handle<platform::GameObject> cash_register;  // where the coin bursts fly to
   int failed_times_for_round = 0;
 
-  // The day's parameters and arrival timing.
-  float min_customer_spawn_time = 5;
-  float max_customer_spawn_time = 5;
-  float extra_customer_spawn_time = 20;
-  float customer_spawn_time = 0;
-  float current_time = 0;
-  float customer_dy = 0.35f;
-
   // The start panel (a fading group), the closed sign and the collect-all-money prompt.
   platform::Handle<platform::GameObject> start_group;
   platform::Handle<platform::Text> start_day_text;
@@ -61,54 +51,27 @@ class PlaygroundController : public BaseController {
   bool collect_all_money_enabled = false;
   bool is_closed = false;
 
-  // Decorations, by the levels bought.
-  platform::Handle<platform::GameObject> plants;
-  platform::Handle<platform::GameObject> picture;
-  platform::Handle<platform::GameObject> curtains;
-  platform::Handle<platform::GameObject> carpet;
-  platform::Handle<platform::GameObject> entertainment;
-  std::vector<platform::Handle<platform::GameObject>> entertainments;  // one per level
-  std::vector<platform::Handle<platform::SpriteRenderer>> lamps;
-  platform::AssetRef<platform::Sprite> simple_lamp_sprite;
-  platform::AssetRef<platform::Sprite> new_lamp_sprite;
-  platform::Handle<platform::SkeletonAnimation> parrot_animation;
-  std::vector<std::string> parrotSounds;
-  float parrotTimer = 0;
-  framework::PlayingSound parrotSource;
-
   // The tip a customer leaves beyond the price, from its patience and the chair and
   // decoration levels.
   static int CalculateTips(int money, float patients);
 
-  // Tables and guests.
+  // Tables and the guest chosen to be seated.
   std::vector<platform::Handle<Table>> tables;
   std::vector<platform::AssetRef<platform::Sprite>> flowers;
-  std::vector<platform::Handle<Customer>> customers;
   platform::Handle<Customer> selected_customer;
-  // Guests are made from the resource "Customer", named in arrival order, under this object
-  // ("Customers", made when the scene has none).
-  platform::Handle<platform::GameObject> customers_group;
-  int customers_created = 0;
   platform::Handle<platform::GameObject> arrow_group;
   bool game_ready = false;
   bool game_over = false;
   bool is_hint_active = false;
   int hint_number = 0;
 
-  // Kitchen.
-  std::vector<DishSprite> food;
-  std::vector<platform::Handle<BarPlace>> bar_places;
-  std::vector<OrderDish> order_dishes;
-  std::vector<platform::Handle<Dish>> dishes;
-  platform::Handle<platform::GameObject> dishes_group;
-  platform::Handle<platform::GameObject> dish_template;
-  std::string new_dish_sound;
-  platform::Handle<platform::SkeletonAnimation> tumbos_chef_animation;
-  platform::Handle<platform::SkeletonAnimation> chef_animation;
-  platform::Handle<platform::ParticleEmitter> coocking_smoke;
-  std::string cookCooking;
-  framework::PlayingSound sourceCooking;
-  std::vector<std::string> chefSkins = {"RaccoonPapa", "PigPapa", "CatPapa"};
+  // The parts of the round it owns.
+  Kitchen& kitchen() { return kitchen_; }
+  const Kitchen& kitchen() const { return kitchen_; }
+  Arrivals& arrivals() { return arrivals_; }
+  const Arrivals& arrivals() const { return arrivals_; }
+  Decorations& decorations() { return decorations_; }
+  const Decorations& decorations() const { return decorations_; }
 
   void Init() override;
   void Process() override;
@@ -118,7 +81,6 @@ class PlaygroundController : public BaseController {
   void SetupTables();
   void SetupDecorations();
   void SendAnalytics();
-  void ResetCustomerSpawnTime(bool start = false);
 
   // Closing time and the day's end.
   void CloseCafe();
@@ -144,10 +106,6 @@ class PlaygroundController : public BaseController {
   platform::RoutineHandle playHintSound;
   platform::RoutineHandle repeatHintSound;
 
-  Customer* CreateCustomer();
-  // A new arrival: one guest, or from the second day on sometimes a pair, walking to the first
-  // free place in line.
-  void SpawnCustomer();
   // Called by a guest once it has walked out.
   void RemoveCustomer(Customer* customer);
   void SelectCustomer(Customer* customer);
@@ -155,31 +113,15 @@ class PlaygroundController : public BaseController {
   bool HasSelectedCustomer() const { return selected_customer.Alive(); }
   Customer* GetSelectedCastomer() const { return selected_customer.Get(); }
   void UpdateArrowPosition();
-  static float GetPosByIndex(int i) { return -6.f - 1.2f * i; }
-  std::vector<Customer*> WaitingTableCustomers() const;
-  // Groups nearly done eating.
-  int EatingCustomersCount() const;
-  float WaitingCustomersPositions(bool reposition = false);
   int FreeTablesCount() const;
-  bool IsFreeTables() const { return FreeTablesCount() > 0; }
   bool IsTablesCleared() const;
-  bool IsCustomerInsideCafe() const { return !customers.empty(); }
 
   void AddMoney(int amount);
   void UpdateMoney();
 
-  // Kitchen operations.
-  const DishSprite& GetRandomFood() const;
+  // The kitchen's operations that the first-day hints follow.
   void AddOrder(const DishSprite& dish, Customer* customer);
   Dish* CreateDish(const DishSprite& dish, Customer* customer = nullptr);
-  bool FreeBarPlace(BarPlace*& place) const;
-  void PlaceReadyDish();
-  void RemoveDish(Dish* dish);
-  void SetRandomCoockingState();
-  void SetIdleChefState();
-  void CheckOrderDishesCount();
-  // The cooking step of a frame.
-  void Cook(float dt);
 
   void Fields(platform::FieldVisitor& f) override;
 
@@ -190,25 +132,15 @@ class PlaygroundController : public BaseController {
   void OnDestroy() override;
 
  private:
-  void SetupChef();
   void StartIntro();
-  void ProcessParrot(float dt);
   void ProcessClosing();
-  void ProcessArrivals(float dt);
-  // The guests passing `test`, in arrival order, a pair counted as one group.
-  std::vector<Customer*> CustomersWhere(const std::function<bool(const Customer&)>& test) const;
-  // Their number, into lists kept between calls: the arrival step asks every frame.
-  int CountCustomersWhere(const std::function<bool(const Customer&)>& test) const;
-  void CollectCustomersWhere(const std::function<bool(const Customer&)>& test,
-                             std::vector<Customer*>& group) const;
-  static bool IsWaitingForTable(const Customer& c);
-  mutable std::vector<Customer*> count_group_, fold_marked_;
+  // After a dish is cooked: the hint that points to the bar.
+  void DishMade();
+  Kitchen kitchen_;
+  Arrivals arrivals_;
+  Decorations decorations_;
   // The guests stepped this frame: a guest may walk out (and leave the list) during its step.
   std::vector<platform::Handle<Customer>> stepped_guests_;
-  // The dish template read once for all the day's dishes (of the template object it was read
-  // from): reading it again for every dish was most of a cooked dish's cost.
-  std::shared_ptr<const platform::Template> dish_copy_;
-  platform::Handle<platform::GameObject> dish_copy_of_;
   void GoOnAfterDay();
   void StopDayRoutines();
   bool registered_ = false;

@@ -124,7 +124,7 @@ void Table::StateFree() {
   for (const auto& d : dishes) {
     if (Dish* dish = d.Get()) {
       dish->Trace("cleared");
-      if (pc) pc->RemoveDish(dish);
+      if (pc) pc->kitchen().RemoveDish(dish);
     }
   }
   if (money > 0) {
@@ -183,7 +183,7 @@ bool Table::OnTouchDown(platform::Vec2) {
     if (c->state == CustomerState::WAITING_TABLE) {
       c->StateMoving(this, false);
       pc->ResetSelectedCustomer();
-      pc->WaitingCustomersPositions(true);
+      pc->arrivals().WaitingCustomersPositions(true);
       SetState(TableState::BUSY);
     }
     return true;

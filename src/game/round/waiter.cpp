@@ -297,7 +297,7 @@ void Waiter::TakeDish(BarPlace* bar_place) {
     break;
   }
   bar_place->ResetDish();
-  if (pc) pc->PlaceReadyDish();
+  if (pc) pc->kitchen().PlaceReadyDish();
   TraceHands();
 }
 
@@ -330,7 +330,7 @@ void Waiter::ReleaseDishes() {
     if (Dish* dish = hand.dish.Get()) {
       dish->Trace("thrown");
       if (pc)
-        pc->RemoveDish(dish);
+        pc->kitchen().RemoveDish(dish);
       else
         dish->Release();
     }
