@@ -15,8 +15,9 @@ LevelsController* LevelsController::Instance() {
 }
 
 int LevelsController::CurrentDay() {
-  const LevelsController* levels = Instance();
-  return levels ? levels->current_level : 0;
+  if (const LevelsController* levels = Instance()) return levels->current_level;
+  const int stored = ReadStoredInt(level_save_key, 0);
+  return stored < 0 ? 0 : stored;
 }
 
 void LevelsController::Awake() {
