@@ -133,13 +133,7 @@ void PlaygroundController::Init() {
   if (CustomerWays* customer_ways = CustomerWays::Instance()) customer_ways->Init();
   if (Ways* ways = Ways::Instance()) ways->Init();
   if (Waiter* waiter = Waiter::Instance()) waiter->Init();
-  for (const auto& t : tables) {
-    Table* table = t.Get();
-    if (!table) continue;
-    table->Init();
-    if (!flowers.empty())
-      table->SetFlowers(flowers[platform::Random::Range(0, int(flowers.size()))]);
-  }
+  InitTables();
   SetupLevel();
   arrivals_.ResetCustomerSpawnTime(true);
   arrivals_.Clear();
@@ -156,6 +150,20 @@ void PlaygroundController::Init() {
   is_closed = false;
   kitchen_.SetIdleChefState();
 
+  AnnounceDay(day);
+}
+
+void PlaygroundController::InitTables() {
+  for (const auto& t : tables) {
+    Table* table = t.Get();
+    if (!table) continue;
+    table->Init();
+    if (!flowers.empty())
+      table->SetFlowers(flowers[platform::Random::Range(0, int(flowers.size()))]);
+  }
+}
+
+void PlaygroundController::AnnounceDay(int day) {
   std::string line = "Cafe day " + std::to_string(day + 1) + ": target " +
                      std::to_string(MoneyController::LevelMoney()) + ", bank " +
                      std::to_string(MoneyController::BankMoney());

@@ -133,16 +133,21 @@ class PlaygroundController : public BaseController {
 
  private:
   void StartIntro();
+  // Each table empty, with flowers picked at random.
+  void InitTables();
+  // The day's start line in the log and the trace.
+  void AnnounceDay(int day);
   void ProcessClosing();
   // After a dish is cooked: the hint that points to the bar.
   void DishMade();
+  void GoOnAfterDay();
+  void StopDayRoutines();
+
   Kitchen kitchen_;
   Arrivals arrivals_;
   Decorations decorations_;
   // The guests stepped this frame: a guest may walk out (and leave the list) during its step.
   std::vector<platform::Handle<Customer>> stepped_guests_;
-  void GoOnAfterDay();
-  void StopDayRoutines();
   bool registered_ = false;
   platform::RoutineHandle intro_voice_;
   platform::RoutineHandle start_fade_delay_;
