@@ -8,13 +8,13 @@
 #include "framework/panels/get_screen.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/frame/scenes.h"
 #include "game/map_menu/map_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
 #include "game/round/dish.h"
 #include "game/round/final_screen.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/waiter.h"
@@ -258,7 +258,7 @@ GameObject* Autoplay::ChooseInCafe() {
   for (const auto& h : pc->tables)
     if (Table* t = h.Get(); t && Usable(t->gameObject()) && t->state == TableState::FREE)
       free_tables.push_back(t);
-  const std::vector<Customer*> line = pc->WaitingTableCustomers();
+  const std::vector<Customer*> line = pc->arrivals().WaitingTableCustomers();
 
   // Seating needs no waiter: a guest, then a free table.
   if (!free_tables.empty()) {
@@ -327,7 +327,7 @@ GameObject* Autoplay::ChooseInCafe() {
       }
     }
     if (waiter->CanTakeDish()) {
-      for (const auto& ph : pc->bar_places) {
+      for (const auto& ph : pc->kitchen().bar_places) {
         game::BarPlace* place = ph.Get();
         if (!place || !Usable(place->gameObject()) || !place->CanTakeFromBar()) continue;
         const game::Dish* dish = place->GetDish();

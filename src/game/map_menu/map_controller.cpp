@@ -35,7 +35,7 @@ struct MapStatics {
 };
 
 std::string SkipKey() {
-  return MapController::skip_level_key + std::to_string(MapController::CurrentLevel() + 1);
+  return MapController::skip_level_key + std::to_string(LevelsController::CurrentDay() + 1);
 }
 
 }  // namespace
@@ -48,12 +48,6 @@ void MapController::SetCutsceneObserver(CutsceneObserver observer) {
   platform::Statics<MapStatics>().observer = std::move(observer);
 }
 
-int MapController::CurrentLevel() {
-  if (const LevelsController* levels = LevelsController::Instance()) return levels->current_level;
-  const int stored = ReadStoredInt(LevelsController::level_save_key, 0);
-  return stored < 0 ? 0 : stored;
-}
-
 int MapController::LocationForLevel(int level) {
   const int per = LevelsController::levels_per_location;
   return level < per ? 0 : level / per - 1;
@@ -64,7 +58,7 @@ bool MapController::IsIntro() {
 }
 
 bool MapController::NeedShowCutscene() {
-  const int level = CurrentLevel();
+  const int level = LevelsController::CurrentDay();
   return level > 0 && level % LevelsController::levels_per_location == 0 &&
          ReadStoredInt(outro_key, 1) == 1 && IsCurrentLevelCutsceneSkiped();
 }
@@ -143,7 +137,7 @@ void MapController::Init() {
   // Once the farewell has been seen the character stays at the last cafe, however many more
   // days are won without the farewell being tapped away.
   const int last = std::max(0, static_cast<int>(cafe_icons.size()) - 1);
-  current_location_number = std::min(LocationForLevel(CurrentLevel()), last);
+  current_location_number = std::min(LocationForLevel(LevelsController::CurrentDay()), last);
   icon->transform().SetPosition(GetCharacterPosition());
 
   if (platform::SkeletonAnimation* big = tumboSkeleton.Get()) {

@@ -42,8 +42,6 @@ class MapController : public BaseController {
   static void SkipIntro();
   static void SkipOutro();
   static void SkipCutsceneForCurrentLevel();
-  // The day index of the scene's day counter, or the stored one when the scene has none.
-  static int CurrentLevel();
   // The cafe the character stands at on `level`, unbounded by the map's number of cafes.
   static int LocationForLevel(int level);
 

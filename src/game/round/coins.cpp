@@ -4,7 +4,7 @@
 
 #include "framework/runtime/kry_debug.h"
 #include "game/audio/audio_controller.h"
-#include "game/frame/playground_controller.h"
+#include "game/round/playground_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_file.h"

@@ -9,11 +9,11 @@
 #include "framework/audio/audio_fixture.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/money_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/game_runtime.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
 #include "game/round/dish.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/waiter.h"
@@ -151,18 +151,19 @@ class CafeTest : public framework::AudioTest {
     GameObject* cafe = GameObject::Create("Cafe");
     pc = cafe->AddComponent<PlaygroundController>();
     pc->tables = {table1, table2};
-    pc->bar_places = {places[0], places[1]};
+    pc->kitchen().bar_places = {places[0], places[1]};
     for (const char* food : {"food/cocoa", "food/pasta", "food/cake"})
-      pc->food.push_back({std::string(food), std::string("food/plate"), true, 4});
-    pc->dishes_group = GameObject::Create("Dishes");
-    pc->dish_template = tpl;
-    pc->new_dish_sound = "ready";
-    pc->cookCooking = "cook";
-    pc->coocking_smoke = GameObject::Create("Smoke")->AddComponent<platform::ParticleEmitter>();
+      pc->kitchen().food.push_back({std::string(food), std::string("food/plate"), true, 4});
+    pc->kitchen().dishes_group = GameObject::Create("Dishes");
+    pc->kitchen().dish_template = tpl;
+    pc->kitchen().new_dish_sound = "ready";
+    pc->kitchen().cookCooking = "cook";
+    pc->kitchen().coocking_smoke =
+        GameObject::Create("Smoke")->AddComponent<platform::ParticleEmitter>();
     Frames(1);  // everything starts; the controller sets the day up
     for (int i = 0; i < 600 && !pc->IsGameReady(); ++i)  // past the start panel
       Frames(1);
-    pc->current_time = -1e9f;  // no guest arrives unless a test asks for one
+    pc->arrivals().current_time = -1e9f;  // no guest arrives unless a test asks for one
     sounds.clear();
     trace.clear();
   }
@@ -212,7 +213,7 @@ class CafeTest : public framework::AudioTest {
   }
   // A dish of menu entry `i` on the counter, takeable.
   Dish* OnBar(int i = 0) {
-    Dish* d = pc->CreateDish(pc->food[i]);
+    Dish* d = pc->CreateDish(pc->kitchen().food[i]);
     Seconds(0.6);
     return d;
   }

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/audio/audio_fixture.h"
-#include "game/frame/playground_controller.h"
 #include "game/round/coins.h"
+#include "game/round/playground_controller.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace game {
