@@ -168,11 +168,13 @@ def print_edges(includes):
         for (a, b), incs in sorted(edges[layer].items()):
             mark = "  (in a circle)" if a in in_circle and b in in_circle else ""
             print("  %s -> %s  %d%s" % (a, b, len(incs), mark))
+        if not edges[layer]:
+            print("  (no includes between its folders)")
 
 
 def print_dot(includes):
     edges = folder_edges(includes)
-    print("digraph includes {\n  rankdir=BT;\n  node [shape=box];")
+    print("digraph includes {\n  node [shape=box];")  # an includer above what it includes
     for layer in LAYERS:
         print('  subgraph "cluster_%s" {\n    label="%s";' % (layer, layer))
         names = sorted({n for e in edges[layer] for n in e}
