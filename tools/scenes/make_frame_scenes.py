@@ -2,9 +2,9 @@
 """Writes the four screen scenes (StartMenu, Map, PlayGround, Catalog) into assets/scenes.
 
 Run by hand after changing this file; its output is committed (a test checks it is what this
-writes). --out DIR writes into DIR/scenes instead of the repository's assets/scenes. The language menu and the pause
-panel are shared pieces kept in frame_parts.json beside this script (their ids are below 1000;
-everything made here counts from 1000).
+writes). --out DIR writes into DIR/scenes instead of the repository's assets/scenes. The
+language menu and the pause panel are shared pieces kept in frame_parts.json beside this script
+(their ids are below 1000; everything made here counts from 1000).
 """
 import argparse
 import json
