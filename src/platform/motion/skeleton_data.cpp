@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <unordered_map>
 
 #include "platform/core/engine.h"
@@ -280,10 +281,16 @@ class SkeletonReader {
     for (auto [anim_name, a] : map.items()) {
       Animation anim;
       anim.name = anim_name;
+      static constexpr std::pair<const char*, TimelineType> kBoneProps[] = {
+          {"rotate", TimelineType::Rotate},
+          {"translate", TimelineType::Translate},
+          {"scale", TimelineType::Scale}};
+      static constexpr std::pair<const char*, TimelineType> kSlotProps[] = {
+          {"attachment", TimelineType::Attachment}, {"color", TimelineType::Color}};
       if (auto bones = a.find("bones"); bones != a.end() && bones->is_object())
-        BoneTimelines(anim, *bones);
+        Timelines(anim, *bones, "bone", &SkeletonData::FindBone, kBoneProps);
       if (auto slots = a.find("slots"); slots != a.end() && slots->is_object())
-        SlotTimelines(anim, *slots);
+        Timelines(anim, *slots, "slot", &SkeletonData::FindSlot, kSlotProps);
       anim.duration = std::max(anim.duration, Num(a, "duration", 0));
       data_.animations_.push_back(std::move(anim));
     }
@@ -308,35 +315,20 @@ class SkeletonReader {
     return att;
   }
 
-  void BoneTimelines(Animation& anim, const Json& bones) const {
-    static constexpr std::pair<const char*, TimelineType> kBoneProps[] = {
-        {"rotate", TimelineType::Rotate},
-        {"translate", TimelineType::Translate},
-        {"scale", TimelineType::Scale}};
-    for (auto [bone_name, props] : bones.items()) {
-      const int bone = data_.FindBone(bone_name);
-      if (bone < 0) {
-        Log::Error(where_ + ": animation \"" + anim.name + "\" names unknown bone \"" +
-                   bone_name + "\"");
+  // The timelines an animation gives the bones or the slots (`kind`) it names, a timeline per
+  // property of `props` it has keys for.
+  using Props = std::span<const std::pair<const char*, TimelineType>>;
+  void Timelines(Animation& anim, const Json& targets, const char* kind,
+                 int (SkeletonData::*find)(std::string_view) const, Props props) const {
+    for (auto [target_name, keys] : targets.items()) {
+      const int target = (data_.*find)(target_name);
+      if (target < 0) {
+        Log::Error(where_ + ": animation \"" + anim.name + "\" names unknown " + kind + " \"" +
+                   target_name + "\"");
         continue;
       }
-      for (auto [prop, type] : kBoneProps)
-        if (auto k = props.find(prop); k != props.end()) AddTimeline(anim, type, bone, *k);
-    }
-  }
-
-  void SlotTimelines(Animation& anim, const Json& slots) const {
-    static constexpr std::pair<const char*, TimelineType> kSlotProps[] = {
-        {"attachment", TimelineType::Attachment}, {"color", TimelineType::Color}};
-    for (auto [slot_name, props] : slots.items()) {
-      const int slot = data_.FindSlot(slot_name);
-      if (slot < 0) {
-        Log::Error(where_ + ": animation \"" + anim.name + "\" names unknown slot \"" +
-                   slot_name + "\"");
-        continue;
-      }
-      for (auto [prop, type] : kSlotProps)
-        if (auto k = props.find(prop); k != props.end()) AddTimeline(anim, type, slot, *k);
+      for (auto [prop, type] : props)
+        if (auto k = keys.find(prop); k != keys.end()) AddTimeline(anim, type, target, *k);
     }
   }
 

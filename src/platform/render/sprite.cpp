@@ -122,8 +122,9 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
       art.bandable = SvgBandable(bytes);
       source = SvgSize(bytes);
       if (!SvgSliceBorder(bytes, s->border_))
-        Log::Warning("Sprite \"" + std::string(path) +
-                     "\": data-slice-border needs four lengths of at least 0; it is drawn unsliced");
+        Log::Warning(
+            "Sprite \"" + std::string(path) +
+            "\": data-slice-border needs four lengths of at least 0; it is drawn unsliced");
     } else {
       s->impl_->kind = Impl::Kind::Png;
       source = PngSize(bytes);
@@ -163,21 +164,28 @@ const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
   if (m.kind == Impl::Kind::Code) return m.fixed.get();
   if (!r) return nullptr;
 
-  if (m.kind == Impl::Kind::Png) {
-    if (!m.fixed || m.fixed->owner() != r) {
-      m.fixed.reset();
-      if (SDL_Surface* surface = IMG_Load(m.file.c_str())) {
-        m.fixed = r->CreateTextureFromSurface(surface);
-        SDL_FreeSurface(surface);
-      } else {
-        Log::Error("Sprite \"" + path_ + "\" cannot be decoded: " + IMG_GetError());
-      }
-    }
-    cache.Remember(m.fixed.get(), screen_pixels_per_unit);
-    return cache.last;
-  }
+  return m.kind == Impl::Kind::Png ? PngTexture(r, screen_pixels_per_unit)
+                                   : SvgTexture(r, screen_pixels_per_unit);
+}
 
-  // Vector art is rasterized at the whole-pixel size it covers, so it is copied unscaled.
+const Texture* Sprite::PngTexture(Renderer* r, float screen_pixels_per_unit) {
+  Impl& m = *impl_;
+  if (!m.fixed || m.fixed->owner() != r) {
+    m.fixed.reset();
+    if (SDL_Surface* surface = IMG_Load(m.file.c_str())) {
+      m.fixed = r->CreateTextureFromSurface(surface);
+      SDL_FreeSurface(surface);
+    } else {
+      Log::Error("Sprite \"" + path_ + "\" cannot be decoded: " + IMG_GetError());
+    }
+  }
+  m.cache.Remember(m.fixed.get(), screen_pixels_per_unit);
+  return m.cache.last;
+}
+
+// Vector art is rasterized at the whole-pixel size it covers, so it is copied unscaled.
+const Texture* Sprite::SvgTexture(Renderer* r, float screen_pixels_per_unit) {
+  RasterCache& cache = impl_->cache;
   const Vec2 px = RasterSize(screen_pixels_per_unit);
   const int w = static_cast<int>(px.x), h = static_cast<int>(px.y);
   const int64_t frame = Time::frameCount();
@@ -200,7 +208,7 @@ const Texture* Sprite::TextureFor(float screen_pixels_per_unit) {
 
   SDL_Surface* surface = cache.TakePrepared(w, h);
   if (!surface) {
-    RasterJob job{&m.svg, source_, w, h};
+    RasterJob job{&impl_->svg, source_, w, h};
     MakeRasters({&job, 1});
     surface = job.surface;
   }
@@ -264,7 +272,8 @@ void Sprite::CollectJobs(std::span<const Need> needs, Renderer* r, int64_t frame
 void Sprite::HandOver(std::span<Sprite* const> owners, std::span<RasterJob> jobs, int64_t frame) {
   for (size_t i = 0; i < jobs.size(); ++i) {
     if (jobs[i].surface)
-      owners[i]->impl_->cache.prepared.push_back({jobs[i].width, jobs[i].height, jobs[i].surface, frame});
+      owners[i]->impl_->cache.prepared.push_back(
+          {jobs[i].width, jobs[i].height, jobs[i].surface, frame});
     jobs[i].surface = nullptr;
   }
 }

@@ -74,6 +74,9 @@ class Sprite {
 
  private:
   Sprite();
+  // TextureFor's answer when it has none ready, for each kind of art.
+  const Texture* PngTexture(Renderer* r, float screen_pixels_per_unit);
+  const Texture* SvgTexture(Renderer* r, float screen_pixels_per_unit);
   // The rasters `needs` lack (one job per sprite and size), and the hand-over of those made.
   static void CollectJobs(std::span<const Need> needs, Renderer* r, int64_t frame,
                           std::vector<Sprite*>& owners, std::vector<RasterJob>& jobs);

@@ -42,9 +42,9 @@ TEST(SvgHeader, ViewBoxIsReadWhenWhole) {
   const auto box = SvgViewBox(R"(<svg width="8" viewBox = '1,2 30 40'/>)");
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(*box, (std::array<float, 4>{1, 2, 30, 40}));
-  for (const char* doc : {R"(<svg width="8"/>)", R"(<svg viewBox="0 0 0 4"/>)",
-                          R"(<svg viewBox="0 0 4"/>)", R"(<svg viewBox=0 0 4 4/>)",
-                          R"(<svg><g viewBox="0 0 4 4"/></svg>)"}) {
+  for (const char* doc :
+       {R"(<svg width="8"/>)", R"(<svg viewBox="0 0 0 4"/>)", R"(<svg viewBox="0 0 4"/>)",
+        R"(<svg viewBox=0 0 4 4/>)", R"(<svg><g viewBox="0 0 4 4"/></svg>)"}) {
     SCOPED_TRACE(doc);
     EXPECT_FALSE(SvgViewBox(doc).has_value());
   }
