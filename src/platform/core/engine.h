@@ -34,6 +34,14 @@ struct EngineOptions {
   Logger::Sink log_sink;  // attached before the context does anything
 };
 
+// The steps of a frame that belong to folders above core (the touches, the tweens). Each
+// registers itself once, at static initialisation, through a FrameStepRegistrar in its own
+// source, so the engine runs them at their place in the frame without including them.
+enum class FrameStep { Input, AfterUpdate };
+struct FrameStepRegistrar {
+  FrameStepRegistrar(FrameStep step, void (*run)());
+};
+
 // One running engine context: every object, scene, routine and "static" state of the program.
 // Exactly one exists at a time; tests make a fresh one per case.
 class Engine {
