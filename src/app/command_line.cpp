@@ -60,9 +60,10 @@ struct Option {
   std::string_view absent = {};  // InlineOnly: the value when none is given
 };
 
-bool NonEmpty(std::string_view value, std::string& out) {
+template <std::string CommandLine::*kText>
+bool SetText(std::string_view value, Reading& r) {
   if (value.empty()) return false;
-  out = value;
+  r.o.*kText = value;
   return true;
 }
 
@@ -100,15 +101,15 @@ constexpr Option kOptions[] = {
      },
      "a language name such as English"},
     {"--data-dir", Takes::Value, "DIR", "keep preferences and caches in DIR",
-     [](std::string_view v, Reading& r) { return NonEmpty(v, r.o.data_dir); }},
+     SetText<&CommandLine::data_dir>},
     {"--seed", Takes::Value, "N", "seed of the random source",
      [](std::string_view v, Reading& r) { return ParseNumber(v, r.o.seed); },
      "a non-negative integer"},
     {"--settings", Takes::Value, "FILE", "project settings from FILE instead of the built-in ones",
-     [](std::string_view v, Reading& r) { return NonEmpty(v, r.o.settings_path); }},
+     SetText<&CommandLine::settings_path>},
     {"--first-scene", Takes::Value, "NAME",
      "start at scene NAME instead of the settings' first scene",
-     [](std::string_view v, Reading& r) { return NonEmpty(v, r.o.first_scene); }},
+     SetText<&CommandLine::first_scene>},
     {"--offline", Takes::Nothing, "", "behave as if no network were reachable",
      SetTrue<&CommandLine::offline>},
     {"--platform", Takes::Value, "NAME",
@@ -138,9 +139,9 @@ constexpr Option kOptions[] = {
     {"--headless", Takes::Nothing, "", "no window, no sound, fixed frame time, as fast as possible",
      SetTrue<&CommandLine::headless>},
     {"--script", Takes::Value, "FILE", "the JSON array of steps to run (in a window: in real time)",
-     [](std::string_view v, Reading& r) { return NonEmpty(v, r.o.script_path); }},
+     SetText<&CommandLine::script_path>},
     {"--trace", Takes::Value, "FILE", "write events as JSON Lines; \"-\" for stdout",
-     [](std::string_view v, Reading& r) { return NonEmpty(v, r.o.trace_path); }},
+     SetText<&CommandLine::trace_path>},
     {"--frame-time", Takes::Value, "S", "(headless) seconds per frame, default 1/60",
      [](std::string_view v, Reading& r) {
        double seconds = 0;
