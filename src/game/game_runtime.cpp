@@ -10,6 +10,7 @@
 #include "game/frame/switch_back_to_scene.h"
 #include "game/map_menu/go_to_game_script.h"
 #include "game/map_menu/map_controller.h"
+#include "game/map_menu/menu_buttons.h"
 #include "game/map_menu/menu_controller.h"
 #include "game/map_menu/rect_transform_aligner.h"
 #include "game/motion/text_mesh_controller.h"
@@ -27,6 +28,7 @@
 #include "game/round/waiter.h"
 #include "game/round/ways.h"
 #include "game/upgrades/bookmark.h"
+#include "game/upgrades/catalog_buttons.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
@@ -70,6 +72,8 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<Table>();
   platform::ComponentRegistry::Register<Wastebasket>();
   platform::ComponentRegistry::Register<Waiter>();
+  RegisterMenuButtons();
+  RegisterCatalogButtons();
 }
 
 void InstallGameHooks(platform::Engine& engine) {

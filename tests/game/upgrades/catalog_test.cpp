@@ -10,6 +10,7 @@
 #include "game/frame/input_manager.h"
 #include "game/frame/money_controller.h"
 #include "game/upgrades/bookmark.h"
+#include "game/upgrades/catalog_buttons.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
@@ -38,6 +39,8 @@ class CatalogTest : public ::testing::Test {
     o.clock = std::make_unique<platform::SimulatedClock>(1.0 / 60);
     return o;
   }
+
+  CatalogTest() { RegisterCatalogButtons(); }
 
   void SetBank(int money) {
     PlayerPrefs::SetInt(MoneyController::bank_money_key, money);
@@ -158,7 +161,7 @@ TEST_F(CatalogTest, OpeningOnAFreshInstallWritesEveryLevelAndShowsTheFirstPage) 
 
 TEST_F(CatalogTest, BuyingWithTheExactPriceEmptiesTheBankAndUnlocksTheNextItem) {
   OpenCatalog(80);
-  BuyButton(tables[0].Get())->BuyItemButton();
+  BuyButton(tables[0].Get())->RunAction();
   EXPECT_EQ(bank_label->text, "$ 0");
   EXPECT_EQ(catalog->GetUpgradeGroupLevel(CatalogUpgradeType::TABLE), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("TABLE_LEVEL"), 1);
@@ -170,7 +173,7 @@ TEST_F(CatalogTest, BuyingWithTheExactPriceEmptiesTheBankAndUnlocksTheNextItem) 
 TEST_F(CatalogTest, BuyingTheLastItemLeavesThePageAllChecked) {
   PlayerPrefs::SetInt("ROLLERS_LEVEL", 2);
   OpenCatalog(500);
-  BuyButton(skates[2].Get())->BuyItemButton();
+  BuyButton(skates[2].Get())->RunAction();
   EXPECT_EQ(catalog->GetUpgradeGroupLevel(CatalogUpgradeType::ROLLERS), 3);
   ExpectItems(skates, {{false, true, true}, {false, true, true}, {false, true, true}});
   EXPECT_EQ(bank_label->text, "$ 300");
@@ -179,7 +182,7 @@ TEST_F(CatalogTest, BuyingTheLastItemLeavesThePageAllChecked) {
 TEST_F(CatalogTest, OneBelowThePriceBlinksOnceAndChangesNothing) {
   OpenCatalog(79);
   CatalogItem* table = tables[0].Get();
-  BuyButton(table)->BuyItemButton();
+  BuyButton(table)->RunAction();
   EXPECT_EQ(MoneyController::BankMoney(), 79);
   EXPECT_EQ(catalog->GetUpgradeGroupLevel(CatalogUpgradeType::TABLE), 0);
   EXPECT_FALSE(PlayerPrefs::HasKey("catalog_tutorial"));
@@ -189,14 +192,14 @@ TEST_F(CatalogTest, OneBelowThePriceBlinksOnceAndChangesNothing) {
   Seconds(0.3f);
   EXPECT_FLOAT_EQ(no_money->color.a, 1);
   Seconds(0.6f);
-  BuyButton(table)->BuyItemButton();  // a second tap during the blink does not restart it
+  BuyButton(table)->RunAction();  // a second tap during the blink does not restart it
   EXPECT_FLOAT_EQ(no_money->color.a, 1);
   Seconds(0.72f);  // 1.6 s from the first tap, and a frame
   EXPECT_FLOAT_EQ(no_money->color.a, 0);
   EXPECT_FALSE(catalog->not_enough_money_animating);
 
   // The blink can start again once it is over, and leaving the screen stops it.
-  BuyButton(table)->BuyItemButton();
+  BuyButton(table)->RunAction();
   Seconds(0.2f);
   catalog->Release();
   EXPECT_FALSE(catalog->not_enough_money_animating);
@@ -223,9 +226,9 @@ TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
       });
   OpenCatalog(79);
   catalog->not_enough_money_sound = "no-money";
-  BuyButton(tables[0].Get())->BuyItemButton();
+  BuyButton(tables[0].Get())->RunAction();
   Seconds(0.5f);
-  BuyButton(tables[0].Get())->BuyItemButton();  // during the blink: nothing more is said
+  BuyButton(tables[0].Get())->RunAction();  // during the blink: nothing more is said
   Seconds(0.5f);
   framework::AudioControllerBase::SetSoundObserver({});
   EXPECT_EQ(said, std::vector<std::string>{"no-money VOICE"});
