@@ -19,10 +19,12 @@ TEST_F(ScreensScenario, FreshStartPlaysIntoTheCafeAndBackThroughTheSpriteButtons
     {"tap": "PlayButton"},
     {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 40},
     {"tap": "CatalogButton"},
+    {"tap": "CatalogTick"},
     {"until": {"type": "transition", "event": "visible", "target": "Catalog"}, "timeout": 5},
     {"tap": "PlayButton"},
     {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 5},
     {"tap": "MenuButton"},
+    {"tap": "MenuTick"},
     {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 5}
   ])");
   ASSERT_EQ(r.status, kExitOk) << r.err;
@@ -38,12 +40,12 @@ TEST_F(ScreensScenario, FreshStartPlaysIntoTheCafeAndBackThroughTheSpriteButtons
       {{"type", "cutscene"}, {"event", "start"}, {"kind", "intro"}, {"location", 0}},
       {{"type", "cutscene"}, {"event", "end"}, {"kind", "intro"}, {"location", 0}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "Map"}, {"to", "PlayGround"}},
-      {{"type", "button"}, {"name", "CatalogButton"}, {"kind", "Catalog"}},
+      {{"type", "button"}, {"name", "CatalogButton"}, {"kind", "Catalog"}, {"event", "confirm"}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "PlayGround"}, {"to", "Catalog"}},
       {{"type", "pref"}, {"key", "ROLLERS_LEVEL"}, {"value", 1}},
       {{"type", "button"}, {"name", "PlayButton"}, {"kind", "Play"}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "Catalog"}, {"to", "PlayGround"}},
-      {{"type", "button"}, {"name", "MenuButton"}, {"kind", "Menu"}},
+      {{"type", "button"}, {"name", "MenuButton"}, {"kind", "Menu"}, {"event", "confirm"}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "PlayGround"}, {"to", "StartMenu"}},
   };
   for (const Event& step : steps) {

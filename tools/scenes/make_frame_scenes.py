@@ -206,7 +206,9 @@ def audio_switch(s, parent, name, kind, x):
         if o["id"] == oid:
             o["components"] += [{"type": "Toggle", "id": s.new_id(), "fields": {"graphic": ref(off[1])}},
                                 {"type": "AudioToggle", "id": s.new_id(),
-                                 "fields": {"ToggleType": kind, "active": True}},
+                                 # Both switches are kept across runs, like the phone's own.
+                                 "fields": {"ToggleType": kind, "active": True,
+                                            "store": True}},
                                 {"type": "ButtonClickSound", "id": s.new_id()}]
     return oid
 
@@ -803,15 +805,35 @@ def playground():
     arrow_group, _ = s.obj("GuestArrow", [sprite("art/ui_cafe/arrow", 30)], parent=root,
                            active=False)
 
-    # Out of the floor's way and clear of the waiting line at the door: two at the bottom left,
-    # the catalog at the bottom right.
-    day_buttons = [
-        sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.2, "bottom", 1.2,
-                      scale=0.8)[0],
-        sprite_button(s, "RestartButton", "Restart", "icon_restart", "left", 3.3, "bottom", 1.2,
-                      scale=0.8)[0],
-        sprite_button(s, "CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.2,
-                      scale=0.8)[0]]
+    # Off the floor: home and again in the top left corner, on the wall above the waiting
+    # line and left of the day's panel, the catalog in the bottom right corner. The two that
+    # would end the day, and the catalog while it runs, ask first: the tick shows beside them.
+    day_buttons = []
+    for name, kind, icon, h, x, v, y, scale, tick_at, voice in [
+            ("MenuButton", "Menu", "icon_menu", "left", 0.95, "top", -0.95, 0.65, (0, -1.95),
+             "ask-menu"),
+            ("RestartButton", "Restart", "icon_restart", "left", 2.75, "top", -0.95, 0.65,
+             (0, -1.95), "ask-restart"),
+            ("CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.3, 0.8,
+             (-2.2, 0), "ask-catalog")]:
+        oid, _ = sprite_button(s, name, kind, icon, h, x, v, y, scale=scale)
+        tick, _ = sprite_button(s, name.replace("Button", "Tick"), kind, "icon_tick", h,
+                                x + tick_at[0], v, y + tick_at[1], scale=0.8)
+        tick_obj = s.find(tick)
+        # Only a picture with a touch area: the asking button listens for it.
+        tick_obj["components"] = [c for c in tick_obj["components"]
+                                  if c["type"] != "ButtonController"]
+        tick_obj["active"] = False
+        for c in tick_obj["components"]:
+            if c["type"] == "SpriteRenderer":
+                c["fields"]["sortingOrder"] = 45
+        for o in s.objects:
+            if o.get("parent") == tick:
+                o["components"][0]["fields"]["sortingOrder"] = 46
+        s.find(oid)["components"].append(
+            dict(comp("AskFirst", tick=ref(tick), voice=voice, seconds=3.0, grow=1.25),
+                 id=s.new_id()))
+        day_buttons.append(oid)
     ui_root(s)
     panel = title_panel(s, width=900)
     _, day = label(s, panel, "Day", "Day 1", size=48, anchors=((0, 0), (0.36, 1)), inset=(-30, 0))

@@ -172,8 +172,29 @@ void ButtonController::OnButtonPress() {
     framework::KRYDebugExtensions::Warning(
         framework::KRYDebug::Game,
         "WARNING: Click sound is not attached to button '" + gameObject()->name() + "'");
-  if (const auto& observer = platform::Statics<ButtonState>().observer) observer(*this);
+  if (auto* gate = gameObject()->GetComponent<PressGate>(); gate && gate->Hold(*this)) return;
+  Notify("");
+  Act();
+}
 
+void ButtonController::Ask() const {
+  Notify("ask");
+}
+
+void ButtonController::Confirm() {
+  Notify("confirm");
+  Act();
+}
+
+void ButtonController::Cancel() {
+  Notify("cancel");
+}
+
+void ButtonController::Notify(std::string_view event) const {
+  if (const auto& observer = platform::Statics<ButtonState>().observer) observer(*this, event);
+}
+
+void ButtonController::Act() {
   RunAction();
   if (const Action& follower = Actions().follower) follower(*this);
 }
