@@ -173,13 +173,13 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
         trace.Emit("pref", {{"key", key}, {"value", std::move(v)}});
       });
 
-  game::ButtonController::SetPressObserver([&trace](const game::ButtonController& button,
-                                                    std::string_view event) {
-    nlohmann::json fields = {{"name", button.gameObject()->name()},
-                   {"kind", framework::Utils::EnumName(button.type)}};
-    if (!event.empty()) fields["event"] = event;
-    trace.Emit("button", std::move(fields));
-  });
+  game::ButtonController::SetPressObserver(
+      [&trace](const game::ButtonController& button, std::string_view event) {
+        nlohmann::json fields = {{"name", button.gameObject()->name()},
+                                 {"kind", framework::Utils::EnumName(button.type)}};
+        if (!event.empty()) fields["event"] = event;
+        trace.Emit("button", std::move(fields));
+      });
   game::MapController::SetCutsceneObserver(
       [&trace](const char* event, const char* kind, int location) {
         trace.Emit("cutscene", {{"event", event}, {"kind", kind}, {"location", location}});

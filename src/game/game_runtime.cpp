@@ -73,6 +73,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<Table>();
   platform::ComponentRegistry::Register<Wastebasket>();
   platform::ComponentRegistry::Register<AskFirst>();
+  platform::ComponentRegistry::Register<AskFirstTick>();
   platform::ComponentRegistry::Register<Waiter>();
   RegisterMenuButtons();
   RegisterCatalogButtons();

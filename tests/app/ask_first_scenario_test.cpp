@@ -47,8 +47,7 @@ TEST_F(AskFirstScenario, TheDaysButtonsAskAndOnlyTheirTickGoesOn) {
       << "a voice says what the button will do";
   const int menu_no = FindEvent(events, Press("MenuButton", "cancel"), menu_ask);
   ASSERT_GE(menu_no, 0) << "waiting says no";
-  EXPECT_NEAR(events[menu_no]["t"].get<double>() - events[menu_ask]["t"].get<double>(), 3.0,
-              0.05);
+  EXPECT_NEAR(events[menu_no]["t"].get<double>() - events[menu_ask]["t"].get<double>(), 3.0, 0.05);
 
   const int restart_ask = FindEvent(events, Press("RestartButton", "ask"), menu_no);
   const int restart_no = FindEvent(events, Press("RestartButton", "cancel"), restart_ask);
@@ -73,11 +72,12 @@ TEST_F(AskFirstScenario, TheDaysButtonsAskAndOnlyTheirTickGoesOn) {
   }
   const int yes = FindEvent(events, Press("RestartButton", "confirm"), again);
   ASSERT_GE(yes, 0);
-  EXPECT_GE(FindEvent(events,
-                      {{"type", "scene"}, {"event", "activated"}, {"from", "PlayGround"},
-                       {"to", "PlayGround"}},
-                      yes),
-            0)
+  EXPECT_GE(
+      FindEvent(
+          events,
+          {{"type", "scene"}, {"event", "activated"}, {"from", "PlayGround"}, {"to", "PlayGround"}},
+          yes),
+      0)
       << "the tick starts the day again";
 }
 

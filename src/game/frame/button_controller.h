@@ -66,8 +66,7 @@ class ButtonController : public InputBase {
 
   // Told of every press (the headless trace listens); not part of the game's logic. `event` is
   // empty for a plain press, else "ask", "confirm" or "cancel" for a press a gate held back.
-  using PressObserver =
-      std::function<void(const ButtonController& button, std::string_view event)>;
+  using PressObserver = std::function<void(const ButtonController& button, std::string_view event)>;
   static void SetPressObserver(PressObserver observer);
 
   void Init();

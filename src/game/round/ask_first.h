@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/frame/button_controller.h"
+#include "game/frame/input_base.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 
@@ -39,6 +40,14 @@ class AskFirst : public PressGate {
   float time_ = 0.f;
   // A tap on the button itself cancels when it lands; its release must not ask again.
   bool swallow_press_ = false;
+};
+
+// The tick's touch area: it keeps the "yes" from reaching a guest or a table below it (the
+// asking button hears the tap itself).
+class AskFirstTick : public InputBase {
+  RC_COMPONENT(AskFirstTick)
+ public:
+  bool OnTouchDown(platform::Vec2) override { return true; }
 };
 
 }  // namespace game

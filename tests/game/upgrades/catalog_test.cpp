@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
 
@@ -28,6 +31,8 @@ namespace {
 using platform::GameObject;
 using platform::Handle;
 using platform::PlayerPrefs;
+
+constexpr platform::Color kInk{0.42f, 0.24f, 0.16f, 1};
 
 // A small catalog: three pages with their tabs, three tables and three skates, the two labels,
 // and a tour over the tables tab, the first table's buy button and a last control.
@@ -54,7 +59,13 @@ class CatalogTest : public ::testing::Test {
     item->tumbo_icon_dark = "art/catalog/items/table_" + std::to_string(n) + "_dark";
     item->tumbo_icon_colorful = "art/catalog/items/table_" + std::to_string(n);
     item->icon_render = GameObject::Create("Icon")->AddComponent<platform::SpriteRenderer>();
-    auto* buy = GameObject::Create("Buy")->AddComponent<ButtonController>();
+    auto* price_tag = GameObject::Create("Price")->AddComponent<platform::TextMesh>();
+    price_tag->color = kInk;
+    item->text_price = price_tag;
+    GameObject* basket = GameObject::Create("Buy");
+    basket->AddComponent<platform::SpriteRenderer>();
+    basket->transform().SetLocalPosition({6, -0.8f, 0});
+    auto* buy = basket->AddComponent<ButtonController>();
     buy->type = Button::BuyItem;
     buy->catalog_item = item;
     item->button = buy->gameObject();
@@ -206,6 +217,46 @@ TEST_F(CatalogTest, OneBelowThePriceBlinksOnceAndChangesNothing) {
   const float alpha = no_money->color.a;
   Seconds(0.5f);
   EXPECT_FLOAT_EQ(no_money->color.a, alpha);
+}
+
+// Before any tap, a basket the bank cannot pay is grey and its price red; tapped, it shakes and
+// comes back to its place; every change of the bank shows again on every page.
+TEST_F(CatalogTest, WhatTheBankCannotPayShowsBeforeTheTapAndShakesWhenTapped) {
+  OpenCatalog(90);
+  CatalogItem* table = tables[0].Get();  // 80
+  CatalogItem* fast = skates[1].Get();   // 100
+  auto look = [](const CatalogItem* item) {
+    const auto* basket = item->button->GetComponent<platform::SpriteRenderer>();
+    const platform::Color price = item->text_price->color;
+    return std::string(basket->color.r < 1 ? "grey" : "white") + " " +
+           (price.r == kInk.r && price.g == kInk.g ? "ink" : price.r > 0.7f ? "red" : "?");
+  };
+  EXPECT_EQ(table->text_price->text, "$ 80");
+  EXPECT_EQ(fast->text_price->text, "$ 100");
+  EXPECT_EQ(look(table), "white ink");
+  EXPECT_EQ(look(fast), "grey red");
+
+  ButtonController* basket = BuyButton(fast);
+  EXPECT_TRUE(basket->is_active) << "a grey basket still answers, to say why not";
+  basket->RunAction();
+  EXPECT_EQ(events, std::vector<std::string>{"refused"});
+  float widest = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine.RunFrame();
+    widest = std::max(widest, std::abs(fast->button->transform().localPosition().x - 6));
+  }
+  EXPECT_GT(widest, 0.15f) << "the refused basket shakes";
+  EXPECT_FLOAT_EQ(fast->button->transform().localPosition().x, 6) << "and comes back";
+  // Taps during the shake start it again from the basket's own place, never drifting.
+  basket->RunAction();
+  Seconds(0.1f);
+  basket->RunAction();
+  Seconds(0.6f);
+  EXPECT_FLOAT_EQ(fast->button->transform().localPosition().x, 6);
+
+  BuyButton(table)->RunAction();  // 10 left: the next table (180) is for sale, and too dear
+  EXPECT_EQ(look(tables[1].Get()), "grey red");
+  EXPECT_EQ(look(fast), "grey red");
 }
 
 // Sounds a test adds, in no particular language.
