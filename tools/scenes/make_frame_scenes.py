@@ -16,6 +16,7 @@ OUT = ASSETS  # the assets folder written into
 PARTS = json.load(open(os.path.join(HERE, "frame_parts.json")))
 
 BROWN = [0.36, 0.2, 0.14, 1]
+OUTLINE = [0.42, 0.29, 0.227, 1]  # the house style's outline, #6B4A3A
 CANVAS, SAFE = 200, 205
 
 
@@ -664,6 +665,8 @@ def cafe_results(s, day_buttons):
                                        raycastTarget=False)], parent=panel, active=False)
     _, verdict = label(s, panel, "Verdict", "Well done!", size=76,
                        anchors=((0.32, 0.72), (0.84, 0.94)), inset=(0, 0))
+    # The verdict's green or red is bright on the cream card: the house outline makes it read.
+    s.objects[-1]["components"][1]["fields"].update(outlineColor=OUTLINE, outlineWidth=5)
     sums = {}
     for i, (key, icon) in enumerate([("needed_text_sum", "icon_target"),
                                      ("earned_text_sum", "icon_earned"),

@@ -229,7 +229,9 @@ TEST_F(CatalogTest, WhatTheBankCannotPayShowsBeforeTheTapAndShakesWhenTapped) {
     const auto* basket = item->button->GetComponent<platform::SpriteRenderer>();
     const platform::Color price = item->text_price->color;
     return std::string(basket->color.r < 1 ? "grey" : "white") + " " +
-           (price.r == kInk.r && price.g == kInk.g ? "ink" : price.r > 0.7f ? "red" : "?");
+           (price.r == kInk.r && price.g == kInk.g ? "ink"
+            : price.r > 0.7f                       ? "red"
+                                                   : "?");
   };
   EXPECT_EQ(table->text_price->text, "$ 80");
   EXPECT_EQ(fast->text_price->text, "$ 100");
