@@ -144,3 +144,37 @@ TEST_F(ScreensScenario, ChoosingAnotherFlagGreetsInThatLanguage) {
 
 }  // namespace
 }  // namespace app
+
+namespace app {
+namespace {
+
+// The menu's sound and music switches are kept across runs: switched off in one run, the next
+// run starts silenced, so its first tap switches back on.
+TEST_F(ScreensScenario, BothAudioSwitchesAreKeptForTheNextRun) {
+  const struct {
+    const char* name;
+    const char* key;
+    double off, on;
+  } cases[] = {{"SoundSwitch", "KRYMainVolume", 0, 1}, {"MusicSwitch", "krygroupmutedMUSIC", 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script = std::string(R"([
+      {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 5},
+      {"wait": 1},
+      {"tap": "Canvas/SafeArea/Settings/SwitchesView/Switches/)") +
+                               c.name + R"("},
+      {"wait": 0.5}
+    ])";
+    std::vector<double> stored;
+    for (const char* run : {"first.jsonl", "second.jsonl"}) {
+      const RunResult r = RunScript(script, {}, run, std::string("data-") + c.name);
+      ASSERT_EQ(r.status, kExitOk) << r.err;
+      for (const Event& e : ParseTrace(ReadText(Path(run))))
+        if (e["type"] == "pref" && e["key"] == c.key) stored.push_back(e["value"].get<double>());
+    }
+    EXPECT_EQ(stored, (std::vector<double>{c.off, c.on}));
+  }
+}
+
+}  // namespace
+}  // namespace app
