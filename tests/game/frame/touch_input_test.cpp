@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "framework/analytics/analytics_manager.h"
+#include "framework/audio/audio_controller_base.h"
+#include "framework/localization/localization_manager.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scenes_fixture.h"
@@ -16,6 +18,7 @@
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
+#include "platform/audio/audio_test_support.h"
 #include "platform/core/application.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
@@ -187,6 +190,31 @@ TEST_F(TouchInputTest, ASecondFingerNeverProducesEvents) {
   Finger(TouchAction::Down, {0, 0}, 2);
   Finger(TouchAction::Up, {0, 0}, 2);
   EXPECT_TRUE(probe->events.empty());
+}
+
+// Sounds a test adds, in no particular language.
+class TestSounds : public framework::LocalizationStorage {
+ public:
+  void InitLanguage() override {}
+  void InitLanguage(framework::Language) override {}
+};
+
+// The click is an effect at the button's full volume: the effects group's 0.8 of it.
+TEST_F(TouchInputTest, APressClicksInTheEffectsGroupAtFullVolume) {
+  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+                                             framework::Language::English);
+  framework::LocalizationManager::AddSound(platform::test::Tone(0.1, 8000, 1, "Button - Click"),
+                                           false);
+  std::vector<std::string> heard;
+  framework::AudioControllerBase::SetSoundObserver(
+      [&heard](std::string_view e, const std::string& name, const std::string& group, float v) {
+        if (e == "start") heard.push_back(name + " " + group + " " + std::to_string(v));
+      });
+  Finger(TouchAction::Down, {0, 0});
+  EXPECT_TRUE(heard.empty()) << "not on the way down";
+  Finger(TouchAction::Up, {0, 0});
+  framework::AudioControllerBase::SetSoundObserver({});
+  EXPECT_EQ(heard, std::vector<std::string>{"Button - Click FX 0.800000"});
 }
 
 TEST_F(TouchInputTest, MenuButtonLeadsToTheStartMenuFromAnyScene) {

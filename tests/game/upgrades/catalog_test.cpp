@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -357,6 +359,76 @@ TEST_F(CatalogTest, TheTourGoesOnThroughAPurchaseAndGivesTheScreenBackAtItsEnd) 
   EXPECT_FALSE(tour->tutorial_group->activeSelf());
   EXPECT_FALSE(Locked());
   EXPECT_EQ(events, (std::vector<std::string>{"tour", "page", "tour", "buy", "tour", "tour"}));
+}
+
+// A step on a UI control points by the control's place in its canvas (its anchored position),
+// a little below it; a step in the world points by the world position.
+TEST_F(CatalogTest, TheFingerPointsAtAUiStepByItsAnchoredPlace) {
+  OpenCatalog(120);
+  GameObject* holder = GameObject::Create("Panel");
+  holder->transform().SetLocalPosition({50, 70, 0});
+  last_control->SetParent(holder, false);
+  platform::RectTransform* rect = platform::RectTransform::Of(last_control);
+  rect->SetAnchoredPosition({300, 200});
+  ASSERT_NE(last_control->transform().position().x, 300.f) << "world and canvas places differ";
+  Seconds(0.5f);
+  tabs[1]->OnTouchDown({});
+  Seconds(1.5f);
+  BuyButton(tables[0].Get())->OnButtonPress();
+  Seconds(1.5f);
+  ASSERT_EQ(tour->current_step, 2);
+  const platform::Vec3 at = FingerTip::Instance()->Position();
+  EXPECT_FLOAT_EQ(at.x, 300);
+  EXPECT_FLOAT_EQ(at.y, 199.7f);
+  EXPECT_FLOAT_EQ(at.z, 0);
+}
+
+// The catalog's music plays at 0.4 of its level, looping, in a group at 0.3.
+TEST_F(CatalogTest, TheCatalogsMusicPlaysAtFourTenths) {
+  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+                                             framework::Language::English);
+  framework::LocalizationManager::AddSound(platform::test::Tone(0.5, 8000, 1, "Music - Catalog"),
+                                           false);
+  std::vector<std::string> music;
+  framework::AudioControllerBase::SetSoundObserver(
+      [&music](std::string_view e, const std::string& name, const std::string& group, float v) {
+        if (group == "MUSIC")
+          music.push_back(std::string(e) + " " + name + " " + std::to_string(v));
+      });
+  OpenCatalog(0);
+  catalog->music = "Music - Catalog";
+  catalog->Init();
+  Seconds(1.2f);  // longer than the clip: it loops on
+  framework::AudioControllerBase::SetSoundObserver({});
+  EXPECT_EQ(music, std::vector<std::string>{"start Music - Catalog 0.120000"});
+}
+
+// Each purchase says one of four happy lines, drawn at random: all four come up, and no other.
+TEST_F(CatalogTest, APurchaseSaysOneOfFourLinesAtRandom) {
+  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+                                             framework::Language::English);
+  for (int n = 24; n <= 29; ++n)
+    framework::LocalizationManager::AddSound(
+        platform::test::Tone(0.1, 8000, 1, "hp-" + std::to_string(n)), false);
+  std::map<std::string, int> said;
+  framework::AudioControllerBase::SetSoundObserver(
+      [&said](std::string_view e, const std::string& name, const std::string& group, float) {
+        if (e == "start") ++said[name + " " + group];
+      });
+  OpenCatalog(0);
+  for (int i = 0; i < 60; ++i) {
+    catalog->BuyUpgrade(*tables[0].Get());
+    engine.RunFrame();
+  }
+  framework::AudioControllerBase::SetSoundObserver({});
+  std::vector<std::string> lines;
+  int total = 0;
+  for (const auto& [line, times] : said) {
+    lines.push_back(line);
+    total += times;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"hp-25 FX", "hp-26 FX", "hp-27 FX", "hp-28 FX"}));
+  EXPECT_EQ(total, 60);
 }
 
 }  // namespace
