@@ -6,6 +6,7 @@
 
 #include "framework/analytics/analytics_manager.h"
 #include "framework/audio/audio_controller_base.h"
+#include "framework/audio/audio_fixture.h"
 #include "framework/localization/localization_manager.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/scenes/scene_loader_base.h"
@@ -192,16 +193,9 @@ TEST_F(TouchInputTest, ASecondFingerNeverProducesEvents) {
   EXPECT_TRUE(probe->events.empty());
 }
 
-// Sounds a test adds, in no particular language.
-class TestSounds : public framework::LocalizationStorage {
- public:
-  void InitLanguage() override {}
-  void InitLanguage(framework::Language) override {}
-};
-
 // The click is an effect at the button's full volume: the effects group's 0.8 of it.
 TEST_F(TouchInputTest, APressClicksInTheEffectsGroupAtFullVolume) {
-  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
                                              framework::Language::English);
   framework::LocalizationManager::AddSound(platform::test::Tone(0.1, 8000, 1, "Button - Click"),
                                            false);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/audio/audio_controller_base.h"
+#include "framework/audio/audio_fixture.h"
 #include "framework/localization/localization_manager.h"
 #include "game/frame/scene_loader.h"
 #include "game/game_screens_test.h"
@@ -155,13 +156,6 @@ TEST_F(MapTest, TapsOnAnIntroductionWaitUntilItHasBegun) {
 namespace game {
 namespace {
 
-// Sounds a test adds, in no particular language.
-class TestSounds : public framework::LocalizationStorage {
- public:
-  void InitLanguage() override {}
-  void InitLanguage(framework::Language) override {}
-};
-
 struct Heard {
   std::string event, name, group;
   float volume, t;
@@ -191,7 +185,7 @@ TEST_F(MapSoundsTest, TheTokenWalksFromBesideOneCafeToBesideTheNextAtItsSpeed) {
       },
       [this] {
         SetUp();
-        framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+        framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
                                                    framework::Language::English);
         for (const char* name : {"fade_icon", "fade_sound", "Music - Map"})
           framework::LocalizationManager::AddSound(platform::test::Tone(0.3, 8000, 1, name), false);

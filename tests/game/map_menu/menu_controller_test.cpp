@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/audio/audio_controller_base.h"
+#include "framework/audio/audio_fixture.h"
 #include "framework/localization/localization_manager.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/scene_loader.h"
@@ -43,13 +44,6 @@ TEST_F(MenuTest, EachLoadedMenuGreetsOnceAndOnlyOnce) {
   EXPECT_EQ(Greetings(), 2) << "a menu loaded anew greets again";
 }
 
-// Sounds a test adds, in no particular language.
-class TestSounds : public framework::LocalizationStorage {
- public:
-  void InitLanguage() override {}
-  void InitLanguage(framework::Language) override {}
-};
-
 // Bounces towards its end, as a dropped sign settles.
 float OutBounce(float t) {
   const float n = 7.5625f, d = 2.75f;
@@ -68,7 +62,7 @@ TEST_F(MenuTest, TheTitleDropsAfterASecondWithABounceAndTheMusicPlaysAtHalf) {
       [&music](std::string_view e, const std::string& name, const std::string& group, float v) {
         if (e == "start" && group == "MUSIC") music.push_back(name + " " + std::to_string(v));
       });
-  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
                                              framework::Language::English);
   framework::LocalizationManager::AddSound(platform::test::Tone(2, 8000, 1, "Music - Menu"), false);
   // Coming from the start scene the title already stands at its place; a menu loaded from

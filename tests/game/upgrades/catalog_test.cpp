@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/audio/audio_controller_base.h"
+#include "framework/audio/audio_fixture.h"
 #include "framework/localization/localization_manager.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
@@ -263,15 +264,8 @@ TEST_F(CatalogTest, WhatTheBankCannotPayShowsBeforeTheTapAndShakesWhenTapped) {
   EXPECT_EQ(look(fast), "grey red");
 }
 
-// Sounds a test adds, in no particular language.
-class TestSounds : public framework::LocalizationStorage {
- public:
-  void InitLanguage() override {}
-  void InitLanguage(framework::Language) override {}
-};
-
 TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
-  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
                                              framework::Language::English);
   framework::LocalizationManager::AddSound(platform::test::Tone(1.0, 8000, 1, "no-money"), false);
   std::vector<std::string> said;
@@ -385,7 +379,7 @@ TEST_F(CatalogTest, TheFingerPointsAtAUiStepByItsAnchoredPlace) {
 
 // The catalog's music plays at 0.4 of its level, looping, in a group at 0.3.
 TEST_F(CatalogTest, TheCatalogsMusicPlaysAtFourTenths) {
-  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
                                              framework::Language::English);
   framework::LocalizationManager::AddSound(platform::test::Tone(0.5, 8000, 1, "Music - Catalog"),
                                            false);
@@ -405,7 +399,7 @@ TEST_F(CatalogTest, TheCatalogsMusicPlaysAtFourTenths) {
 
 // Each purchase says one of four happy lines, drawn at random: all four come up, and no other.
 TEST_F(CatalogTest, APurchaseSaysOneOfFourLinesAtRandom) {
-  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
                                              framework::Language::English);
   for (int n = 24; n <= 29; ++n)
     framework::LocalizationManager::AddSound(
