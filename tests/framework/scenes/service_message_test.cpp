@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "framework/runtime/service_container.h"
 #include "framework/scenes/scenes_fixture.h"
 #include "platform/core/engine.h"
@@ -14,7 +12,10 @@ namespace framework {
 namespace {
 
 // The loader's progress line, from the game's own template.
-class ServiceMessageTest : public ScenesTest {};
+class ServiceMessageTest : public ScenesTest {
+ public:
+  using ScenesTest::Options;
+};
 
 TEST_F(ServiceMessageTest, PositionsAndTimedHide) {
   ServiceMessage* m = ServiceMessage::Show("12 / 40 KB");
@@ -50,13 +51,8 @@ TEST_F(ServiceMessageTest, PositionsAndTimedHide) {
 // Without its template the message is a bare component that shows nothing.
 TEST(BareServiceMessage, MissingTemplateGivesABareComponent) {
   RegisterFrameworkComponents();
-  platform::EngineOptions o;
-  o.assets_root = RC_FIXTURES_DIR;
-  o.persistent_prefs = false;
-  o.clock = std::make_unique<platform::SimulatedClock>(1.0 / 60);
-  platform::Engine engine(std::move(o));
+  platform::Engine engine(ServiceMessageTest::Options(RC_FIXTURES_DIR));
   platform::LogCapture log;
-
   ServiceMessage* m = ServiceMessage::Show("y");
   ASSERT_NE(m, nullptr);
   EXPECT_TRUE(m->is_empty_prefab);
