@@ -6,6 +6,7 @@
 
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/safe_event.h"
+#include "framework/scenes/scene_loader_base.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 
@@ -39,6 +40,11 @@ void RaiseGuarded(const Event& event, const char* label, A&&... args) {
                                     std::runtime_error("unknown exception"));
     }
   }
+}
+
+// A simulated transition changes no scene; it reports its screen by name, as it is.
+void LogSimulatedScreen(const std::string& name) {
+  AnalyticsManager::Log(AnalyticsEvents::LogScreen, name);
 }
 
 bool IsValidName(std::string_view name) {
@@ -193,6 +199,7 @@ void AnalyticsManager::StaticInit() {
   if (S().scene_changes_connected) return;
   S().scene_changes_connected = true;
   platform::SceneManager::activeSceneChanged().Connect(&AnalyticsManager::OnActiveSceneChanged);
+  SceneLoaderBase::OnSimulatedScreenShown().Add(&LogSimulatedScreen);
 }
 
 void AnalyticsManager::OnActiveSceneChanged(platform::Scene, platform::Scene next) {

@@ -67,7 +67,8 @@ class AnalyticsManager {
   // Appended to every screen name as "_" + the number while above 0.
   static int& game_mode();
 
-  // Turns every change of the active scene into a screen view from now on (once per run).
+  // Turns every change of the active scene, and every simulated transition's screen, into a
+  // screen view from now on (once per run).
   static void StaticInit();
   static void OnActiveSceneChanged(platform::Scene previous, platform::Scene next);
 

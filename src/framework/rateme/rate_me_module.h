@@ -6,8 +6,8 @@
 
 #include "framework/audio/audio_stream.h"
 #include "framework/audio/playing_sound.h"
-#include "framework/localization/language.h"
 #include "framework/runtime/safe_event.h"
+#include "framework/values/language.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"

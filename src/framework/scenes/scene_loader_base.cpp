@@ -153,6 +153,14 @@ SafeEvent<void()>& SceneLoaderBase::OnScreenObscured() {
   return State().screenObscured;
 }
 
+SafeEvent<void()>& SceneLoaderBase::OnSceneNotFound() {
+  return State().sceneNotFound;
+}
+
+SafeEvent<void(const std::string&)>& SceneLoaderBase::OnSimulatedScreenShown() {
+  return State().simulatedScreenShown;
+}
+
 void SceneLoaderBase::SubscribeOnLoadProgressChange(ProgressListener listener) {
   if (!listener) return;
   auto& s = State();

@@ -10,7 +10,7 @@
 #include "framework/runtime/delegate.h"
 #include "framework/runtime/safe_event.h"
 #include "framework/scenes/scene_offer.h"
-#include "framework/scenes/transition_method.h"
+#include "framework/values/transition_method.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
 
@@ -63,6 +63,12 @@ class SceneLoaderBase {
 
   // --- events ---
   static SafeEvent<void()>& OnScreenObscured();
+  // Neither the target nor the first scene is in the application: the transition stays
+  // registered and the screen stays covered (the framework shows its no-connection panel).
+  static SafeEvent<void()>& OnSceneNotFound();
+  // A simulated transition with offers is about to uncover the screen it stands for, by that
+  // name (analytics counts it as a screen view).
+  static SafeEvent<void(const std::string&)>& OnSimulatedScreenShown();
   static void SubscribeOnLoadProgressChange(ProgressListener listener);
   static void UnsubscribeOnLoadProgressChange(const ProgressListener& listener);
   // An exception from a listener ends this raise (later listeners miss the value).
