@@ -31,18 +31,10 @@ constexpr platform::EnumName kButtonNames[] = {
 constexpr platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr platform::Color kWhite{1, 1, 1, 1};
 
-struct ButtonState {
-  ButtonController::PressObserver observer;
-};
-
 }  // namespace
 
 std::span<const platform::EnumName> EnumNames(Button) {
   return kButtonNames;
-}
-
-void ButtonController::SetPressObserver(PressObserver observer) {
-  platform::Statics<ButtonState>().observer = std::move(observer);
 }
 
 void ButtonController::Fields(platform::FieldVisitor& f) {
@@ -158,7 +150,8 @@ void ButtonController::OnButtonPress() {
     framework::KRYDebugExtensions::Warning(
         framework::KRYDebug::Game,
         "WARNING: Click sound is not attached to button '" + gameObject()->name() + "'");
-  if (const auto& observer = platform::Statics<ButtonState>().observer) observer(*this);
+  if (auto& events = platform::Events(); events.Listening<ButtonPressed>())
+    events.Emit(ButtonPressed{*this});
 
   switch (type) {
     case Button::Play:

@@ -54,10 +54,6 @@ class ButtonController : public InputBase {
   std::string click_sound;  // clip name
   platform::Handle<CatalogItem> catalog_item;
 
-  // Told of every press (the headless trace listens); not part of the game's logic.
-  using PressObserver = std::function<void(const ButtonController& button)>;
-  static void SetPressObserver(PressObserver observer);
-
   void Init();
   void EnableButton(bool enable);
   void SetButtonState(bool enabled);
@@ -90,6 +86,11 @@ class ButtonController : public InputBase {
   platform::Handle<platform::SpriteRenderer> button_renderer;
   platform::Handle<platform::Image> button_image;
   bool new_ui = false;
+};
+
+// Every press of a sprite button (the headless trace listens); not part of the game's logic.
+struct ButtonPressed {
+  const ButtonController& button;
 };
 
 }  // namespace game
