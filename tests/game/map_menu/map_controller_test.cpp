@@ -15,7 +15,7 @@ namespace {
 
 using platform::PlayerPrefs;
 
-struct CutsceneEvent {
+struct SeenCutscene {
   std::string event, kind;
   int location;
   float t;
@@ -40,7 +40,7 @@ class MapTest : public GameScreensTest {
   void TapMap() {
     platform::GameObject::Find("Background")->GetComponent<MapControllerTouch>()->OnTouchDown({});
   }
-  std::vector<CutsceneEvent> events;
+  std::vector<SeenCutscene> events;
 };
 
 TEST(MapLocationRuleTest, SevenDaysACafeTheFirstMoveAtTheSeventh) {
