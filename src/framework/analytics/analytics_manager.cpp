@@ -19,7 +19,6 @@ struct AnalyticsState {
   SafeEvent<void(std::string&, platform::Scene)> on_screen_view_log;
   int game_mode = 0;
   bool scene_changes_connected = false;
-  AnalyticsManager::EventObserver observer;
 };
 AnalyticsState& S() {
   return platform::Statics<AnalyticsState>();
@@ -140,7 +139,8 @@ void AnalyticsManager::Log(const std::string& eventName, const AnalyticsFields* 
       for (const auto& [key, value] : *fields)
         if (!IsValidName(key)) return reject(key);
   }
-  if (const EventObserver& observer = S().observer) observer(eventName, fields);
+  if (auto& events = platform::Events(); events.Listening<AnalyticsEvent>())
+    events.Emit(AnalyticsEvent{eventName, fields});
   if (!platform::Application::isMobilePlatform()) return;
   RaiseGuarded(S().on_log_event, "Log Event", eventName, fields);
 }
@@ -189,10 +189,6 @@ void AnalyticsManager::UnsubscribeOnScreenViewLog(const ScreenViewHandler& handl
 
 int& AnalyticsManager::game_mode() {
   return S().game_mode;
-}
-
-void AnalyticsManager::SetEventObserver(EventObserver observer) {
-  S().observer = std::move(observer);
 }
 
 void AnalyticsManager::StaticInit() {

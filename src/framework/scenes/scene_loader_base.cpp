@@ -232,13 +232,10 @@ void SceneLoaderBase::StaticAwake() {
 
 // --- observer ---------------------------------------------------------------------------------
 
-void SceneLoaderBase::SetTransitionObserver(TransitionObserver observer) {
-  State().observer = std::move(observer);
-}
-
 void SceneLoaderBase::NotifyObserver(std::string_view event, const std::string& target,
                                      float value) {
-  if (auto& o = State().observer) o(event, target, value);
+  if (auto& events = platform::Events(); events.Listening<TransitionEvent>())
+    events.Emit(TransitionEvent{event, target, value});
 }
 
 }  // namespace framework

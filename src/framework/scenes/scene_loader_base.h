@@ -19,6 +19,15 @@ namespace framework {
 class TransitionHandler;
 class ILoadable;
 
+// For tools that watch transitions (the headless trace): "applied", "obscured", "progress"
+// (with its value), "completed" and "visible" (the fade has uncovered the screen), each with the
+// target scene. Not part of the game's logic.
+struct TransitionEvent {
+  std::string_view event;
+  const std::string& target;
+  float value;
+};
+
 // Moves the application between its scenes, always behind the full-screen fade, or simulates
 // such a move inside one scene. One transition at a time; everything here is static and lives
 // as long as the engine context.
@@ -123,12 +132,7 @@ class SceneLoaderBase {
   // The start-up hook: from the start scene on to the settings' first scene.
   static void StaticAwake();
 
-  // For tools that watch transitions (the headless trace): "applied", "obscured", "progress"
-  // (with its value), "completed" and "visible" (the fade has uncovered the screen), each with
-  // the target scene. Not part of the game's logic.
-  using TransitionObserver =
-      std::function<void(std::string_view event, const std::string& target, float value)>;
-  static void SetTransitionObserver(TransitionObserver observer);
+  // Emits a TransitionEvent on the engine's event channel.
   static void NotifyObserver(std::string_view event, const std::string& target, float value = 0);
 
  private:

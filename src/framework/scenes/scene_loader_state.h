@@ -29,8 +29,6 @@ struct LoaderState {
   std::vector<SceneLoaderBase::OfferFactory> offer_types;
   std::string suspended_scene;
   std::string previous_scene = SceneLoaderBase::none_scene;
-
-  SceneLoaderBase::TransitionObserver observer;
 };
 
 inline LoaderState& State() {
