@@ -64,11 +64,6 @@ class ButtonController : public InputBase {
   std::string click_sound;                             // clip name
   platform::Handle<platform::Component> catalog_item;  // BuyItem: the catalog item it buys
 
-  // Told of every press (the headless trace listens); not part of the game's logic. `event` is
-  // empty for a plain press, else "ask", "confirm" or "cancel" for a press a gate held back.
-  using PressObserver = std::function<void(const ButtonController& button, std::string_view event)>;
-  static void SetPressObserver(PressObserver observer);
-
   void Init();
   void EnableButton(bool enable);
   void SetButtonState(bool enabled);
@@ -110,6 +105,14 @@ class ButtonController : public InputBase {
   platform::Handle<platform::SpriteRenderer> button_renderer;
   platform::Handle<platform::Image> button_image;
   bool new_ui = false;
+};
+
+// Every press of a sprite button (the headless trace listens); not part of the game's logic.
+// `event` is empty for a plain press, else "ask", "confirm" or "cancel" for a press a gate held
+// back.
+struct ButtonPressed {
+  const ButtonController& button;
+  std::string_view event = {};
 };
 
 }  // namespace game

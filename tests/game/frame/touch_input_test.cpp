@@ -21,6 +21,7 @@
 #include "game/upgrades/catalog_tutorial.h"
 #include "platform/audio/audio_test_support.h"
 #include "platform/core/application.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
 #include "platform/input/colliders.h"
@@ -200,14 +201,18 @@ TEST_F(TouchInputTest, APressClicksInTheEffectsGroupAtFullVolume) {
   framework::LocalizationManager::AddSound(platform::test::Tone(0.1, 8000, 1, "Button - Click"),
                                            false);
   std::vector<std::string> heard;
-  framework::AudioControllerBase::SetSoundObserver(
-      [&heard](std::string_view e, const std::string& name, const std::string& group, float v) {
+  const platform::EventChannel::Id sound_watch =
+      platform::Events().Subscribe<framework::SoundEvent>([&heard](const framework::SoundEvent& s) {
+        const std::string_view e = s.event;
+        const std::string& name = s.name;
+        const std::string& group = s.group;
+        const float v = s.volume;
         if (e == "start") heard.push_back(name + " " + group + " " + std::to_string(v));
       });
   Finger(TouchAction::Down, {0, 0});
   EXPECT_TRUE(heard.empty()) << "not on the way down";
   Finger(TouchAction::Up, {0, 0});
-  framework::AudioControllerBase::SetSoundObserver({});
+  platform::Events().Unsubscribe(sound_watch);
   EXPECT_EQ(heard, std::vector<std::string>{"Button - Click FX 0.800000"});
 }
 
@@ -239,9 +244,10 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
   };
 
   std::vector<std::string> events;
-  framework::AnalyticsManager::SetEventObserver(
-      [&events](const std::string& name, const framework::AnalyticsFields* fields) {
-        events.push_back(name + " " + framework::AnalyticsManager::ConvertFieldsToString(fields));
+  const auto seen = platform::Events().Subscribe<framework::AnalyticsEvent>(
+      [&events](const framework::AnalyticsEvent& e) {
+        events.push_back(e.name + " " +
+                         framework::AnalyticsManager::ConvertFieldsToString(e.fields));
       });
 
   MoneyController::AddDayMoney(49);
@@ -263,7 +269,7 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
   EXPECT_EQ(tutorial->current_step, 1) << "not the current step's object any more";
   EXPECT_EQ(events, std::vector<std::string>{"Custom message:Buy upgrade CHAIR, level 1"})
       << "only the paid purchase is reported";
-  framework::AnalyticsManager::SetEventObserver({});
+  platform::Events().Unsubscribe(seen);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "game/game_screens_test.h"
 #include "game/map_menu/map_controller.h"
 #include "platform/audio/audio_test_support.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "platform/render/sprite_renderer.h"
@@ -21,7 +22,7 @@ namespace {
 
 using platform::PlayerPrefs;
 
-struct CutsceneEvent {
+struct SeenCutscene {
   std::string event, kind;
   int location;
   float t;
@@ -32,8 +33,8 @@ class MapTest : public GameScreensTest {
  protected:
   // `sounds` runs once the game has booted, before the map loads.
   void OpenMap(const std::function<void()>& stored, const std::function<void()>& sounds = {}) {
-    MapController::SetCutsceneObserver([this](const char* event, const char* kind, int at) {
-      events.push_back({event, kind, at, platform::Time::time()});
+    platform::Events().Subscribe<CutsceneEvent>([this](const CutsceneEvent& e) {
+      events.push_back({e.event, e.kind, e.location, platform::Time::time()});
     });
     Start(stored);
     if (sounds) sounds();
@@ -48,7 +49,7 @@ class MapTest : public GameScreensTest {
   void TapMap() {
     platform::GameObject::Find("Background")->GetComponent<MapControllerTouch>()->OnTouchDown({});
   }
-  std::vector<CutsceneEvent> events;
+  std::vector<SeenCutscene> events;
 };
 
 TEST(MapLocationRuleTest, SevenDaysACafeTheFirstMoveAtTheSeventh) {
@@ -165,13 +166,14 @@ struct Heard {
 class MapSoundsTest : public MapTest {
  protected:
   void SetUp() override {
-    framework::AudioControllerBase::SetSoundObserver(
-        [this](std::string_view e, const std::string& name, const std::string& group, float v) {
-          heard.push_back({std::string(e), name, group, v, platform::Time::time()});
-        });
+    sound_watch = platform::Events().Subscribe<framework::SoundEvent>([this](const framework::
+                                                                                 SoundEvent& s) {
+      heard.push_back({std::string(s.event), s.name, s.group, s.volume, platform::Time::time()});
+    });
   }
-  void TearDown() override { framework::AudioControllerBase::SetSoundObserver({}); }
+  void TearDown() override { platform::Events().Unsubscribe(sound_watch); }
   std::vector<Heard> heard;
+  platform::EventChannel::Id sound_watch = 0;
 };
 
 // The token stands 0.8 left of its cafe; on the seventh day it walks to the left of the next
@@ -183,8 +185,7 @@ TEST_F(MapSoundsTest, TheTokenWalksFromBesideOneCafeToBesideTheNextAtItsSpeed) {
         PlayerPrefs::SetInt("Intro", 0);
         PlayerPrefs::SetInt("CURRENT_LEVEL", 7);
       },
-      [this] {
-        SetUp();
+      [] {
         framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
                                                    framework::Language::English);
         for (const char* name : {"fade_icon", "fade_sound", "Music - Map"})

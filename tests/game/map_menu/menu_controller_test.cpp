@@ -15,6 +15,7 @@
 #include "platform/audio/audio_test_support.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/prefs.h"
 #include "platform/motion/animator.h"
 #include "platform/motion/skeleton_animation.h"
@@ -58,8 +59,12 @@ float OutBounce(float t) {
 TEST_F(MenuTest, TheTitleDropsAfterASecondWithABounceAndTheMusicPlaysAtHalf) {
   Start();
   std::vector<std::string> music;
-  framework::AudioControllerBase::SetSoundObserver(
-      [&music](std::string_view e, const std::string& name, const std::string& group, float v) {
+  const platform::EventChannel::Id sound_watch =
+      platform::Events().Subscribe<framework::SoundEvent>([&music](const framework::SoundEvent& s) {
+        const std::string_view e = s.event;
+        const std::string& name = s.name;
+        const std::string& group = s.group;
+        const float v = s.volume;
         if (e == "start" && group == "MUSIC") music.push_back(name + " " + std::to_string(v));
       });
   framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
@@ -96,7 +101,7 @@ TEST_F(MenuTest, TheTitleDropsAfterASecondWithABounceAndTheMusicPlaysAtHalf) {
     EXPECT_GE(y, std::min(a, b) - 1e-3f) << at;
     EXPECT_LE(y, std::max(a, b) + 1e-3f) << at;
   }
-  framework::AudioControllerBase::SetSoundObserver({});
+  platform::Events().Unsubscribe(sound_watch);
   EXPECT_EQ(music, std::vector<std::string>{"Music - Menu 0.150000"}) << "0.5 in a group at 0.3";
 }
 

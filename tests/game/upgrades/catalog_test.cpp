@@ -21,6 +21,7 @@
 #include "game/upgrades/finger_tip.h"
 #include "platform/audio/audio_test_support.h"
 #include "platform/core/engine.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/prefs.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
@@ -109,7 +110,7 @@ class CatalogTest : public ::testing::Test {
     last_control = GameObject::Create("Last");
     tour->step_click_objects = {tabs[1]->gameObject(), tables[0]->button, last_control};
 
-    CatalogContrloller::SetObserver(
+    platform::Events().Subscribe<CatalogContrloller::Event>(
         [this](const CatalogContrloller::Event& e) { events.push_back(e.event); });
     engine.RunFrame();  // everything starts
     catalog->Init();    // the test scene is not called "Catalog"
@@ -269,9 +270,9 @@ TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
                                              framework::Language::English);
   framework::LocalizationManager::AddSound(platform::test::Tone(1.0, 8000, 1, "no-money"), false);
   std::vector<std::string> said;
-  framework::AudioControllerBase::SetSoundObserver(
-      [&said](std::string_view e, const std::string& name, const std::string& group, float) {
-        if (e == "start") said.push_back(name + " " + group);
+  const auto heard =
+      platform::Events().Subscribe<framework::SoundEvent>([&said](const framework::SoundEvent& e) {
+        if (e.event == "start") said.push_back(e.name + " " + e.group);
       });
   OpenCatalog(79);
   catalog->not_enough_money_sound = "no-money";
@@ -279,7 +280,7 @@ TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
   Seconds(0.5f);
   BuyButton(tables[0].Get())->RunAction();  // during the blink: nothing more is said
   Seconds(0.5f);
-  framework::AudioControllerBase::SetSoundObserver({});
+  platform::Events().Unsubscribe(heard);
   EXPECT_EQ(said, std::vector<std::string>{"no-money VOICE"});
 }
 
@@ -384,8 +385,12 @@ TEST_F(CatalogTest, TheCatalogsMusicPlaysAtFourTenths) {
   framework::LocalizationManager::AddSound(platform::test::Tone(0.5, 8000, 1, "Music - Catalog"),
                                            false);
   std::vector<std::string> music;
-  framework::AudioControllerBase::SetSoundObserver(
-      [&music](std::string_view e, const std::string& name, const std::string& group, float v) {
+  const platform::EventChannel::Id sound_watch =
+      platform::Events().Subscribe<framework::SoundEvent>([&music](const framework::SoundEvent& s) {
+        const std::string_view e = s.event;
+        const std::string& name = s.name;
+        const std::string& group = s.group;
+        const float v = s.volume;
         if (group == "MUSIC")
           music.push_back(std::string(e) + " " + name + " " + std::to_string(v));
       });
@@ -393,7 +398,7 @@ TEST_F(CatalogTest, TheCatalogsMusicPlaysAtFourTenths) {
   catalog->music = "Music - Catalog";
   catalog->Init();
   Seconds(1.2f);  // longer than the clip: it loops on
-  framework::AudioControllerBase::SetSoundObserver({});
+  platform::Events().Unsubscribe(sound_watch);
   EXPECT_EQ(music, std::vector<std::string>{"start Music - Catalog 0.120000"});
 }
 
@@ -405,8 +410,11 @@ TEST_F(CatalogTest, APurchaseSaysOneOfFourLinesAtRandom) {
     framework::LocalizationManager::AddSound(
         platform::test::Tone(0.1, 8000, 1, "hp-" + std::to_string(n)), false);
   std::map<std::string, int> said;
-  framework::AudioControllerBase::SetSoundObserver(
-      [&said](std::string_view e, const std::string& name, const std::string& group, float) {
+  const platform::EventChannel::Id sound_watch =
+      platform::Events().Subscribe<framework::SoundEvent>([&said](const framework::SoundEvent& s) {
+        const std::string_view e = s.event;
+        const std::string& name = s.name;
+        const std::string& group = s.group;
         if (e == "start") ++said[name + " " + group];
       });
   OpenCatalog(0);
@@ -414,7 +422,7 @@ TEST_F(CatalogTest, APurchaseSaysOneOfFourLinesAtRandom) {
     catalog->BuyUpgrade(*tables[0].Get());
     engine.RunFrame();
   }
-  framework::AudioControllerBase::SetSoundObserver({});
+  platform::Events().Unsubscribe(sound_watch);
   std::vector<std::string> lines;
   int total = 0;
   for (const auto& [line, times] : said) {
