@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/rateme/parental_gate.h"
+#include "framework/rateme/rate_me_module.h"
 #include "game/frame/input_base.h"
 #include "game/game_screens_test.h"
 #include "game/round/playground_controller.h"
@@ -140,6 +142,19 @@ TEST_F(TapTargetsTest, EveryTargetOfEveryScreenTakesAFingerOnASixInchPhone) {
   engine.RunFor(1);
   Measure("Quit");
   platform::Input::PressKey(platform::KeyCode::Escape);
+  engine.RunFor(1);
+  // The grown-ups' panels: the sum before anything leaves the game, and the rating (a phone's).
+  framework::ParentalGate* gate = framework::ParentalGate::Ask([](bool) {});
+  ASSERT_TRUE(gate);
+  engine.RunFor(1);
+  Measure("Gate");
+  gate->Cancel();
+  engine.RunFor(1);
+  engine.app().platform = platform::RuntimePlatform::Android;
+  ASSERT_TRUE(framework::RateMeModule::ShowDialogue(true, true, false));
+  engine.RunFor(1);
+  Measure("RateMe");
+  framework::RateMeModule::ShowDialogue(false, true, false);
   engine.RunFor(1);
 
   framework::SceneLoaderBase::SwitchToScene("Map");
