@@ -102,6 +102,11 @@ platform::Routine Coins::Burst() {
   CoinsMoveToPoint();
 }
 
+bool Coins::IsFlying() const {
+  const platform::GameObject* holder = coinsHolder.Get();
+  return holder && holder->activeSelf();
+}
+
 void Coins::CoinsMoveToPoint() {
   platform::GameObject* cash = endPoint.Get();
   if (!cash)
