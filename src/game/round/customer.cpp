@@ -105,7 +105,12 @@ void Customer::Init(float x, float y, float z, Customer* _pair) {
 }
 
 void Customer::Process() {
-  timer += platform::Time::deltaTime();
+  // While the first day's tutorial waits for the player, no one's patience runs out.
+  const bool waiting = state == CustomerState::WAITING_TABLE ||
+                       state == CustomerState::WAITING_WAITER ||
+                       state == CustomerState::WAITING_ORDER;
+  const PlaygroundController* pc = Round();
+  if (!(waiting && pc && pc->IsTutorialWaiting())) timer += platform::Time::deltaTime();
   switch (state) {
     case CustomerState::WAITING_TABLE:
       OnWaitingTable();

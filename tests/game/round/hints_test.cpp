@@ -140,9 +140,11 @@ TEST_F(HintsDayTest, TheDayHoldsStillWhileThePromptWaits) {
   Seconds(0.6);
   ASSERT_TRUE(pc->IsTutorialWaiting());
   const float timer = clock->timer, arrivals = pc->arrivals().current_time;
+  const float patience = guest->timer;
   Seconds(20);
   EXPECT_EQ(clock->timer, timer);
   EXPECT_EQ(pc->arrivals().current_time, arrivals);
+  EXPECT_EQ(guest->timer, patience) << "the guest in line does not lose patience meanwhile";
   EXPECT_GE(Played("hp-7"), 3) << "the prompt keeps asking meanwhile";
 
   pc->SelectCustomer(guest);  // the step is done: hint 1 speaks, the day runs again
