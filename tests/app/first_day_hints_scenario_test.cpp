@@ -89,7 +89,9 @@ TEST_F(FirstDayHintsScenario, ASlowFirstServiceHearsEveryHintInOrder) {
   // Nothing more is said once the tutorial is over.
   EXPECT_EQ(lines.back(), "hp-9/VOICE");
   // The first guest stood in line far longer than a day's usual 15 s of patience, and still
-  // sat down, ate and left with its meal paid: it had a minute while the hints ran.
+  // sat down, ate and left with its meal paid. It had a minute while the hints ran, lost none
+  // of it while the prompts waited, and the narrator's lines took less than a quarter of it,
+  // so its patience never dropped (it would have, a quarter of 15 s into the lines).
   std::vector<std::string> visit;
   double in_line = 0, seated = 0;
   for (const Event& e : events)
@@ -97,6 +99,7 @@ TEST_F(FirstDayHintsScenario, ASlowFirstServiceHearsEveryHintInOrder) {
       visit.push_back(e["state"]);
       if (e["state"] == "WAITING_TABLE") in_line = e["t"];
       if (e["state"] == "MOVING") seated = e["t"];
+      EXPECT_EQ(e["patience"], 1.0) << e.dump();
     }
   EXPECT_GT(seated - in_line, 15);
   EXPECT_EQ(visit, (std::vector<std::string>{"COMMING_IN", "WAITING_TABLE", "MOVING", "CHOOSING",
@@ -107,7 +110,8 @@ TEST_F(FirstDayHintsScenario, ASlowFirstServiceHearsEveryHintInOrder) {
 
 // A child who does what the finger shows, each time only some seconds after the prompt has
 // begun to repeat, and then plays on slowly, wins the first day: the day holds still while the
-// tutorial waits for a step. Once the results are up a tap on the cafe does nothing.
+// tutorial waits for a step. Once the results are up a tap on the cafe beside them (the
+// wastebasket) does nothing.
 TEST_F(FirstDayHintsScenario, AChildFollowingTheFingerSlowlyWinsTheFirstDay) {
   // The hint whose prompt is awaited and where its finger points.
   const std::vector<std::pair<int, std::string>> steps = {
@@ -126,7 +130,7 @@ TEST_F(FirstDayHintsScenario, AChildFollowingTheFingerSlowlyWinsTheFirstDay) {
       {"until": {"type": "result"}, "timeout": 400},
       {"autoplay": false},
       {"wait": 1},
-      {"tap": "Cafe/Table 2"},
+      {"tap": "Cafe/Wastebasket"},
       {"wait": 3}
     ])";
     const std::string trace = "child-" + d + ".jsonl";

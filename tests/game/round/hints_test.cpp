@@ -154,16 +154,17 @@ TEST_F(HintsDayTest, TheDayHoldsStillWhileThePromptWaits) {
   EXPECT_NEAR(pc->arrivals().current_time, arrivals + 1, 0.03f);
 }
 
-// The clock runs out while a hint speaks: the tutorial ends, no prompt follows.
+// The clock runs out while a hint speaks: the tutorial ends, no prompt follows, though a
+// guest is still inside and the day goes on.
 TEST_F(HintsDayTest, ThePromptStopsWhenTheClockRunsOut) {
-  pc->arrivals().customers.clear();
   pc->ShowHint();
   clock->timer = clock->round_time - 0.5f;
   Seconds(3);
   EXPECT_TRUE(pc->is_closed);
   EXPECT_FALSE(pc->IsHintActive());
   EXPECT_FALSE(finger->FingerActive());
-  Seconds(30);
+  Seconds(20);
+  ASSERT_FALSE(pc->IsGameOver());
   EXPECT_EQ(Played("hp-7"), 1) << "no prompt after closing time";
 }
 
