@@ -38,9 +38,10 @@ TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
   EXPECT_NEAR(over->at("t").get<double>() - ready->at("t").get<double>(), 150.0, 0.05);
 }
 
-// A day nobody plays (the second: the first waits for its tutorial's steps) runs its whole frame: the start panel, the clock, guests who queue, lose
-// patience and walk out from the line, the closed sign and the end (lost: nothing earned), then
-// the results panel, deaf to touches while its voice lines play, and its way back to the menu.
+// A day nobody plays (the second: the first waits for its tutorial's steps) runs its whole
+// frame: the start panel, the clock, guests who queue, lose patience and walk out from the line,
+// the closed sign and the end (lost: nothing earned), then the results panel, deaf to touches
+// while its voice lines play, and its way back to the menu.
 TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
   const RunResult r = RunScript(R"([
     {"set_pref": {"key": "CURRENT_LEVEL", "int": 1}},

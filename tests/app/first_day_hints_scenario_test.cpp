@@ -102,9 +102,9 @@ TEST_F(FirstDayHintsScenario, ASlowFirstServiceHearsEveryHintInOrder) {
       EXPECT_EQ(e["patience"], 1.0) << e.dump();
     }
   EXPECT_GT(seated - in_line, 15);
-  EXPECT_EQ(visit, (std::vector<std::string>{"COMMING_IN", "WAITING_TABLE", "MOVING", "CHOOSING",
-                                             "WAITING_WAITER", "WAITING_ORDER", "EATING",
-                                             "GOING_AWAY"}));
+  EXPECT_EQ(visit,
+            (std::vector<std::string>{"COMMING_IN", "WAITING_TABLE", "MOVING", "CHOOSING",
+                                      "WAITING_WAITER", "WAITING_ORDER", "EATING", "GOING_AWAY"}));
   EXPECT_GE(Find(events, {{"type", "table"}, {"name", "Table 1"}, {"state", "CLEANING"}}), 0);
 }
 
@@ -134,8 +134,8 @@ TEST_F(FirstDayHintsScenario, AChildFollowingTheFingerSlowlyWinsTheFirstDay) {
       {"wait": 3}
     ])";
     const std::string trace = "child-" + d + ".jsonl";
-    const RunResult r = RunScript(script, {"--first-scene", "PlayGround", "--seed", "5"}, trace,
-                                  "data-" + d);
+    const RunResult r =
+        RunScript(script, {"--first-scene", "PlayGround", "--seed", "5"}, trace, "data-" + d);
     ASSERT_EQ(r.status, kExitOk) << delay << " s: " << r.err;
     const std::vector<Event> events = ParseTrace(ReadText(Path(trace)));
     EXPECT_EQ(Hints(events), kWholeTutorial) << delay;
@@ -145,8 +145,8 @@ TEST_F(FirstDayHintsScenario, AChildFollowingTheFingerSlowlyWinsTheFirstDay) {
     ASSERT_GE(ready, 0);
     ASSERT_GT(taught, ready);
     ASSERT_GT(result, taught);
-    EXPECT_EQ(events[result]["win"], 1) << delay << " s a prompt: earned "
-                                        << events[result]["earned"];
+    EXPECT_EQ(events[result]["win"], 1)
+        << delay << " s a prompt: earned " << events[result]["earned"];
     for (size_t i = result; i < events.size(); ++i)
       EXPECT_NE(events[i]["type"], "waiter") << "the cafe behind the results took a tap";
     std::printf("a child %4.1f s after each prompt: taught in %5.1f s, earned %d of 35\n", delay,

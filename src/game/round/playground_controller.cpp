@@ -292,7 +292,8 @@ platform::Routine PlaygroundController::EndDayWhenQuiet() {
   while (flying())
     co_yield nullptr;
   double line = 0;
-  for (const framework::PlayingSound& s : AudioController::GetGroup(StreamGroup::VOICE).GetAllPlaying())
+  for (const framework::PlayingSound& s :
+       AudioController::GetGroup(StreamGroup::VOICE).GetAllPlaying())
     if (s.IsPlaying()) line = std::max(line, double(s.TimeLeft()));
   if (line > 0) co_yield platform::WaitForSeconds{std::min(line, kLongestLine)};
   GameOver();
