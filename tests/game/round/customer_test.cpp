@@ -214,11 +214,15 @@ TEST_F(CustomerTest, ThePairSentToATableSitsRightThenLeftAThirdOfASecondApart) {
 // Both guests are at the table and ordered; the selected one (b) is served first.
 class CustomerPairTest : public CustomerTest {
  protected:
-  void SetUpPair() {
+  // The pair in line, the player sends the second of them (b) to Table 1.
+  void SeatPair() {
     Build();
     std::tie(a, b) = Pair();
     Until(b, CustomerState::WAITING_TABLE);
     Seat(b);
+  }
+  void SetUpPair() {
+    SeatPair();
     Until(a, CustomerState::WAITING_WAITER);
     Until(b, CustomerState::WAITING_WAITER);
     EXPECT_EQ(Played("call 1") + Played("call 2") + Played("call 3"), 1) << "one call for both";
@@ -262,10 +266,7 @@ TEST_F(CustomerPairTest, TheHungryOneGivesUpFirstThenThePartnerPays) {
 // Of a pair waiting for the waiter, the first to give up leaves its partner the table: it is
 // not offered as free while the partner sits there, and is freed when the partner goes too.
 TEST_F(CustomerPairTest, AGuestWhoGivesUpBeforeOrderingLeavesThePartnerItsTable) {
-  Build();
-  std::tie(a, b) = Pair();
-  Until(b, CustomerState::WAITING_TABLE);
-  Seat(b);
+  SeatPair();
   Until(a, CustomerState::WAITING_WAITER);
   Until(b, CustomerState::WAITING_WAITER);
   for (int i = 0; i < 20 * 60 && a->state != CustomerState::GOING_AWAY &&
@@ -301,10 +302,7 @@ TEST_F(CustomerPairTest, WhenBothHaveEatenTheLaterLeavesFirstAndTheTableHoldsBot
 }
 
 TEST_F(CustomerPairTest, AMealOverWhileThePartnerWaitsForTheWaiterPutsThePlateDownOnce) {
-  Build();
-  std::tie(a, b) = Pair();
-  Until(b, CustomerState::WAITING_TABLE);
-  Seat(b);
+  SeatPair();
   Until(b, CustomerState::WAITING_WAITER);
   // Only b is served; a is still choosing, then waits for the waiter.
   b->OnWaiterAction();
