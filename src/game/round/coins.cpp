@@ -96,8 +96,9 @@ platform::Routine Coins::Burst() {
 }
 
 bool Coins::IsFlying() const {
+  // Without coins the holder is shown but nothing flies that could land and hide it.
   const platform::GameObject* holder = coinsHolder.Get();
-  return holder && holder->activeSelf();
+  return holder && holder->activeSelf() && !coins.empty();
 }
 
 void Coins::CoinsMoveToPoint() {

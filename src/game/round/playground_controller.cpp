@@ -293,7 +293,9 @@ platform::Routine PlaygroundController::EndDayWhenQuiet() {
       if (const Table* table = t.Get(); table && table->AreCoinsFlying()) return true;
     return false;
   };
-  while (flying())
+  // A burst lasts under 2 s; a stuck one must not keep the day from ending.
+  constexpr double kLongestBurst = 5.0;
+  for (double waited = 0; flying() && waited < kLongestBurst; waited += platform::Time::deltaTime())
     co_yield nullptr;
   double line = 0;
   for (const framework::PlayingSound& s :
