@@ -118,6 +118,9 @@ void AppUpdate::CheckOnce() {
     const UpdateNeed need =
         Need(platform::Application::version(), RemoteConfig::GetString(kNewestKey, ""),
              RemoteConfig::GetString(kLowestKey, ""));
+    EmitStoreEvent("update_check", need == UpdateNeed::Required ? "required"
+                                   : need == UpdateNeed::Newer  ? "newer"
+                                                                : "none");
     const int64_t today = Today();
     if (!CardDue(need, today, platform::PlayerPrefs::GetInt(kShownDayPref, 0))) return;
     if (!UpdateCard::Show(need)) return;

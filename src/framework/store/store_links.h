@@ -8,7 +8,8 @@ namespace framework {
 
 // What the store pages, the grown-ups' corner and the update card do, for the trace.
 struct StoreEvent {
-  std::string_view event;   // corner_open, corner_close, card_shown, card_closed, link_refused
+  std::string_view event;  // corner_open, corner_close, update_check, card_shown, card_closed,
+                           // link_refused
   std::string_view detail;  // the page, or why
 };
 void EmitStoreEvent(std::string_view event, std::string_view detail = {});
