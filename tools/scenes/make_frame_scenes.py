@@ -367,12 +367,18 @@ def table_coins(s, table):
     return comp_id
 
 
-# The cafe, in world units (camera size 4.6, so that a guest 2.1 units tall stands 1.5 cm on a
-# 6-inch phone; y up; z is depth, 0.1 of y on the floor, so that whatever stands lower on the
-# screen is drawn in front). The door is off the left edge: guests queue along the back wall
-# from x -6 leftwards. The kitchen and its bar sit at the back wall, the tables on the floor in
-# two rows; the waiter rolls behind the back row (in front of the bar) and between the rows.
-CAMERA_SIZE = 4.6
+# The cafe, in world units (y up; z is depth, 0.1 of y on the floor, so that whatever stands
+# lower on the screen is drawn in front). The door is off the left edge: guests queue along the
+# back wall from x -6 leftwards, three places 1.2 apart. The kitchen and its bar sit at the back
+# wall, the tables on the floor in two rows; the waiter rolls behind the back row (in front of
+# the bar) and between the rows.
+#
+# What every screen shows whole, as (left, bottom, right, top): from the widest guest at the
+# line's third place to the waiter on his way round the right table, and from the front tables'
+# legs to the arrow over the back guest of a pair in line. The camera shows more around it where
+# the screen's shape leaves room; on a 6-inch 19.5:9 phone a guest 2.1 units tall still stands
+# 1.5 cm.
+VIEW_BOX = (-9.55, -4.35, 8.7, 4.6)
 FLOOR_Y = 0.8
 BAR = (-0.5, 0.2)  # centre of the bar counter
 MATS = [-1.73, -0.37, 1.0, 2.37]  # the counter's mats, from its centre; their top y +0.81
@@ -709,9 +715,10 @@ def cafe_results(s, day_buttons):
 def playground():
     s = Scene()
     camera(s, [1.0, 0.95, 0.87, 1])
-    s.objects[-1]["components"][0]["fields"]["orthographicSize"] = CAMERA_SIZE
-    # Squarer screens keep the cafe's width, so the waiting line at the door stays in view.
-    squarer_screens(s, 2)
+    left, bottom, right, top = VIEW_BOX
+    s.objects[-1]["components"][1] = {"type": "CameraViewBox", "id": 12, "fields": {
+        "center": [round((left + right) / 2, 3), round((bottom + top) / 2, 3)],
+        "size": [round(right - left, 3), round(top - bottom, 3)]}}
     root, _ = s.obj("Cafe", [])
     # The room.
     s.obj("Wall", [sprite("art/cafe/room/wall", 0)], parent=root, position=[0, FLOOR_Y + 2.3, 9])
@@ -800,8 +807,10 @@ def playground():
             "tumboCheerfulSound": ["tumbo-%d" % i for i in range(1, 7)], "stub": stubs}})
     decorations = cafe_decorations(s, root)
     # The arrow over the selected guest.
-    arrow_group, _ = s.obj("GuestArrow", [sprite("art/ui_cafe/arrow", 30)], parent=root,
-                           active=False)
+    # The round puts the group 3.5 above the guest's feet; the arrow hangs a little lower, its
+    # tip just over the tallest guest's ears, so that over a pair's back guest it stays in view.
+    arrow_group, _ = s.obj("GuestArrow", [], parent=root, active=False)
+    s.obj("Arrow", [sprite("art/ui_cafe/arrow", 30)], parent=arrow_group, position=[0, -0.35, 0])
 
     # Out of the floor's way and clear of the waiting line at the door: two at the bottom left,
     # the catalog at the bottom right.
