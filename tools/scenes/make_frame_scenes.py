@@ -858,7 +858,10 @@ def playground():
              tablesclothes_sprites=["art/cafe/furniture/tablecloth_%d" % i for i in range(4)],
              chairs_sprites=["art/cafe/furniture/chair_%d" % i for i in range(4)]),
         comp("InputManager"), comp("LevelsController"),
-        comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))])
+        # A phone going to the background, or the window losing the focus, pauses the day
+        # as the pause sign does: it goes on only from the panel.
+        comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413),
+             ignore_application_pause=False)])
     cafe_walkway(s, refs)
     day_clock(s)
     customer_walkway(s, table_objects)
