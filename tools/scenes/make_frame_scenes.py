@@ -224,8 +224,10 @@ def squarer_screens(s, keep):
 def start_menu():
     s = Scene()
     camera(s, [0.98, 0.9, 0.78, 1])
-    # The street's picture is only 10.8 high: squarer screens crop its sides instead.
-    squarer_screens(s, 0)
+    # Every screen keeps the authored height: squarer ones crop the street's sides (its
+    # picture is only 10.8 high), wider ones show more of it (it is 24 wide), and the title with
+    # Tumbo peeking over it stays whole under the top edge.
+    s.objects[-1]["components"].pop()
     root, ids = s.obj("StartMenu", [])
     s.obj("Background", [comp("SpriteRenderer", sprite="art/menu/background", sortingOrder=0)],
           position=[0, 0, 5])
@@ -307,14 +309,15 @@ def map_screen():
              alignment="Center", fontStyle="Bold", color=BROWN, sortingOrder=7),
         comp("TextMeshLocalization", localization_key="map_title")],
         parent=title, position=[0.02, -0.2, -0.1])
-    # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes.
+    # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes, and
+    # slides up until his skates stand on it.
     big_anchor, _ = s.obj("CharacterAnchor", [
         comp("Alignment", hAlign="center", xOffset=0.9, vAlign="bottom", yOffset=0)],
         position=[0, 0, 0])
     big, big_ids = s.obj("CharacterBig", [
         comp("SkeletonAnimation", skeletonData="skeletons/tumbo", animationName="Idle",
              sortingOrder=10)],
-        parent=big_anchor, position=[0, -6.6, 0], scale=[2.1, 2.1, 1])
+        parent=big_anchor, position=[0, -5.95, 0], scale=[2.1, 2.1, 1])
     ui_root(s)
     bubble, bubble_ids = s.obj("TextGroup", [
         rect([0, 0], [0, 0], [0, 0], [40, 50], [800, 190]),
@@ -328,7 +331,7 @@ def map_screen():
              tumboSkeleton=ref(big_ids[0]), eyes="eyes", map_title=ref(title),
              title_text=ref(title_text[0]), title_text_width=4.4,
              text_group=ref(bubble_ids[2]), character_text=ref(line_text), music="Music - Map",
-             character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, -0.6, 0],
+             character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, 0.05, 0],
              map_title_dy=2.0, character_big_dy=-6.0),
         comp("InputManager"), comp("LevelsController"),
         comp("SwitchBackToScene", target_scene="StartMenu")])

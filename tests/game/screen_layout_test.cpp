@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "framework/panels/get_screen.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/game_screens_test.h"
+#include "game/map_menu/map_controller.h"
+#include "game/map_menu/menu_controller.h"
 #include "game/round/arrivals.h"
 #include "game/round/customer.h"
 #include "game/round/customer_ways.h"
@@ -234,6 +237,42 @@ TEST_P(CafeLayoutTest, EveryTableCharacterAndPlaceInLineIsWholeOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CafeLayoutTest, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class FrontLayoutTest : public CafeLayoutTest {};
+
+// The start menu's title with Tumbo peeking over it once it has dropped, Tumbo at the door,
+// and on the map the cafes, the token and the big Tumbo once he has slid up to talk.
+TEST_P(FrontLayoutTest, TheMenuAndTheMapShowTheirCharactersWhole) {
+  Start({}, GetParam().width, GetParam().height);
+  engine.RunFor(3);  // the title's drop
+  {
+    OnScreen screen;
+    const MenuController* menu = MenuController::Instance();
+    ASSERT_TRUE(menu);
+    screen.Check("the title", menu->title->gameObject());
+    screen.Check("Tumbo", menu->tumbo.Get());
+    EXPECT_TRUE(screen.faults().empty()) << GetParam().name << Join(screen.faults());
+  }
+  framework::SceneLoaderBase::SwitchToScene("Map");
+  ASSERT_TRUE(ShownAfter("Map"));
+  const MapController* map = MapController::Instance();
+  ASSERT_TRUE(map);
+  // The introduction slides the big Tumbo up to talk.
+  for (int i = 0; i < 600 && std::abs(map->character_big->transform().localPosition().y -
+                                      map->character_big_pos.y) > 1e-3f;
+       ++i)
+    engine.RunFrame();
+  ASSERT_EQ(Active(), "Map");
+  OnScreen screen;
+  for (const auto& icon : map->cafe_icons)
+    screen.Check(icon->gameObject()->name(), icon->bounds());
+  screen.Check("the token", map->character_icon->bounds());
+  screen.Check("the big Tumbo", map->tumboSkeleton->bounds());
+  EXPECT_TRUE(screen.faults().empty()) << GetParam().name << Join(screen.faults());
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FrontLayoutTest, ::testing::ValuesIn(kShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
