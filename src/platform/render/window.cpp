@@ -84,6 +84,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
+  w->shown_ = !options.hidden;
   return w;
 }
 
