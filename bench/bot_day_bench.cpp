@@ -145,7 +145,7 @@ void BM_BotPlaysDaysInARow(benchmark::State& state) {
   }
   days.Report(state);
   if (days.by_event) {
-    bench::FrameEvents::Stop();
+    days.events.Stop();
     by_event.Print("days in a row");
   }
 }

@@ -333,7 +333,7 @@ void Frames(benchmark::State& state, bool drawn, bool full_house = false) {
     }
   }
   if (by_event) {
-    bench::FrameEvents::Stop();
+    frame_events.Stop();
     allocs_by_event.Print(full_house ? "full house" : "busy cafe");
   }
   const auto per_frame = [&](uint64_t n) {

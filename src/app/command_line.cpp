@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "framework/localization/language.h"
+#include "framework/values/language.h"
 
 namespace app {
 

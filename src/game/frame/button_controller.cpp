@@ -27,10 +27,6 @@ constexpr platform::EnumName kButtonNames[] = {
 constexpr platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr platform::Color kWhite{1, 1, 1, 1};
 
-struct ButtonState {
-  ButtonController::PressObserver observer;
-};
-
 // Which kind does what is fixed for the program, like the component types, so the table is
 // shared by every engine context; registering twice only sets the same entries again.
 struct ButtonActions {
@@ -53,10 +49,6 @@ ButtonActions& Actions() {
 
 std::span<const platform::EnumName> EnumNames(Button) {
   return kButtonNames;
-}
-
-void ButtonController::SetPressObserver(PressObserver observer) {
-  platform::Statics<ButtonState>().observer = std::move(observer);
 }
 
 void ButtonController::Fields(platform::FieldVisitor& f) {
@@ -172,7 +164,8 @@ void ButtonController::OnButtonPress() {
     framework::KRYDebugExtensions::Warning(
         framework::KRYDebug::Game,
         "WARNING: Click sound is not attached to button '" + gameObject()->name() + "'");
-  if (const auto& observer = platform::Statics<ButtonState>().observer) observer(*this);
+  if (auto& events = platform::Events(); events.Listening<ButtonPressed>())
+    events.Emit(ButtonPressed{*this});
 
   RunAction();
   if (const Action& follower = Actions().follower) follower(*this);

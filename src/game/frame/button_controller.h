@@ -53,10 +53,6 @@ class ButtonController : public InputBase {
   std::string click_sound;                             // clip name
   platform::Handle<platform::Component> catalog_item;  // BuyItem: the catalog item it buys
 
-  // Told of every press (the headless trace listens); not part of the game's logic.
-  using PressObserver = std::function<void(const ButtonController& button)>;
-  static void SetPressObserver(PressObserver observer);
-
   void Init();
   void EnableButton(bool enable);
   void SetButtonState(bool enabled);
@@ -92,6 +88,11 @@ class ButtonController : public InputBase {
   platform::Handle<platform::SpriteRenderer> button_renderer;
   platform::Handle<platform::Image> button_image;
   bool new_ui = false;
+};
+
+// Every press of a sprite button (the headless trace listens); not part of the game's logic.
+struct ButtonPressed {
+  const ButtonController& button;
 };
 
 }  // namespace game

@@ -30,10 +30,6 @@ constexpr platform::Vec3 kRight{1, 0, 0};
 constexpr float kMoveWaitLimit = 10.f;  // seconds
 constexpr float kAfterMoveHold = 0.6f;  // seconds at the new cafe before the fade
 
-struct MapStatics {
-  MapController::CutsceneObserver observer;
-};
-
 std::string SkipKey() {
   return MapController::skip_level_key + std::to_string(LevelsController::CurrentDay() + 1);
 }
@@ -44,13 +40,13 @@ MapController* MapController::Instance() {
   return LiveInstance<MapController>();
 }
 
-void MapController::SetCutsceneObserver(CutsceneObserver observer) {
-  platform::Statics<MapStatics>().observer = std::move(observer);
-}
-
 int MapController::LocationForLevel(int level) {
   const int per = LevelsController::levels_per_location;
   return level < per ? 0 : level / per - 1;
+}
+
+int MapController::CafeForDay(int day) {
+  return std::max(0, day) / LevelsController::levels_per_location;
 }
 
 bool MapController::IsIntro() {
@@ -328,7 +324,8 @@ float MapController::SayLine(const std::string& name) {
 }
 
 void MapController::Notify(const char* event, const char* kind, int location) {
-  if (auto& observer = platform::Statics<MapStatics>().observer) observer(event, kind, location);
+  if (auto& events = platform::Events(); events.Listening<CutsceneEvent>())
+    events.Emit(CutsceneEvent{event, kind, location});
 }
 
 void MapController::GoToRound() {

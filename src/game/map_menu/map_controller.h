@@ -44,11 +44,9 @@ class MapController : public BaseController {
   static void SkipCutsceneForCurrentLevel();
   // The cafe the character stands at on `level`, unbounded by the map's number of cafes.
   static int LocationForLevel(int level);
-
-  // Told when a cutscene starts and ends: "start"/"end", "intro"/"move"/"farewell", and the
-  // cafe the character stood at when it started.
-  using CutsceneObserver = std::function<void(const char* event, const char* kind, int location)>;
-  static void SetCutsceneObserver(CutsceneObserver observer);
+  // The cafe `day` is played at, unbounded as well: the seventh day's move is played at the
+  // cafe its cutscene walks to, so from there on it is one past the character's rest place.
+  static int CafeForDay(int day);
 
   std::vector<platform::Handle<platform::SpriteRenderer>> cafe_icons;
   platform::Handle<platform::SpriteRenderer> character_icon;
@@ -119,6 +117,14 @@ class MapController : public BaseController {
   int BeginCutscene(const char* kind, const char* line_key);
   void HideCharacterThen(void (MapController::*then)());
   void GoToRound();
+};
+
+// When a cutscene starts and ends: "start"/"end", "intro"/"move"/"farewell", and the cafe the
+// character stood at when it started.
+struct CutsceneEvent {
+  const char* event;
+  const char* kind;
+  int location;
 };
 
 // A tap anywhere on the map; ignored while the map animates.

@@ -84,6 +84,10 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("new_lamp_sprite", decorations_.new_lamp_sprite);
   f.Field("parrot_animation", decorations_.parrot_animation);
   f.Field("parrotSounds", decorations_.parrotSounds);
+  f.Field("room_wall", decorations_.room_wall);
+  f.Field("room_floor", decorations_.room_floor);
+  f.Field("room_window", decorations_.room_window);
+  f.Field("places", decorations_.places);
 }
 
 void PlaygroundController::Awake() {

@@ -56,6 +56,7 @@ Engine::Engine(EngineOptions options)
     prefs_ = PrefsStore(folders.data + "/prefs.json");
     prefs_.Load();
   }
+  prefs_.PublishWritesOn(&events_);
   scenes_ = std::make_unique<SceneRegistry>(assets_.scenes());
   routines_ = std::make_unique<RoutineScheduler>();
   clock_start_ = last_clock_ = clock_->Now();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/application.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -81,6 +82,7 @@ class Engine {
   std::function<void()> on_render;
 
   Logger& log() { return log_; }
+  EventChannel& events() { return events_; }
   TimeState& time() { return time_; }
   Clock& clock() { return *clock_; }
   RandomSource& random() { return random_; }
@@ -118,6 +120,8 @@ class Engine {
   static Engine* current_;
 
   Logger log_;
+  // Before everything that emits, so it outlives them.
+  EventChannel events_;
   TimeState time_;
   std::unique_ptr<Clock> clock_;
   double clock_start_ = 0;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/runtime/framework_runtime.h"
+#include "framework/framework_runtime.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/input_manager.h"

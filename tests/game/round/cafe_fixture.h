@@ -65,16 +65,19 @@ class CafeTest : public framework::AudioTest {
         Clip(name, 0.2);
       clips_added_ = true;
     }
-    framework::AudioControllerBase::SetSoundObserver(
-        [this](std::string_view e, const std::string& name, const std::string&, float) {
-          if (e == "start") sounds.push_back(name);
-        });
-    RoundTrace::SetObserver([this](std::string_view type, const RoundTrace::Fields& fields) {
-      std::string line(type);
-      for (const RoundTraceField& f : fields)
-        if (auto* s = std::get_if<std::string>(&f.value)) line += " " + *s;
-      trace.push_back(line);
-    });
+    // Once: a test may build the cafe again in the same context.
+    if (!listening_) {
+      platform::Events().Subscribe<framework::SoundEvent>([this](const framework::SoundEvent& e) {
+        if (e.event == "start") sounds.push_back(e.name);
+      });
+      platform::Events().Subscribe<RoundEvent>([this](const RoundEvent& e) {
+        std::string line(e.type);
+        for (const RoundTraceField& f : e.fields)
+          if (auto* s = std::get_if<std::string>(&f.value)) line += " " + *s;
+        trace.push_back(line);
+      });
+      listening_ = true;
+    }
 
     using platform::GameObject;
     GameObject::Create("Catalog")->AddComponent<CatalogContrloller>();
@@ -245,6 +248,7 @@ class CafeTest : public framework::AudioTest {
 
  private:
   bool clips_added_ = false;
+  bool listening_ = false;
 };
 
 }  // namespace game

@@ -212,10 +212,9 @@ TEST_F(DayFrameTest, TheDayIsWonOnlyAboveTheTarget) {
 // voice in game time, so a pause holds it (and the day) back.
 TEST_F(DayFrameTest, TheStartPanelHoldsTheDayUntilTheIntroVoiceHasPlayed) {
   Clip("hp-6", 1.0);
-  framework::AudioControllerBase::SetSoundObserver(
-      [this](std::string_view e, const std::string& name, const std::string&, float) {
-        if (e == "start") sounds.push_back(name);
-      });
+  platform::Events().Subscribe<framework::SoundEvent>([this](const framework::SoundEvent& e) {
+    if (e.event == "start") sounds.push_back(e.name);
+  });
   clock = GameObject::Create("Clock")->AddComponent<TimeController>();
   GameObject* panel = GameObject::Create("StartPanel");
   auto* fade = panel->AddComponent<platform::CanvasGroup>();

@@ -95,7 +95,7 @@ class CatalogTest : public ::testing::Test {
     last_control = GameObject::Create("Last");
     tour->step_click_objects = {tabs[1]->gameObject(), tables[0]->button, last_control};
 
-    CatalogContrloller::SetObserver(
+    platform::Events().Subscribe<CatalogContrloller::Event>(
         [this](const CatalogContrloller::Event& e) { events.push_back(e.event); });
     engine.RunFrame();  // everything starts
     catalog->Init();    // the test scene is not called "Catalog"
@@ -220,9 +220,9 @@ TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
                                              framework::Language::English);
   framework::LocalizationManager::AddSound(platform::test::Tone(1.0, 8000, 1, "no-money"), false);
   std::vector<std::string> said;
-  framework::AudioControllerBase::SetSoundObserver(
-      [&said](std::string_view e, const std::string& name, const std::string& group, float) {
-        if (e == "start") said.push_back(name + " " + group);
+  const auto heard =
+      platform::Events().Subscribe<framework::SoundEvent>([&said](const framework::SoundEvent& e) {
+        if (e.event == "start") said.push_back(e.name + " " + e.group);
       });
   OpenCatalog(79);
   catalog->not_enough_money_sound = "no-money";
@@ -230,7 +230,7 @@ TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
   Seconds(0.5f);
   BuyButton(tables[0].Get())->RunAction();  // during the blink: nothing more is said
   Seconds(0.5f);
-  framework::AudioControllerBase::SetSoundObserver({});
+  platform::Events().Unsubscribe(heard);
   EXPECT_EQ(said, std::vector<std::string>{"no-money VOICE"});
 }
 
