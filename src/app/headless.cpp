@@ -178,8 +178,7 @@ StepResult RunResize(const json& value, const json&, ScriptRun& run) {
                 platform::JsonExcerpt(value));
   const int width = value[0].get<int>(), height = value[1].get<int>();
   platform::Screen::SetSize(width, height);
-  if (platform::Renderer* renderer = platform::Renderer::current())
-    renderer->Resize(width, height);
+  if (platform::Renderer* renderer = platform::Renderer::current()) renderer->Resize(width, height);
   run.trace().Emit("window", {{"event", "resized"}, {"width", width}, {"height", height}});
   return {};
 }

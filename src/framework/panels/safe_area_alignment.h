@@ -11,8 +11,8 @@ class Camera;
 
 namespace framework {
 
-// Pins its object to an edge or the centre of the safe area (or of the whole view), at start and on every resize, so
-// nothing important hides under a notch.
+// Pins its object to an edge or the centre of the safe area (or of the whole view), at start and on
+// every resize, so nothing important hides under a notch.
 class SafeAreaAlignment : public platform::Component {
   RC_COMPONENT(SafeAreaAlignment)
  public:

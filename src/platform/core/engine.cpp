@@ -139,8 +139,8 @@ void Engine::RunFrame() {
   time_.time += time_.delta;
 
   // A resize lands before anything of this frame looks at the view.
-  if (seen_screen_width_ >= 0 && (seen_screen_width_ != Screen::width() ||
-                                  seen_screen_height_ != Screen::height()))
+  if (seen_screen_width_ >= 0 &&
+      (seen_screen_width_ != Screen::width() || seen_screen_height_ != Screen::height()))
     SendScreenResized();
   seen_screen_width_ = Screen::width();
   seen_screen_height_ = Screen::height();
@@ -431,8 +431,7 @@ void Engine::SendApplicationFocus(bool focused) {
 void Engine::SendScreenResized() {
   for (const bool fits : {true, false})
     ForEachLive(components_, added_, [&](Component* c) {
-      if (c->FitsViewToScreen() == fits)
-        Guard(c, "OnScreenResized", [c] { c->OnScreenResized(); });
+      if (c->FitsViewToScreen() == fits) Guard(c, "OnScreenResized", [c] { c->OnScreenResized(); });
     });
 }
 

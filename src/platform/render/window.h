@@ -52,8 +52,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   bool owns_video_ = false;
   bool close_requested_ = false;
-  bool shown_ = false;  // a window made hidden is not away before its first Show
-  bool away_ = false;   // minimised or hidden
+  bool shown_ = false;     // a window made hidden is not away before its first Show
+  bool away_ = false;      // minimised or hidden
   int sleep_timeout_ = 0;  // as last applied to the screen saver
 };
 

@@ -241,9 +241,9 @@ TEST_F(ScreenGeometryTest, ACameraViewBoxShowsItsBoxWholeOnEveryScreenShape) {
   // An object pinned to the view's left edge follows the view when the window changes shape,
   // though it came before the camera: the view is fitted first.
   GameObject* pinned = MakeSwitchedOn<Alignment>({0, 0, 0}, [](Alignment& a) {
-    a.hAlign = hAlignment::left;
-    a.xOffset = 0.5f;
-  })->gameObject();
+                         a.hAlign = hAlignment::left;
+                         a.xOffset = 0.5f;
+                       })->gameObject();
   GameObject* go = GameObject::Create("Main Camera");
   go->SetActive(false);
   go->transform().SetPosition({0, 0, -10});
