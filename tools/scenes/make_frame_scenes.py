@@ -759,9 +759,13 @@ def playground():
     root, _ = s.obj("Cafe", [])
     # The room.
     s.obj("Wall", [sprite("art/cafe/room/wall", 0)], parent=root, position=[0, FLOOR_Y + 2.3, 9])
-    # Taller than the picture, so it reaches the bottom edge of squarer screens too.
+    # Taller than the picture, so it reaches the bottom edge of squarer screens too (down to
+    # 5:4); its top stays under the wall's skirting, 0.1 above the floor line.
+    floor_bottom = -7.3
+    floor_scale = round((FLOOR_Y + 0.1 - floor_bottom) / 6.6, 3)
     s.obj("Floor", [sprite("art/cafe/room/floor", 0)], parent=root,
-          position=[0, FLOOR_Y - 3.695, 9.5], scale=[1, 1.15, 1])
+          position=[0, round((FLOOR_Y + 0.1 + floor_bottom) / 2, 3), 9.5],
+          scale=[1, floor_scale, 1])
     s.obj("Window", [sprite("art/cafe/room/window", 1)], parent=root, position=[5.3, 2.5, 8])
     # On the left wall, above the waiting line's heads; the right wall keeps the picture.
     s.obj("Shelf", [sprite("art/cafe/room/wall_shelf", 1)], parent=root, position=[-7.9, 2.1, 8])
