@@ -30,6 +30,10 @@ class Text : public Graphic {
   // a longer translation stays inside its box. fontSize is then the largest size.
   bool bestFit = false;
   int minFontSize = 10;
+  // A ring of this colour round every glyph, `outlineWidth` canvas units wide, so a bright
+  // text reads on a bright ground; none while its alpha is 0.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 
   Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
 
