@@ -83,14 +83,15 @@ TEST_F(WindowEventsScenario, TheMenuComesBackFromTheBackgroundByItself) {
   EXPECT_EQ(pauses[1]["paused"], false);
 }
 
-// A window made squarer while the day runs: the book is still on screen to be tapped (a tap
-// step that lands off the screen fails the run), and so is the waiting line.
+// A window made squarer while the day runs: the book and its tick are still on screen to be
+// tapped (a tap step that lands off the screen fails the run).
 TEST_F(WindowEventsScenario, AfterAResizeTheCafesButtonsAreStillThereToTap) {
   for (const char* size : {"[1024, 768]", "[900, 900]", "[2340, 1080]"}) {
     SCOPED_TRACE(size);
     const RunResult r = IntoTheCafe(std::string(R"({"resize": )") + size + R"(},
       {"wait": 0.5},
       {"tap": "CatalogButton"},
+      {"tap": "CatalogTick"},
       {"until": {"type": "transition", "event": "visible", "target": "Catalog"}, "timeout": 5},
       {"tap": "PlayButton"},
       {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 5}

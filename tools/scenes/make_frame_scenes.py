@@ -796,9 +796,11 @@ def playground():
           position=[BAR[0] + 3.93, BAR[1] + 1.5, depth(BAR[1] - 1.0) - 0.01])
     bar_places = []
     refs = {}
+    # A mat's touch area is as wide as the mats are apart, and as tall: 9 mm on a 6-inch phone.
+    mat_touch = round(min(b - a for a, b in zip(MATS, MATS[1:])), 2)
     for i, m in enumerate(MATS):
         oid, ids = s.obj("BarPlace %d" % (i + 1), [
-            comp("BoxCollider2D", size=[1.3, 1.2], offset=[0, 0.1]),
+            comp("BoxCollider2D", size=[mat_touch, mat_touch], offset=[0, 0.1]),
             comp("BarPlace", click_sound=SOUNDS["click"])],
             parent=root, position=[BAR[0] + m, BAR[1] + 1.18, 5])
         bar_places.append(ref(ids[1]))
