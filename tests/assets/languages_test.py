@@ -134,7 +134,7 @@ class VoiceLines(unittest.TestCase):
                     if language != "English":
                         # Not the English clip under another name.
                         self.assertFalse(c.rate == english[name].rate
-                                         and c.pcm == english[name].pcm)
+                                         and c.pcm == english[name].pcm, "the English clip")
 
     def test_the_rating_dialogue_finds_its_prompt_in_each_language(self):
         for language in offered():

@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Cuts the Japanese face of Debian's Noto Sans CJK down to the characters the game shows.
 
-    subset_cjk.py COLLECTION.ttc OUT.otf TEXT_FILE...
+    subset_cjk.py COLLECTION.ttc OUT.otf [--text TEXT] TEXT_FILE...
 
-Every character of the "text" members of the JSON tables and of the other text files given
-(the rating prompts) is kept, with printable ASCII for numbers and names; the full collection is
-about 19 MiB, the cut face a few hundred KiB. pyftsubset (Debian's fonttools) does the cutting.
+Every character of the "text" members of the JSON tables, of other text files and of each
+--text (words the game shows outside the tables, such as the language's own name) is kept, with
+printable ASCII for numbers; the full collection is about 19 MiB, the cut face some 60 KiB.
+pyftsubset (Debian's fonttools) does the cutting.
 """
 import json
 import os
@@ -18,8 +19,8 @@ import tempfile
 JAPANESE_FACE = 0
 
 
-def characters(paths):
-    chars = {chr(c) for c in range(0x20, 0x7F)}
+def characters(paths, extra):
+    chars = {chr(c) for c in range(0x20, 0x7F)} | set(extra)
     for path in paths:
         with open(path, encoding="utf-8") as f:
             content = f.read()
@@ -33,7 +34,13 @@ def characters(paths):
 def main(argv):
     if len(argv) < 4:
         sys.exit(__doc__)
-    collection, out, texts = argv[1], argv[2], argv[3:]
+    collection, out, texts, extra = argv[1], argv[2], [], ""
+    rest = iter(argv[3:])
+    for arg in rest:
+        if arg == "--text":
+            extra += next(rest, "")
+        else:
+            texts.append(arg)
     tool = shutil.which("pyftsubset")
     if not tool:
         sys.exit("tools/fonts: pyftsubset not found; install fonttools")
@@ -42,7 +49,7 @@ def main(argv):
     with tempfile.TemporaryDirectory() as tmp:
         text_file = os.path.join(tmp, "chars.txt")
         with open(text_file, "w", encoding="utf-8") as f:
-            f.write(characters(texts))
+            f.write(characters(texts, extra))
         part = out + ".part"
         # No hinting and no layout features beyond the defaults: the game draws at large sizes,
         # and kana need no shaping.
