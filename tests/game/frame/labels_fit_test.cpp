@@ -87,7 +87,7 @@ void Collect(platform::GameObject* go, std::vector<TextMeshController*>& out) {
     Collect(child, out);
 }
 
-void ExpectFits(platform::Text& text, float scale, const std::string& what) {
+void ExpectFits(platform::Text& text, float scale, const std::string& what, bool one_line = false) {
   const platform::Rect box = text.rectTransform()->rect();
   const platform::Text::Layout layout = text.LayoutIn(scale, {box.width, box.height});
   const float w = box.width * scale + 1, h = box.height * scale + 1;
@@ -95,6 +95,8 @@ void ExpectFits(platform::Text& text, float scale, const std::string& what) {
   EXPECT_LE(layout.pixels.y, h) << what << " leaves its box at the bottom (font size "
                                 << layout.font_size << ")";
   EXPECT_LE(layout.widest_piece, w) << what << ": a word is cut";
+  // A day's number and goal sit on their panel's one line.
+  if (one_line) EXPECT_LT(layout.pixels.y, 1.6f * layout.font_size * scale) << what << " wraps";
 }
 
 class LabelsFitTest : public GameScreensTest, public ::testing::WithParamInterface<Language> {};
@@ -126,7 +128,8 @@ TEST_P(LabelsFitTest, EveryLabelFitsItsBoxOnEveryScreenShape) {
         const std::string was = text->text;
         for (const std::string& key : label.keys) {
           text->text = Shown(label, key);
-          ExpectFits(*text, scale, key + where + " (\"" + text->text + "\")");
+          ExpectFits(*text, scale, key + where + " (\"" + text->text + "\")",
+                     label.kind != Label::Plain);
         }
         text->text = was;
       }
