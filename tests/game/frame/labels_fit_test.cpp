@@ -87,6 +87,17 @@ void Collect(platform::GameObject* go, std::vector<TextMeshController*>& out) {
     Collect(child, out);
 }
 
+// Every label showing now below `go`, with the path that names it.
+void ShownLabels(platform::GameObject* go, const std::string& path,
+                 std::vector<std::pair<std::string, platform::Text*>>& out) {
+  if (!go || !go->activeInHierarchy()) return;
+  const std::string here = path.empty() ? go->name() : path + "/" + go->name();
+  if (auto* text = go->GetComponent<platform::Text>(); text && !text->text.empty())
+    out.emplace_back(here, text);
+  for (platform::GameObject* child : go->children())
+    ShownLabels(child, here, out);
+}
+
 void ExpectFits(platform::Text& text, float scale, const std::string& what, bool one_line = false) {
   const platform::Rect box = text.rectTransform()->rect();
   const platform::Text::Layout layout = text.LayoutIn(scale, {box.width, box.height});
@@ -133,6 +144,11 @@ TEST_P(LabelsFitTest, EveryLabelFitsItsBoxOnEveryScreenShape) {
         }
         text->text = was;
       }
+      // Whatever the screen shows as it opens, filled by code or by key.
+      std::vector<std::pair<std::string, platform::Text*>> shown;
+      ShownLabels(canvas, "", shown);
+      for (const auto& [path, text] : shown)
+        ExpectFits(*text, scale, path + where + " (\"" + text->text + "\")");
       if (scene == Scenes::StartMenu) {
         // The language button's caption names each offered language in its own words.
         platform::GameObject* go = Child(canvas, "SafeArea/LanguageSettings/Caption/Text");
