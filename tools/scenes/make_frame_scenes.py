@@ -101,10 +101,11 @@ def rect(anchor_min, anchor_max, pivot, pos, size):
 
 
 def label(s, parent, name, text, key=None, size=52, anchors=((0, 0), (1, 1)), pos=(0, 0),
-          inset=(-40, 0), align="MiddleCenter", color=BROWN):
+          inset=(-40, 0), align="MiddleCenter", color=BROWN, min_size=None):
+    fit = {"bestFit": True, "minFontSize": min_size} if min_size else {}
     comps = [rect(list(anchors[0]), list(anchors[1]), [0.5, 0.5], list(pos), list(inset)),
              comp("Text", text=text, fontSize=size, fontStyle="Bold", alignment=align,
-                  color=color, raycastTarget=False)]
+                  color=color, raycastTarget=False, **fit)]
     if key:
         comps.append(comp("LanguageTextKey", text_key=key))
     oid, ids = s.obj(name, comps, parent=parent)
@@ -706,8 +707,9 @@ def cafe_results(s, day_buttons):
     lose, _ = s.obj("BadgeLose", [rect([0, 1], [0, 1], [0.5, 0.5], [210, -150], [300, 212]),
                                   comp("Image", sprite="art/ui_cafe/badge_lose",
                                        raycastTarget=False)], parent=panel, active=False)
+    # Some languages say "try again" at length: the verdict shrinks rather than wraps.
     _, verdict = label(s, panel, "Verdict", "Well done!", size=76,
-                       anchors=((0.32, 0.72), (0.84, 0.94)), inset=(0, 0))
+                       anchors=((0.32, 0.72), (0.84, 0.94)), inset=(0, 0), min_size=48)
     # The verdict's green or red is bright on the cream card: the house outline makes it read.
     s.objects[-1]["components"][1]["fields"].update(outlineColor=OUTLINE, outlineWidth=5)
     sums = {}
