@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/line_breaks.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 
@@ -98,6 +99,17 @@ int Text::FittedFontSize(float scale, Vec2 size) {
   }
   fit_ = {text, base, size, fontSize, floor, found};
   return found;
+}
+
+Text::Layout Text::LayoutIn(float scale, Vec2 size) {
+  Layout out;
+  out.font_size = FittedFontSize(scale, size);
+  TextStyle style = StyleFor(scale, size.x, out.font_size);
+  out.pixels = TextRasterizer::Measure(style, text);
+  style.wrap_width = 0;
+  for (const std::string& piece : UnbreakablePieces(text))
+    out.widest_piece = std::max(out.widest_piece, TextRasterizer::Measure(style, piece).x);
+  return out;
 }
 
 void Text::Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect, float alpha) {
