@@ -206,7 +206,7 @@ def audio_switch(s, parent, name, kind, x):
         if o["id"] == oid:
             o["components"] += [{"type": "Toggle", "id": s.new_id(), "fields": {"graphic": ref(off[1])}},
                                 {"type": "AudioToggle", "id": s.new_id(),
-                                 "fields": {"ToggleType": kind, "active": True}},
+                                 "fields": {"ToggleType": kind}},
                                 {"type": "ButtonClickSound", "id": s.new_id()}]
     return oid
 

@@ -76,9 +76,12 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
   std::shared_ptr<const Template> result;
   if (auto text = LoadText(path)) {
     std::string error;
-    result = Template::Parse(*text, std::string(path), &error);
+    // Named by its file, so every line about its objects says where to look.
+    const std::string file = Locate(path);
+    result = Template::Parse(*text, file.empty() ? std::string(path) : file, &error);
     if (!result)
-      Log::Error("Resource \"" + std::string(path) + "\" is not a valid template: " + error);
+      Log::Error("Resource \"" + std::string(path) + "\" (" + file +
+                 ") is not a valid template: " + error);
   }
   cache.templates.emplace(std::string(path), result);
   return result;
