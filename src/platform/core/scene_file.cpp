@@ -258,7 +258,7 @@ class JsonFieldReader final : public FieldVisitor {
  private:
   struct Level {
     const json* node;
-    int index;  // next element when the node is a list
+    int index;                              // next element when the node is a list
     std::unordered_set<std::string> asked;  // members a field looked for
   };
 
