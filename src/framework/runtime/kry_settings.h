@@ -49,7 +49,8 @@ struct KRYSettingsData {
   std::string remote_config_url;
   bool debug_graph = false;  // draw the walkway graphs over the world
   // How long, in real seconds, the start waits in all for downloaded content (text tables)
-  // before it plays on with what the application holds; the downloads may finish later.
+  // before it plays on with what the application holds; the downloads may finish later. 0: no
+  // limit but the downloads' own time-out.
   float content_wait_timeout = 10.f;
   // The application's page in the store, opened (past the parental gate) to rate it; only an
   // https:// address is ever opened.
