@@ -65,7 +65,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   if (auto it = cache.texts.find(path); it != cache.texts.end()) return it->second;
   std::optional<std::string> result;
   const std::string file = Locate(path);
-  if (std::string text; !file.empty() && ReadWholeFile(file, text) == 0) result = std::move(text);
+  if (std::string text; !file.empty()) {
+    if (const int err = ReadWholeFile(file, text); err == 0)
+      result = std::move(text);
+    else
+      Log::Error("Resource \"" + std::string(path) + "\" cannot be read: " + file + ": " +
+                 ErrorText(err));
+  }
   cache.texts.emplace(std::string(path), result);
   return result;
 }
