@@ -13,8 +13,8 @@ namespace {
 
 // Whatever a file claims to be, no more than the limit comes into memory.
 TEST(ReadWholeFile, StopsAtTheLimitAndKeepsNothingOfAnOversizedFile) {
-  const std::string file = std::filesystem::temp_directory_path() /
-                           ("rc-read-" + std::to_string(::getpid()) + ".txt");
+  const std::string file =
+      std::filesystem::temp_directory_path() / ("rc-read-" + std::to_string(::getpid()) + ".txt");
   std::ofstream(file) << std::string(100, 'x');
   struct Case {
     const char* path;
@@ -25,7 +25,7 @@ TEST(ReadWholeFile, StopsAtTheLimitAndKeepsNothingOfAnOversizedFile) {
   const Case cases[] = {
       {file.c_str(), 100, 0, 100},
       {file.c_str(), 99, EFBIG, 0},
-      {"/dev/zero", 1 << 20, EFBIG, 0},      // never ends
+      {"/dev/zero", 1 << 20, EFBIG, 0},        // never ends
       {"/dev/zero", kMaxReadBytes, EFBIG, 0},  // the default limit holds too
       {"/nonexistent/file", 10, ENOENT, 0},
   };
