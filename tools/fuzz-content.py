@@ -10,6 +10,7 @@ its damaged bytes must be kept beside it instead).
 
     tools/fuzz-content.py [--exe PROGRAM] [--cases N] [--jobs J] [--seed S] [--out DIR]
                           [--kinds scene,template,text,settings,svg,ogg,prefs] [--timeout SEC]
+                          [--frame-time S]
 
 PROGRAM defaults to the ASan+UBSan build (build/asan/src/app/rollercafe, which ./test
 builds). The report (a line per kind and the failures with their files) goes to standard
@@ -146,18 +147,20 @@ def damage_json(text, rng):
         else:
             parent.pop(path[-1])
     elif how == "nest":
-        value = 0
-        for _ in range(rng.choice([10, 63, 64, 65, 1000])):
-            value = [value]
-        set_at(doc, path, value)
+        depth = rng.choice([10, 63, 64, 65, 1000, 100000])
+        set_at(doc, path, "__NEST__")
     else:
         if isinstance(parent, list):
             parent.extend([parent[path[-1]]] * rng.randrange(2, 200))
         else:
             set_at(doc, path, rng.choice(HOSTILE_VALUES))
             how = "value"
-    # Deep nesting is written by hand: the encoder itself would refuse it.
-    return json.dumps(doc, ensure_ascii=rng.random() < 0.5).encode(), "json " + how
+    text = json.dumps(doc, ensure_ascii=rng.random() < 0.5)
+    if how == "nest":
+        # Written by hand: the encoder itself would refuse such depth.
+        text = text.replace('"__NEST__"', "[" * depth + "0" + "]" * depth, 1)
+        how += f" {depth}"
+    return text.encode(), "json " + how
 
 
 def damage_svg(data, rng):
@@ -233,9 +236,11 @@ def run_case(case, worker, args, script_file):
     env = dict(os.environ, ROLLERCAFE_ASSETS=str(worker.assets), SDL_AUDIODRIVER="dummy",
                ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:"
                             + os.environ.get("ASAN_OPTIONS", ""),
-               UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
+               UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1",
+               LSAN_OPTIONS=f"suppressions={ROOT / 'tests/lsan.supp'}")
     cmd = [args.exe, "--headless", "--script", str(script_file), "--trace", str(work / "trace.jsonl"),
-           "--data-dir", str(data_dir), "--seed", str(seed % 1000), "--frame-time", "0.1"]
+           "--data-dir", str(data_dir), "--seed", str(seed % 1000), "--frame-time",
+           str(args.frame_time)]
     started = time.monotonic()
     problem = None
     try:
@@ -274,6 +279,27 @@ def run_case(case, worker, args, script_file):
     return kind, rel, how, status, seconds, problem
 
 
+def played_sounds(args, pristine, out, script_file):
+    clean = out / "clean"
+    clean.mkdir()
+    (clean / "data").mkdir()
+    (clean / "data" / "prefs.json").write_text(seeded_prefs())
+    env = dict(os.environ, ROLLERCAFE_ASSETS=str(pristine), SDL_AUDIODRIVER="dummy")
+    r = subprocess.run([args.exe, "--headless", "--script", str(script_file), "--trace",
+                        str(clean / "trace.jsonl"), "--data-dir", str(clean / "data"),
+                        "--frame-time", "0.1"], env=env, capture_output=True, timeout=args.timeout)
+    if r.returncode != 0:
+        sys.exit(f"fuzz-content: the undamaged walk fails (status {r.returncode}):\n"
+                 + r.stderr.decode("utf-8", "replace")[-4000:])
+    names = set()
+    for line in (clean / "trace.jsonl").read_text().splitlines():
+        e = json.loads(line)
+        if e.get("type") == "sound" and e.get("event") == "start":
+            names.add(e.get("name"))
+    shutil.rmtree(clean)
+    return names
+
+
 def main():
     p = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     p.add_argument("--exe", default=str(ROOT / "build/asan/src/app/rollercafe"))
@@ -283,6 +309,7 @@ def main():
     p.add_argument("--seed", type=int, default=1)
     p.add_argument("--timeout", type=float, default=60)
     p.add_argument("--kinds", default=",".join(KINDS))
+    p.add_argument("--frame-time", type=float, default=0.05, help="game seconds a frame")
     p.add_argument("--out", default=str(ROOT / "build/fuzz-content"))
     args = p.parse_args()
     exe = Path(args.exe).resolve()
@@ -300,6 +327,10 @@ def main():
 
     rng = random.Random(args.seed)
     targets = {k: [f.relative_to(pristine) for f in files_of(pristine, k)] for k in kinds}
+    # A sound is read only when it plays: damaged sounds are those the walk plays.
+    played = played_sounds(args, pristine, out, script_file)
+    if "ogg" in targets and played:
+        targets["ogg"] = [f for f in targets["ogg"] if f.stem in played] or targets["ogg"]
     targets["prefs"] = [Path("prefs.json")] if "prefs" in kinds else []
     cases = []
     for i in range(args.cases):
