@@ -198,13 +198,27 @@ def seeded_prefs():
     return json.dumps({"format": 1, "prefs": [{"key": k, "int": v} for k, v in entries]})
 
 
-def progress_of(prefs_file):
+def stored_progress(data):
+    """The day and total a store's text holds where they read well, by key."""
     try:
-        doc = json.loads(prefs_file.read_text())
-        values = {e["key"]: e.get("int") for e in doc["prefs"]}
-        return values["CURRENT_LEVEL"], values["TOTAL_MONEY"]
-    except (OSError, ValueError, KeyError, TypeError):
-        return None
+        doc = json.loads(data)
+        found = {}
+        for e in doc["prefs"]:
+            v = e.get("int") if isinstance(e, dict) else None
+            if isinstance(e, dict) and e.get("key") in ("CURRENT_LEVEL", "TOTAL_MONEY") \
+                    and isinstance(v, int) and not isinstance(v, bool):
+                found.setdefault(e["key"], v)
+        return found
+    except (ValueError, KeyError, TypeError, AttributeError):
+        return {}
+
+
+def lost_progress(before, prefs_file):
+    try:
+        after = stored_progress(prefs_file.read_bytes())
+    except OSError:
+        after = {}
+    return [k for k, v in before.items() if after.get(k, -1) < v]
 
 
 # ---------------------------------------------------------------------------------------------
@@ -258,15 +272,16 @@ def run_case(case, worker, args, script_file):
     seconds = time.monotonic() - started
     if not problem:
         if kind == "prefs":
-            kept = [p for p in data_dir.iterdir() if p.name.startswith("prefs.json.bad")]
-            still = prefs.exists() and prefs.read_bytes() == damaged
-            if damaged != original and not still and not any(p.read_bytes() == damaged for p in kept):
-                if progress_of(prefs) is None:
-                    problem = "the damaged store was replaced and not kept"
+            # What damage left readable must survive, unless the damaged store is kept beside.
+            kept = any(p.read_bytes() == damaged for p in data_dir.iterdir()
+                       if p.name.startswith("prefs.json.bad"))
+            lost = lost_progress(stored_progress(damaged), prefs)
+            if lost and not kept:
+                problem = f"progress lost ({', '.join(lost)}) and the damaged store not kept"
         else:
-            got = progress_of(prefs)
-            if got is None or got[0] < SEEDED_DAY or got[1] < SEEDED_TOTAL:
-                problem = f"progress lost: {got}"
+            lost = lost_progress({"CURRENT_LEVEL": SEEDED_DAY, "TOTAL_MONEY": SEEDED_TOTAL}, prefs)
+            if lost:
+                problem = f"progress lost: {', '.join(lost)}"
     if problem:
         keep = Path(args.out) / f"{kind}-{seed}"
         shutil.rmtree(keep, ignore_errors=True)
