@@ -186,7 +186,7 @@ TEST_F(AudioClipTest, DamagedOggFilesAreNamedAndPlayNothingOrWhatSurvived) {
     bool cut;         // else flipped
   };
   const Case cases[] = {
-      {"IdHeader", 28, 58, false},    // the identification header
+      {"IdHeader", 28, 58, false},      // the identification header
       {"SetupHeader", 60, 600, false},  // comment and setup headers
       {"CutShort", 90, 0, true},
       {"CutInAudio", 3000, 0, true},
