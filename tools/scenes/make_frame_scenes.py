@@ -209,8 +209,7 @@ def audio_switch(s, parent, name, kind, x):
             o["components"] += [{"type": "Toggle", "id": s.new_id(), "fields": {"graphic": ref(off[1])}},
                                 {"type": "AudioToggle", "id": s.new_id(),
                                  # Both switches are kept across runs, like the phone's own.
-                                 "fields": {"ToggleType": kind, "active": True,
-                                            "store": True}},
+                                 "fields": {"ToggleType": kind, "store": True}},
                                 {"type": "ButtonClickSound", "id": s.new_id()}]
     return oid
 
