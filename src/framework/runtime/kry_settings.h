@@ -51,6 +51,8 @@ struct KRYSettingsData {
   // The application's page in the store, opened (past the parental gate) to rate it; only an
   // https:// address is ever opened.
   std::string store_page_url = "https://rollercafe.example/store";
+  // The digits that open the hidden diagnostics menu; empty (a record without it): it stays shut.
+  std::string debug_menu_code;
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.
