@@ -46,7 +46,7 @@ constexpr float kKeyWidth = 190;
 constexpr float kInfoLine = 54;
 
 // Sections listed first, in this order; the others follow as they were registered.
-const char* const kSectionOrder[] = {"Progress", "Cafe",     "Language",   "Sound",
+const char* const kSectionOrder[] = {"Progress", "Upgrades", "Language",   "Sound",
                                      "Overlays", "Platform", "Advertising"};
 
 GameObject* Box(GameObject* parent, const char* name, Vec2 anchor_min, Vec2 anchor_max, Vec2 pivot,
