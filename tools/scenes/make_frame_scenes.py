@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the four screen scenes (StartMenu, Map, PlayGround, Catalog) into assets/scenes.
+"""Writes the screen scenes (StartMenu, Map, PlayGround, Catalog, DebugMenu) into assets/scenes.
 
 Run by hand after changing this file; its output is committed (a test checks it is what this
 writes). --out DIR writes into DIR/scenes instead of the repository's assets/scenes. The
@@ -276,7 +276,18 @@ def start_menu():
              title=ref(title_ids[0]), title_tumbo_sprite="art/menu/title",
              music="Music - Menu"),
         comp("InputManager"), comp("LevelsController"), comp("QuitMenu"), comp("AppUpdateCheck")])
+    # The star on the sign's corner hides the diagnostics menu's trigger (no child aims at it).
+    s.obj("SignStar", [comp("BoxCollider2D", size=[1.5, 1.5]), comp("DebugMenuTrigger")],
+          position=[4.35, 4.3, 0])
     s.write("StartMenu")
+
+
+def debug_menu():
+    """The diagnostics menu's scene: its view builds everything it shows in code."""
+    s = Scene()
+    camera(s, [0.13, 0.15, 0.2, 1])
+    s.obj("DebugMenu", [comp("DebugMenuView")])
+    s.write("DebugMenu")
 
 
 # Where the road passes each cafe (the foot of its picture) on the map background, and the
@@ -1132,6 +1143,7 @@ if __name__ == "__main__":
     parser.add_argument("--out", default=ASSETS, help="the assets folder (default: the repository's)")
     OUT = parser.parse_args().out
     start_menu()
+    debug_menu()
     map_screen()
     playground()
     catalog()

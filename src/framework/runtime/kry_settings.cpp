@@ -90,6 +90,7 @@ void KRYSettingsData::Fields(platform::FieldVisitor& f) {
   f.Field("locking_capture_aspects", locking_capture_aspects);
   f.Field("remote_config_url", remote_config_url);
   f.Field("debug_graph", debug_graph);
+  f.Field("debug_menu_code", debug_menu_code);
   f.Field("store_page_url", store_page_url);
   f.Field("android_store_page_url", android_store_page_url);
   f.Field("ios_store_page_url", ios_store_page_url);

@@ -61,6 +61,8 @@ struct KRYSettingsData {
   std::string ios_store_page_url = "https://rollercafe.example/store/ios";
   std::string android_more_games_url = "https://rollercafe.example/games/android";
   std::string ios_more_games_url = "https://rollercafe.example/games/ios";
+  // The digits that open the hidden diagnostics menu; empty (a record without it): it stays shut.
+  std::string debug_menu_code;
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.

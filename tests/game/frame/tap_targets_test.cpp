@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/panels/debug_menu_view.h"
 #include "framework/rateme/parental_gate.h"
 #include "framework/rateme/rate_me_module.h"
 #include "framework/store/app_update.h"
@@ -187,6 +188,14 @@ TEST_F(TapTargetsTest, EveryTargetOfEveryScreenTakesAFingerOnASixInchPhone) {
   framework::SceneLoaderBase::SwitchToScene("Catalog");
   ASSERT_TRUE(ShownAfter("Catalog"));
   Measure("Catalog");
+  // The diagnostics menu's code keys and its entries (built in code when it starts).
+  ASSERT_TRUE(framework::DebugMenuCode::Ask([](bool) {}));
+  engine.RunFor(1);
+  Measure("Code");
+  framework::DebugMenuCode::Current()->Cancel();
+  framework::SceneLoaderBase::SwitchToScene("DebugMenu");
+  ASSERT_TRUE(ShownAfter("DebugMenu"));
+  Measure("DebugMenu");
 }
 
 }  // namespace
