@@ -1,5 +1,7 @@
 #include "app/app_runner.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -163,8 +165,18 @@ struct ScriptAndTrace {
   Script script;
   std::ofstream file;
   std::ostream* trace_out = nullptr;
+  // The trace goes to the null device: nothing is written, so no event is built for it.
+  bool trace_discarded = false;
   std::optional<int> failure;
 };
+
+// Whether `path` is the null device (/dev/null, or another name of it).
+bool IsNullDevice(const std::string& path) {
+  struct stat it {
+  }, null{};
+  return ::stat(path.c_str(), &it) == 0 && S_ISCHR(it.st_mode) && ::stat("/dev/null", &null) == 0 &&
+         it.st_rdev == null.st_rdev;
+}
 
 void OpenScriptAndTrace(const CommandLine& o, std::ostream& out, std::ostream& err,
                         ScriptAndTrace& st) {
@@ -186,6 +198,8 @@ void OpenScriptAndTrace(const CommandLine& o, std::ostream& out, std::ostream& e
   }
   if (o.trace_path == "-") {
     st.trace_out = &out;
+  } else if (IsNullDevice(o.trace_path)) {
+    st.trace_discarded = true;
   } else if (!o.trace_path.empty()) {
     st.file.open(o.trace_path, std::ios::binary | std::ios::trunc);
     if (!st.file) {
@@ -236,7 +250,7 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
         platform::Renderer::SetCurrent(renderer.get());
       });
   // Without a trace the log would go nowhere.
-  engine->log().SetEchoToStderr(trace_out == nullptr);
+  engine->log().SetEchoToStderr(trace_out == nullptr && !st.trace_discarded);
   const ScriptOutcome outcome = RunScript(*engine, trace, script);
   if (outcome.ok) platform::PlayerPrefs::Save();
   trace.Close();

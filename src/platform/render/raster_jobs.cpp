@@ -1,12 +1,12 @@
 #include "platform/render/raster_jobs.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
+#include "platform/render/image_library.h"
 #include "platform/render/svg_header.h"
 
 namespace platform {
@@ -21,8 +21,14 @@ constexpr int64_t kBandPixels = 512 * 512;
 constexpr int kMinBandRows = 128;
 
 SDL_Surface* RasterizeSvg(const std::string& doc, int w, int h) {
+  const char* why = nullptr;
+  const ImageLibrary* img = ImageLibrary::Get(&why);
+  if (!img) {
+    SDL_SetError("%s", why);
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_Surface* surface = img->IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
   return surface;
 }

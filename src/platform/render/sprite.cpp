@@ -1,7 +1,6 @@
 #include "platform/render/sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/render/image_library.h"
 #include "platform/render/raster_cache.h"
 #include "platform/render/raster_jobs.h"
 #include "platform/render/renderer.h"
@@ -131,8 +131,9 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
     }
     if (source.x <= 0 || source.y <= 0) {
       // Sizes the quick readers do not understand: ask the decoder.
+      const ImageLibrary* img = ImageLibrary::Get();
       SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-      if (SDL_Surface* surface = IMG_Load_RW(rw, 1)) {
+      if (SDL_Surface* surface = img ? img->IMG_Load_RW(rw, 1) : nullptr) {
         source = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
         SDL_FreeSurface(surface);
       }
@@ -172,11 +173,13 @@ const Texture* Sprite::PngTexture(Renderer* r, float screen_pixels_per_unit) {
   Impl& m = *impl_;
   if (!m.fixed || m.fixed->owner() != r) {
     m.fixed.reset();
-    if (SDL_Surface* surface = IMG_Load(m.file.c_str())) {
+    const char* why = nullptr;
+    const ImageLibrary* img = ImageLibrary::Get(&why);
+    if (SDL_Surface* surface = img ? img->IMG_Load(m.file.c_str()) : nullptr) {
       m.fixed = r->CreateTextureFromSurface(surface);
       SDL_FreeSurface(surface);
     } else {
-      Log::Error("Sprite \"" + path_ + "\" cannot be decoded: " + IMG_GetError());
+      Log::Error("Sprite \"" + path_ + "\" cannot be decoded: " + (img ? SDL_GetError() : why));
     }
   }
   m.cache.Remember(m.fixed.get(), screen_pixels_per_unit);
@@ -213,7 +216,7 @@ const Texture* Sprite::SvgTexture(Renderer* r, float screen_pixels_per_unit) {
     surface = job.surface;
   }
   if (!surface) {
-    Log::Error("Sprite \"" + path_ + "\" cannot be rasterized: " + IMG_GetError());
+    Log::Error("Sprite \"" + path_ + "\" cannot be rasterized: " + SDL_GetError());
     return nullptr;
   }
   auto texture = r->CreateTextureFromSurface(surface);
