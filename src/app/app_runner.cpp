@@ -39,6 +39,7 @@
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/window.h"
 #include "platform/services/local_services.h"
 
@@ -141,6 +142,9 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   if (trace) ConnectTrace(*engine, *trace);
 
   if (setup) setup();
+  // A later start draws its first picture from the rasters kept here.
+  if (const std::string& cache = platform::Application::temporaryCachePath(); !cache.empty())
+    platform::Sprite::KeepRastersIn(cache + "/rasters");
   if (!in.options.platform.empty()) BecomePhone(in.options.platform);
   InstallGame(*engine);
   if (in.settings_text)

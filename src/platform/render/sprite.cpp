@@ -14,6 +14,7 @@
 #include "platform/core/time.h"
 #include "platform/render/image_library.h"
 #include "platform/render/raster_cache.h"
+#include "platform/render/raster_files.h"
 #include "platform/render/raster_jobs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/svg_header.h"
@@ -31,6 +32,7 @@ constexpr int kMinStep = -16, kMaxStep = 16;
 struct SpriteCache {
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> by_path;
   int64_t next_sweep = 0;
+  std::unique_ptr<RasterFiles> files;  // none: rasters live in memory only
   // Last, so its work is over before the sprites it reads go.
   std::unique_ptr<BackgroundRasters> background;
 };
@@ -212,7 +214,7 @@ const Texture* Sprite::SvgTexture(Renderer* r, float screen_pixels_per_unit) {
   SDL_Surface* surface = cache.TakePrepared(w, h);
   if (!surface) {
     RasterJob job{&impl_->svg, source_, w, h};
-    MakeRasters({&job, 1});
+    MakeRasters({&job, 1}, Statics<SpriteCache>().files.get());
     surface = job.surface;
   }
   if (!surface) {
@@ -291,7 +293,7 @@ void Sprite::Prepare(std::span<const Need> needs) {
   CollectJobs(needs, r, frame, owners, jobs);
   // One picture made in one piece is made where it is drawn.
   if (jobs.empty() || (jobs.size() == 1 && BandsFor(jobs[0], RasterThreads()) == 1)) return;
-  MakeRasters(jobs);
+  MakeRasters(jobs, Statics<SpriteCache>().files.get());
   HandOver(owners, jobs, frame);
 }
 
@@ -299,10 +301,11 @@ void Sprite::PrepareInBackground(std::span<const Need> needs) {
   FinishBackground();
   auto work = std::make_unique<BackgroundRasters>();
   work->frame = Time::frameCount();
+  work->files = Statics<SpriteCache>().files.get();
   CollectJobs(needs, Renderer::current(), work->frame, work->owners, work->jobs);
   if (work->jobs.empty()) return;
   BackgroundRasters* w = work.get();
-  w->thread = std::thread([w] { MakeRasters(w->jobs); });
+  w->thread = std::thread([w] { MakeRasters(w->jobs, w->files); });
   Statics<SpriteCache>().background = std::move(work);
 }
 
@@ -312,6 +315,21 @@ void Sprite::FinishBackground() {
   std::unique_ptr<BackgroundRasters> work = std::move(cache.background);
   work->thread.join();
   HandOver(work->owners, work->jobs, work->frame);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void Sprite::KeepRastersIn(const std::string& folder) {
+  auto& cache = Statics<SpriteCache>();
+  FinishBackground();
+  cache.files = folder.empty() ? nullptr : std::make_unique<RasterFiles>(folder);
+}
+
+void Sprite::FlushRasterFiles() {
+  FinishBackground();
+  if (auto& files = Statics<SpriteCache>().files) files->Flush();
 }
 
 }  // namespace platform
