@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "platform/core/durable_file.h"
@@ -85,6 +87,33 @@ bool ReadAll(int fd, void* into, size_t size, off_t at) {
 
 }  // namespace
 
+RasterFiles::Pending::Pending(std::string p, size_t n) : path(std::move(p)) {
+  void* pages = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (pages != MAP_FAILED) {
+    bytes = static_cast<char*>(pages);
+    size = n;
+  }
+}
+
+RasterFiles::Pending::Pending(Pending&& o) noexcept
+    : path(std::move(o.path)),
+      bytes(std::exchange(o.bytes, nullptr)),
+      size(std::exchange(o.size, 0)) {}
+
+RasterFiles::Pending& RasterFiles::Pending::operator=(Pending&& o) noexcept {
+  if (this != &o) {
+    if (bytes) ::munmap(bytes, size);
+    path = std::move(o.path);
+    bytes = std::exchange(o.bytes, nullptr);
+    size = std::exchange(o.size, 0);
+  }
+  return *this;
+}
+
+RasterFiles::Pending::~Pending() {
+  if (bytes) ::munmap(bytes, size);
+}
+
 RasterFiles::RasterFiles(std::string folder, uint64_t max_bytes)
     : folder_(std::move(folder)), max_bytes_(max_bytes) {}
 
@@ -145,11 +174,16 @@ void RasterFiles::Store(uint64_t art_key, const SDL_Surface* surface) {
   const size_t row = static_cast<size_t>(w) * 4, pixels = row * static_cast<size_t>(h);
   {
     std::lock_guard lock(mutex_);
-    if (quit_ || pending_bytes_ + pixels > kMaxPendingBytes) return;
+    if (quit_ || (pending_bytes_ > 0 && pending_bytes_ + pixels > kMaxPendingBytes)) return;
     pending_bytes_ += pixels;
   }
-  Pending p{PathOf(art_key, w, h), std::string(sizeof(Header) + pixels, '\0')};
-  char* out = p.bytes.data() + sizeof(Header);
+  Pending p(PathOf(art_key, w, h), sizeof(Header) + pixels);
+  if (!p.bytes) {
+    std::lock_guard lock(mutex_);
+    pending_bytes_ -= pixels;
+    return;
+  }
+  char* out = p.bytes + sizeof(Header);
   for (int y = 0; y < h; ++y)
     std::memcpy(
         out + row * static_cast<size_t>(y),
@@ -163,7 +197,7 @@ void RasterFiles::Store(uint64_t art_key, const SDL_Surface* surface) {
   header.format = surface->format->format;
   header.pitch = static_cast<uint32_t>(row);
   header.checksum = Hash(out, pixels);
-  std::memcpy(p.bytes.data(), &header, sizeof header);
+  std::memcpy(p.bytes, &header, sizeof header);
   {
     std::lock_guard lock(mutex_);
     pending_.push_back(std::move(p));
@@ -187,8 +221,8 @@ void RasterFiles::WriteLoop() {
     writing_ = true;
     lock.unlock();
     // A raster that cannot be kept (a full disk) is made again next time; nothing to report.
-    WriteFileDurably(p.path, p.bytes);
-    const size_t pixels = p.bytes.size() - sizeof(Header);
+    WriteFileDurably(p.path, std::string_view(p.bytes, p.size));
+    const size_t pixels = p.size - sizeof(Header);
     p = {};
     lock.lock();
     pending_bytes_ -= pixels;

@@ -21,8 +21,9 @@ namespace platform {
 class RasterFiles {
  public:
   static constexpr uint64_t kDefaultMaxBytes = 256ull << 20;
-  // Copies waiting to be written beyond this are dropped (a later run writes them).
-  static constexpr uint64_t kMaxPendingBytes = 64ull << 20;
+  // Copies waiting to be written beyond this are dropped (a later run writes them), unless none
+  // waits: what the writer holds stays within the larger of this and one raster.
+  static constexpr uint64_t kMaxPendingBytes = 16ull << 20;
 
   explicit RasterFiles(std::string folder, uint64_t max_bytes = kDefaultMaxBytes);
   RasterFiles(const RasterFiles&) = delete;
@@ -44,9 +45,17 @@ class RasterFiles {
   std::string PathOf(uint64_t art_key, int w, int h) const;
 
  private:
+  // Header and pixels, in pages of their own that go back to the system once written (from
+  // the heap they would stay with the writer thread's arena, and the peak memory would grow).
   struct Pending {
     std::string path;
-    std::string bytes;  // header and pixels
+    char* bytes = nullptr;
+    size_t size = 0;
+    Pending() = default;
+    Pending(std::string path, size_t size);
+    Pending(Pending&& o) noexcept;
+    Pending& operator=(Pending&& o) noexcept;
+    ~Pending();
   };
   void WriteLoop();
   // Drops the least recently used files while the folder holds more than the bound.

@@ -48,9 +48,13 @@ SDL_Surface* Make(const SvgArt& art, RasterFiles& files) {
   return job.surface;
 }
 
+// The colour at (x, y) as 0xRRGGBB, whatever the surface's byte order.
 uint32_t Pixel(const SDL_Surface* s, int x, int y) {
-  return *reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) + y * s->pitch +
-                                            x * 4);
+  const uint32_t raw = *reinterpret_cast<const uint32_t*>(static_cast<const char*>(s->pixels) +
+                                                          y * s->pitch + x * 4);
+  Uint8 r, g, b;
+  SDL_GetRGB(raw, s->format, &r, &g, &b);
+  return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
 }
 
 SDL_Surface* Filled(uint32_t argb, int w = 16, int h = 16) {
@@ -70,7 +74,7 @@ TEST(RasterFiles, ALaterRunReadsTheKeptRasterInsteadOfRasterizing) {
     RasterFiles files(dir.path.string());
     SDL_Surface* made = Make(red, files);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(Pixel(made, 3, 3) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(Pixel(made, 3, 3), 0xff0000u);
     SDL_FreeSurface(made);
     EXPECT_EQ(dir.Count(), 1u);
   }
@@ -82,7 +86,7 @@ TEST(RasterFiles, ALaterRunReadsTheKeptRasterInsteadOfRasterizing) {
   SDL_FreeSurface(green);
   SDL_Surface* read = Make(red, files);
   ASSERT_NE(read, nullptr);
-  EXPECT_EQ(Pixel(read, 3, 3), 0xff00ff00u);
+  EXPECT_EQ(Pixel(read, 3, 3), 0x00ff00u);
   SDL_FreeSurface(read);
   EXPECT_EQ(dir.Count(), 1u);
 }
@@ -93,7 +97,7 @@ TEST(RasterFiles, ChangedArtIsNotServedFromTheKeptRaster) {
   SDL_FreeSurface(Make(Square("#ff0000"), files));
   SDL_Surface* blue = Make(Square("#0000ff"), files);
   ASSERT_NE(blue, nullptr);
-  EXPECT_EQ(Pixel(blue, 3, 3) & 0xffffff, 0x0000ffu);
+  EXPECT_EQ(Pixel(blue, 3, 3), 0x0000ffu);
   SDL_FreeSurface(blue);
   EXPECT_EQ(dir.Count(), 2u);  // one file a document and size
 }
@@ -131,7 +135,7 @@ TEST(RasterFiles, ADamagedOrForeignFileIsIgnoredAndWrittenAnew) {
     // Drawn again, right, and kept again.
     SDL_Surface* again = Make(red, files);
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(Pixel(again, 3, 3) & 0xffffff, 0xff0000u);
+    EXPECT_EQ(Pixel(again, 3, 3), 0xff0000u);
     SDL_FreeSurface(again);
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(fs::file_size(file), good_size);
