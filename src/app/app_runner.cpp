@@ -31,6 +31,7 @@
 #include "game/round/walkway_graph.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/openal_audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
@@ -386,6 +387,8 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
     return run(*engine, frames);
   }
 
+  // The sound device opens on the side while the engine boots and the window is made.
+  platform::OpenALAudioDevice::OpenAhead();
   platform::WindowOptions wo;
   const WindowSize size = o.size.value_or(kDefaultWindowSize);
   wo.width = size.width;

@@ -69,8 +69,49 @@ struct OpenALAudioDevice::Stream {
   ~Stream() { AL().alDeleteBuffers(kStreamBuffers, buffers); }
 };
 
+namespace {
+// The default device being opened ahead, once for the process.
+struct OpenedAhead {
+  std::thread thread;
+  std::unique_ptr<OpenALAudioDevice> device;
+  std::string error;
+  ~OpenedAhead() {
+    if (thread.joinable()) thread.join();
+    // Never taken (a start that failed before its sound): left to the process's exit, which
+    // no engine context outlives.
+    (void)device.release();
+  }
+};
+OpenedAhead& Ahead() {
+  static OpenedAhead ahead;
+  return ahead;
+}
+}  // namespace
+
+void OpenALAudioDevice::OpenAhead() {
+  OpenedAhead& a = Ahead();
+  if (a.thread.joinable() || a.device) return;
+  QuietenBackEndMessages();  // sets the environment: not while another thread may read it
+  a.thread = std::thread([&a] { a.device = OpenNow({}, &a.error); });
+}
+
 std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& device_name,
                                                            std::string* error) {
+  OpenedAhead& a = Ahead();
+  if (a.thread.joinable()) {
+    a.thread.join();
+    std::unique_ptr<OpenALAudioDevice> device = std::move(a.device);
+    if (device_name.empty()) {
+      if (!device && error) *error = a.error;
+      return device;
+    }
+    // Another device asked for: the one opened ahead goes first (one current context).
+  }
+  return OpenNow(device_name, error);
+}
+
+std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenNow(const std::string& device_name,
+                                                              std::string* error) {
   const char* why = nullptr;
   if (!OpenAlLibrary::Get(&why)) {
     if (error) *error = why;
@@ -168,7 +209,7 @@ void OpenALAudioDevice::Refill(Voice& v) {
     const ALuint id = st.free.back();
     st.free.pop_back();
     AL().alBufferData(id, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, st.scratch.data(),
-                 n * channels * static_cast<ALsizei>(sizeof(int16_t)), v.clip->frequency());
+                      n * channels * static_cast<ALsizei>(sizeof(int16_t)), v.clip->frequency());
     AL().alSourceQueueBuffers(v.source, 1, &id);
     st.queued.push_back({id, start, n});
   }
@@ -232,7 +273,7 @@ uint32_t OpenALAudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& cl
   if (AL().alGetError() != AL_NO_ERROR) return 0;
   const auto pcm = clip->data();
   AL().alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-               static_cast<ALsizei>(pcm.size_bytes()), clip->frequency());
+                    static_cast<ALsizei>(pcm.size_bytes()), clip->frequency());
   if (AL().alGetError() != AL_NO_ERROR) {
     AL().alDeleteBuffers(1, &id);
     return 0;
