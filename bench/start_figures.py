@@ -43,14 +43,15 @@ def shown_at(trace):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--build", required=True)
+    ap.add_argument("--build", default="build/release")
     ap.add_argument("--bare", required=True)
+    ap.add_argument("--exe", help="the game to time (default: the build's)")
     ap.add_argument("--before", help="another rollercafe to hold beside it")
     ap.add_argument("--rounds", type=int, default=21)
     ap.add_argument("--no-window", action="store_true")
     ap.add_argument("--no-headless", action="store_true")
     a = ap.parse_args()
-    exe = os.path.join(a.build, "src/app/rollercafe")
+    exe = a.exe or os.path.join(a.build, "src/app/rollercafe")
     games = {"game": exe}
     if a.before:
         games["before"] = a.before

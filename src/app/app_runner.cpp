@@ -379,7 +379,12 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   };
 
   StopSignals signals;
+  // The sound device opens on the side while SDL looks for the display, the engine boots and
+  // the window is made.
+  platform::OpenALAudioDevice::OpenAhead();
   if (!platform::DisplayAvailable()) {
+    // Without a window the sounds play on the simulated device: the one opened ahead goes.
+    platform::OpenALAudioDevice::Open({}, nullptr);
     err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
     auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace);
     engine->log().SetEchoToStderr(!run_trace);
@@ -387,8 +392,6 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
     return run(*engine, frames);
   }
 
-  // The sound device opens on the side while the engine boots and the window is made.
-  platform::OpenALAudioDevice::OpenAhead();
   platform::WindowOptions wo;
   const WindowSize size = o.size.value_or(kDefaultWindowSize);
   wo.width = size.width;
