@@ -23,7 +23,7 @@ class RasterFiles {
   static constexpr uint64_t kDefaultMaxBytes = 256ull << 20;
   // Copies waiting to be written beyond this are dropped (a later run writes them), unless none
   // waits: what the writer holds stays within the larger of this and one raster.
-  static constexpr uint64_t kMaxPendingBytes = 16ull << 20;
+  static constexpr uint64_t kMaxPendingBytes = 64ull << 20;
 
   explicit RasterFiles(std::string folder, uint64_t max_bytes = kDefaultMaxBytes);
   RasterFiles(const RasterFiles&) = delete;
