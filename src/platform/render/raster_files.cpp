@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -196,7 +197,7 @@ void RasterFiles::Store(uint64_t art_key, const SDL_Surface* surface) {
   header.height = static_cast<uint32_t>(h);
   header.format = surface->format->format;
   header.pitch = static_cast<uint32_t>(row);
-  header.checksum = Hash(out, pixels);
+  // The checksum is the writer's work: the caller is drawing a frame or opening the window.
   std::memcpy(p.bytes, &header, sizeof header);
   {
     std::lock_guard lock(mutex_);
@@ -221,6 +222,8 @@ void RasterFiles::WriteLoop() {
     writing_ = true;
     lock.unlock();
     // A raster that cannot be kept (a full disk) is made again next time; nothing to report.
+    const uint64_t checksum = Hash(p.bytes + sizeof(Header), p.size - sizeof(Header));
+    std::memcpy(p.bytes + offsetof(Header, checksum), &checksum, sizeof checksum);
     WriteFileDurably(p.path, std::string_view(p.bytes, p.size));
     const size_t pixels = p.size - sizeof(Header);
     p = {};
