@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -213,6 +214,9 @@ void RasterFiles::Flush() {
 }
 
 void RasterFiles::WriteLoop() {
+  // Below the threads drawing the first pictures: the files are for the next start. (On Linux
+  // this sets the calling thread's niceness only.)
+  ::setpriority(PRIO_PROCESS, 0, 19);
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return quit_ || !pending_.empty(); });
