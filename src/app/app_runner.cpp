@@ -26,6 +26,7 @@
 #include "framework/localization/init_localization.h"
 #include "framework/rateme/parental_gate.h"
 #include "framework/runtime/kry_settings.h"
+#include "framework/store/store_links.h"
 #include "framework/values/language.h"
 #include "game/game_runtime.h"
 #include "game/round/walkway_graph.h"
@@ -110,8 +111,10 @@ void BecomePhone(const std::string& name) {
   platform::InstallLocalServices(data);
   // A phone's review goes to the store page, past the parental gate.
   platform::OutsideServices::InstallInAppReview(std::make_shared<platform::LocalInAppReview>(
-      [] { return framework::KRYSettings::settings().store_page_url; },
-      [](std::function<void(bool)> answer) { framework::ParentalGate::Ask(std::move(answer)); }));
+      [] { return framework::StoreLinks::Url(framework::StoreLinks::Page::StorePage); },
+      [](std::function<void(bool)> answer) {
+        framework::StoreLinks::AskGrownUp(std::move(answer));
+      }));
   framework::RemoteConfig::RegisterServiceFactory([data] {
     platform::LocalRemoteConfigurationOptions o;
     o.cache_path = platform::LocalRemoteConfigCachePath(data);

@@ -16,6 +16,7 @@
 #include "framework/rateme/rate_me_module.h"
 #include "framework/runtime/utils.h"
 #include "framework/scenes/scene_loader_base.h"
+#include "framework/store/store_links.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
@@ -242,6 +243,9 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
   trace.Feed<game::MoneyChanged>({"money"}, [&trace](const game::MoneyChanged& e) {
     trace.Emit("money",
                {{"day", e.day}, {"target", e.target}, {"bank", e.bank}, {"total", e.total}});
+  });
+  trace.Feed<framework::StoreEvent>({"store"}, [&trace](const framework::StoreEvent& e) {
+    trace.Emit("store", {{"event", e.event}, {"detail", e.detail}});
   });
   trace.Feed<framework::RateMeEvent>({"rateme"}, [&trace](const framework::RateMeEvent& e) {
     trace.Emit("rateme", {{"event", e.event}, {"positive", e.positive}});

@@ -24,6 +24,7 @@
 #include "framework/panels/tween_pause.h"
 #include "framework/panels/warning_panel.h"
 #include "framework/rateme/rate_me_view.h"
+#include "framework/store/grown_ups_corner.h"
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
@@ -73,6 +74,7 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<ServiceFade>();
   ComponentRegistry::Register<NoInternetPlug>();
   RegisterRateMeComponents();
+  RegisterStoreComponents();
   RegisterLocalizationComponents();
   RegisterAudioFrameworkComponents();
 }

@@ -250,16 +250,20 @@ def start_menu():
                                         "bottom", 2.6, scale=1.25)
     ui_root(s)
     copy_parts(s, "language_settings")
-    # Sound and music switches slide out of the cog in the lower left corner.
+    # Sound and music switches and the grown-ups' corner slide out of the cog in the lower
+    # left corner.
     settings, _ = s.obj("Settings", [
-        rect([0, 0], [0, 0], [0, 0], [40, 40], [600, 180])], parent=SAFE)
+        rect([0, 0], [0, 0], [0, 0], [40, 40], [780, 180])], parent=SAFE)
     view, _ = s.obj("SwitchesView", [
         rect([0, 0], [1, 1], [0, 0.5], [190, 0], [-190, 0]), comp("RectMask2D")],
         parent=settings)
     slider, slider_ids = s.obj("Switches", [
-        rect([0, 0.5], [0, 0.5], [1, 0.5], [360, 0], [360, 180])], parent=view)
+        rect([0, 0.5], [0, 0.5], [1, 0.5], [540, 0], [540, 180])], parent=view)
     audio_switch(s, slider, "SoundSwitch", "Sounds", 10)
     audio_switch(s, slider, "MusicSwitch", "Music", 190)
+    # The parental gate comes first; the corner itself is the framework's.
+    ui_button(s, slider, "GrownUpsButton", [0, 0.5], [370, 0], [160, 166], "icon_grownups",
+              [comp("Button"), comp("OpenGrownUpsCorner"), comp("ButtonClickSound")])
     cog, cog_ids, cog_icon = ui_button(s, settings, "SettingsButton", [0, 0.5], [0, 0],
                                        [170, 178], "icon_settings", [])
     for o in s.objects:
@@ -272,7 +276,7 @@ def start_menu():
              door_anim=ref(door[3]), tumbo=ref(tumbo), body=ref(tumbo_ids[0]),
              title=ref(title_ids[0]), title_tumbo_sprite="art/menu/title",
              music="Music - Menu"),
-        comp("InputManager"), comp("LevelsController"), comp("QuitMenu")])
+        comp("InputManager"), comp("LevelsController"), comp("QuitMenu"), comp("AppUpdateCheck")])
     s.write("StartMenu")
 
 

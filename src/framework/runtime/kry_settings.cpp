@@ -60,6 +60,10 @@ void KRYSettingsData::Fields(platform::FieldVisitor& f) {
   f.Field("remote_config_url", remote_config_url);
   f.Field("debug_graph", debug_graph);
   f.Field("store_page_url", store_page_url);
+  f.Field("android_store_page_url", android_store_page_url);
+  f.Field("ios_store_page_url", ios_store_page_url);
+  f.Field("android_more_games_url", android_more_games_url);
+  f.Field("ios_more_games_url", ios_more_games_url);
 }
 
 uint32_t KRYSettingsData::global_assets_version() const {

@@ -51,6 +51,12 @@ struct KRYSettingsData {
   // The application's page in the store, opened (past the parental gate) to rate it; only an
   // https:// address is ever opened.
   std::string store_page_url = "https://rollercafe.example/store";
+  // Per store platform; an empty store page falls back to store_page_url. The grown-ups'
+  // corner shows a link only when its address is https://.
+  std::string android_store_page_url = "https://rollercafe.example/store/android";
+  std::string ios_store_page_url = "https://rollercafe.example/store/ios";
+  std::string android_more_games_url = "https://rollercafe.example/games/android";
+  std::string ios_more_games_url = "https://rollercafe.example/games/ios";
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.

@@ -8,6 +8,8 @@
 
 #include "framework/rateme/parental_gate.h"
 #include "framework/rateme/rate_me_module.h"
+#include "framework/store/app_update.h"
+#include "framework/store/grown_ups_corner.h"
 #include "game/frame/input_base.h"
 #include "game/game_screens_test.h"
 #include "game/round/playground_controller.h"
@@ -155,6 +157,18 @@ TEST_F(TapTargetsTest, EveryTargetOfEveryScreenTakesAFingerOnASixInchPhone) {
   engine.RunFor(1);
   Measure("RateMe");
   framework::RateMeModule::ShowDialogue(false, true, false);
+  engine.RunFor(1);
+  // The grown-ups' corner and the update card, made when they open.
+  framework::GrownUpsCorner* corner = framework::GrownUpsCorner::Open();
+  ASSERT_TRUE(corner);
+  engine.RunFor(1);
+  Measure("Corner");
+  corner->Close();
+  framework::UpdateCard* card = framework::UpdateCard::Show(framework::UpdateNeed::Required);
+  ASSERT_TRUE(card);
+  engine.RunFor(1);
+  Measure("UpdateCard");
+  card->Close();
   engine.RunFor(1);
 
   framework::SceneLoaderBase::SwitchToScene("Map");
