@@ -1,5 +1,7 @@
 #include "app/app_runner.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -30,6 +32,7 @@
 #include "game/round/walkway_graph.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/openal_audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
@@ -38,6 +41,7 @@
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/window.h"
 #include "platform/services/local_services.h"
 
@@ -142,6 +146,9 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   if (trace) ConnectTrace(*engine, *trace);
 
   if (setup) setup();
+  // A later start draws its first picture from the rasters kept here.
+  if (const std::string& cache = platform::Application::temporaryCachePath(); !cache.empty())
+    platform::Sprite::KeepRastersIn(cache + "/rasters");
   if (!in.options.platform.empty()) BecomePhone(in.options.platform);
   InstallGame(*engine);
   if (in.settings_text)
@@ -169,8 +176,18 @@ struct ScriptAndTrace {
   Script script;
   std::ofstream file;
   std::ostream* trace_out = nullptr;
+  // The trace goes to the null device: nothing is written, so no event is built for it.
+  bool trace_discarded = false;
   std::optional<int> failure;
 };
+
+// Whether `path` is the null device (/dev/null, or another name of it).
+bool IsNullDevice(const std::string& path) {
+  struct stat it {
+  }, null{};
+  return ::stat(path.c_str(), &it) == 0 && S_ISCHR(it.st_mode) && ::stat("/dev/null", &null) == 0 &&
+         it.st_rdev == null.st_rdev;
+}
 
 void OpenScriptAndTrace(const CommandLine& o, std::ostream& out, std::ostream& err,
                         ScriptAndTrace& st) {
@@ -192,6 +209,8 @@ void OpenScriptAndTrace(const CommandLine& o, std::ostream& out, std::ostream& e
   }
   if (o.trace_path == "-") {
     st.trace_out = &out;
+  } else if (IsNullDevice(o.trace_path)) {
+    st.trace_discarded = true;
   } else if (!o.trace_path.empty()) {
     st.file.open(o.trace_path, std::ios::binary | std::ios::trunc);
     if (!st.file) {
@@ -242,7 +261,7 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
         platform::Renderer::SetCurrent(renderer.get());
       });
   // Without a trace the log would go nowhere.
-  engine->log().SetEchoToStderr(trace_out == nullptr);
+  engine->log().SetEchoToStderr(trace_out == nullptr && !st.trace_discarded);
   const ScriptOutcome outcome = RunScript(*engine, trace, script);
   if (outcome.ok) platform::PlayerPrefs::Save();
   trace.Close();
@@ -366,7 +385,12 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   };
 
   StopSignals signals;
+  // The sound device opens on the side while SDL looks for the display, the engine boots and
+  // the window is made.
+  platform::OpenALAudioDevice::OpenAhead();
   if (!platform::DisplayAvailable()) {
+    // Without a window the sounds play on the simulated device: the one opened ahead goes.
+    platform::OpenALAudioDevice::Open({}, nullptr);
     err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
     auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace);
     engine->log().SetEchoToStderr(!run_trace);

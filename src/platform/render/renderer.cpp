@@ -1,13 +1,13 @@
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/core/engine.h"
+#include "platform/render/image_library.h"
 #include "platform/render/render_context.h"
 #include "platform/render/texture.h"
 
@@ -288,7 +288,10 @@ bool Renderer::SavePng(const std::string& path) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
   bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
                                          shot->pitch) == 0;
-  ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
+  const char* why = nullptr;
+  const ImageLibrary* img = ImageLibrary::Get(&why);
+  if (!img) SDL_SetError("%s", why);
+  ok = ok && img && img->IMG_SavePNG(shot, path.c_str()) == 0;
   if (!ok) Log::Error("Cannot save the screenshot " + path + ": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   return ok;
