@@ -126,8 +126,9 @@ void AnalyticsMobileLog::RefreshCollectScreenViewEvent() {
     }
   }
   // A remote value: one run in 2147483647 would overflow the draw below.
-  factor = static_cast<int>(platform::WithinBounds(
-      std::string("Remote '") + kReduceFactorKey + "'", factor, 0, AnalyticsMobileLog::kMaxReduceFactor));
+  factor =
+      static_cast<int>(platform::WithinBounds(std::string("Remote '") + kReduceFactorKey + "'",
+                                              factor, 0, AnalyticsMobileLog::kMaxReduceFactor));
   m.collectScreenView = factor < 2 || platform::Random::Range(1, factor + 1) == 1;
 }
 

@@ -88,8 +88,7 @@ std::optional<RemoteConfig::Dictionary> ConfigService::GetDictionary(const std::
   // Depth first: a value nested 100,000 deep would overflow the stack when dumped below.
   std::string problem;
   const auto doc = platform::ParseJsonText<nlohmann::ordered_json>(*text, &problem);
-  if (doc.is_discarded())
-    throw std::invalid_argument("Remote value '" + key + "' is " + problem);
+  if (doc.is_discarded()) throw std::invalid_argument("Remote value '" + key + "' is " + problem);
   if (doc.is_null()) return std::nullopt;
   if (!doc.is_object())
     throw std::invalid_argument("Remote value '" + key + "' is a JSON " + doc.type_name() +

@@ -36,10 +36,11 @@ void ReadConfig() {
       continue;
     // A milestone below 0 would fire on the first impression; one past the bound never.
     if (!(threshold >= 0 && threshold <= RevenueLevelAnalytics::kMaxThreshold)) {
-      platform::Log::Warning("Remote '" + RevenueLevelAnalytics::ConfigKey() + "' milestone '" +
-                             name + "' = " + std::to_string(threshold) + " is outside 0.." +
-                             std::to_string(static_cast<int64_t>(RevenueLevelAnalytics::kMaxThreshold)) +
-                             "; it is left out");
+      platform::Log::Warning(
+          "Remote '" + RevenueLevelAnalytics::ConfigKey() + "' milestone '" + name +
+          "' = " + std::to_string(threshold) + " is outside 0.." +
+          std::to_string(static_cast<int64_t>(RevenueLevelAnalytics::kMaxThreshold)) +
+          "; it is left out");
       continue;
     }
     list.emplace_back(name, threshold);

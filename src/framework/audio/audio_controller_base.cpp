@@ -10,8 +10,8 @@
 #include "framework/runtime/next_frame_call.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "platform/audio/audio_listener.h"
-#include "platform/core/engine.h"
 #include "platform/core/bounded.h"
+#include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
 

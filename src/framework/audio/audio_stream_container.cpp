@@ -26,9 +26,9 @@ AudioStreamContainer::AudioStreamContainer(int index, std::string name,
                                            const AudioGroupSettings& settings)
     : stream_type_name(std::move(name)), group_settings(settings), index_(index) {
   solo_playing = settings.isSoloGroup;
-  volume = platform::WithinBounds(std::string("Stored '") + volume_pref + stream_type_name + "'",
-                                  platform::PlayerPrefs::GetFloat(volume_pref + stream_type_name, 1.f),
-                                  0.f, 1.f, 1.f);
+  volume = platform::WithinBounds(
+      std::string("Stored '") + volume_pref + stream_type_name + "'",
+      platform::PlayerPrefs::GetFloat(volume_pref + stream_type_name, 1.f), 0.f, 1.f, 1.f);
   mute = platform::PlayerPrefs::GetInt(muted_pref + stream_type_name, 0) == 1;
   auto* holder = platform::GameObject::Create("[" + stream_type_name + "] AudioSources");
   platform::Object::DontDestroyOnLoad(holder);

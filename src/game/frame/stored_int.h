@@ -15,9 +15,9 @@ int32_t ReadStoredInt(std::string_view key, int32_t def);
 int32_t ReadStoredInt(std::string_view key, int32_t def, int32_t lo, int32_t hi);
 
 // The bounds of the stored progress (README, "Saved progress").
-inline constexpr int32_t kMaxDayIndex = 100000;      // "CURRENT_LEVEL"
-inline constexpr int32_t kMaxFailedTimes = 100;      // "FAILED_TIMES_FOR_ROUND": the day's clock
-inline constexpr int32_t kMaxMoney = 1000000000;     // "BANK_MONEY", "TOTAL_MONEY", sums stop there
-inline constexpr int32_t kMaxUpgradeLevel = 100;     // the six "<TYPE>_LEVEL" keys
+inline constexpr int32_t kMaxDayIndex = 100000;   // "CURRENT_LEVEL"
+inline constexpr int32_t kMaxFailedTimes = 100;   // "FAILED_TIMES_FOR_ROUND": the day's clock
+inline constexpr int32_t kMaxMoney = 1000000000;  // "BANK_MONEY", "TOTAL_MONEY", sums stop there
+inline constexpr int32_t kMaxUpgradeLevel = 100;  // the six "<TYPE>_LEVEL" keys
 
 }  // namespace game

@@ -18,8 +18,7 @@ int64_t WithinBounds(std::string_view what, int64_t value, int64_t lo, int64_t h
   if (value >= lo && value <= hi) return value;
   const int64_t used = value < lo ? lo : hi;
   Log::Warning(std::string(what) + " is " + std::to_string(value) + ", outside " +
-               std::to_string(lo) + ".." + std::to_string(hi) + "; using " +
-               std::to_string(used));
+               std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(used));
   return used;
 }
 

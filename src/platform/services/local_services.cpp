@@ -32,8 +32,8 @@ BoundedJsonLinesFile::BoundedJsonLinesFile(std::string path, size_t max_bytes)
         for (const std::string& p : {path + ".1", path}) {
           const auto size = std::filesystem::file_size(p, ec);
           if (!ec && std::filesystem::remove(p, ec))
-            return Quoted(p) + " dropped (" + std::to_string(size) + " bytes) and " +
-                   Quoted(path) + " no longer written";
+            return Quoted(p) + " dropped (" + std::to_string(size) + " bytes) and " + Quoted(path) +
+                   " no longer written";
         }
         return Quoted(path) + " no longer written";
       })) {}

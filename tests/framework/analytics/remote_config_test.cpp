@@ -140,8 +140,7 @@ TEST_F(RemoteConfigTest, TypedGettersReadTheServiceAndFallBackOnBadValues) {
   EXPECT_FALSE(RemoteConfig::GetDictionary("broken").has_value());
 
   // A value nested 100,000 deep overflowed the stack when its members were dumped.
-  remote->values["deep"] =
-      R"({"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  remote->values["deep"] = R"({"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
   EXPECT_FALSE(RemoteConfig::GetDictionary("deep").has_value());
   try {
     RemoteConfig::GetDictionary("deep", std::nullopt, true);

@@ -125,10 +125,10 @@ TEST(RateMeLimitsTest, StoredCountersDecideWhetherTheDialogueMayStillAsk) {
   // Counts past 0..1000 are held there (a warning names the key): counting on from 2^31 - 1
   // overflowed.
   constexpr int kMax = 2147483647, kMin = -kMax - 1;
-  for (const Case c : {Case{0, 0, 0, true}, Case{2, 1, 0, true}, Case{3, 0, 0, false},
-                       Case{0, 2, 0, false}, Case{0, 0, 1, false}, Case{kMax, 0, 0, false},
-                       Case{0, kMax, 0, false}, Case{0, 0, kMax, false},
-                       Case{kMin, kMin, kMin, true}}) {
+  for (const Case c :
+       {Case{0, 0, 0, true}, Case{2, 1, 0, true}, Case{3, 0, 0, false}, Case{0, 2, 0, false},
+        Case{0, 0, 1, false}, Case{kMax, 0, 0, false}, Case{0, kMax, 0, false},
+        Case{0, 0, kMax, false}, Case{kMin, kMin, kMin, true}}) {
     platform::Engine engine{Options(RC_FIXTURES_DIR "/../../assets")};
     RegisterFrameworkComponents();
     engine.app().platform = platform::RuntimePlatform::Android;
