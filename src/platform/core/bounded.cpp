@@ -7,13 +7,6 @@
 
 namespace platform {
 
-namespace {
-std::string Number(float f) {
-  std::string s = std::to_string(f);
-  return s;
-}
-}  // namespace
-
 int64_t WithinBounds(std::string_view what, int64_t value, int64_t lo, int64_t hi) {
   if (value >= lo && value <= hi) return value;
   const int64_t used = value < lo ? lo : hi;
@@ -25,8 +18,8 @@ int64_t WithinBounds(std::string_view what, int64_t value, int64_t lo, int64_t h
 float WithinBounds(std::string_view what, float value, float lo, float hi, float fallback) {
   if (value >= lo && value <= hi) return value;
   const float used = std::isnan(value) ? fallback : (value < lo ? lo : hi);
-  Log::Warning(std::string(what) + " is " + Number(value) + ", outside " + Number(lo) + ".." +
-               Number(hi) + "; using " + Number(used));
+  Log::Warning(std::string(what) + " is " + std::to_string(value) + ", outside " +
+               std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(used));
   return used;
 }
 

@@ -112,6 +112,16 @@ class LocalRemoteConfigurationTest : public ::testing::Test {
   void NeedServer() {
     if (!server_->skip_reason.empty()) GTEST_SKIP() << server_->skip_reason;
   }
+  // A fetch from `source` fails naming `problem`; the earlier values and the cache stay.
+  void ExpectFetchFailsKeepingTheCache(const std::string& source, const char* problem) {
+    SCOPED_TRACE(source);
+    auto service = Make(source);
+    const StepResult r = Await([&](auto done) { service->FetchAndActivate(done); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.problem.find(problem), std::string::npos) << r.problem;
+    EXPECT_EQ(service->GetLong("answer"), 1);
+    EXPECT_EQ(ReadText(Cache()), R"({"answer": 1})");
+  }
 
   static rc_test::HttpsTestServer* server_;
   fs::path dir_;
@@ -146,15 +156,8 @@ TEST_F(LocalRemoteConfigurationTest, AFailedFetchKeepsTheActivatedValuesAndTheCa
       {"http://127.0.0.1:1/config", "only https:// addresses and local files"},
       {(dir_ / "absent.json").string(), "cannot read"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    auto service = Make(c.source);
-    const StepResult r = Await([&](auto done) { service->FetchAndActivate(done); });
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
-    EXPECT_EQ(service->GetLong("answer"), 1);
-    EXPECT_EQ(ReadText(Cache()), R"({"answer": 1})");
-  }
+  for (const auto& c : cases)
+    ExpectFetchFailsKeepingTheCache(c.source, c.problem);
 }
 
 TEST_F(LocalRemoteConfigurationTest, LocalFilesAndBadCachesAreTakenSafely) {
@@ -195,15 +198,8 @@ TEST_F(LocalRemoteConfigurationTest, DeepOrHugeDocumentsAreRefusedAndNeverCached
     cases.push_back({server_->Url("/config-deep"), "nested deeper than 64"});
     cases.push_back({server_->Url("/large?size=1048577"), "failed"});
   }
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    auto service = Make(c.source);
-    const StepResult r = Await([&](auto done) { service->FetchAndActivate(done); });
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
-    EXPECT_EQ(service->GetLong("answer"), 1);
-    EXPECT_EQ(ReadText(Cache()), R"({"answer": 1})");
-  }
+  for (const auto& c : cases)
+    ExpectFetchFailsKeepingTheCache(c.source, c.problem);
 
   // A cache written by an older build is refused the same way.
   for (const std::string& cached : {deep, R"({"a": ")" + std::string(2 << 20, 'x') + R"("})"}) {
