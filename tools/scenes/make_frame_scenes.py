@@ -607,6 +607,40 @@ def cafe_decorations(s, root):
             "parrot_animation": ref(parrot_ids[0]), "parrotSounds": PARROT_SOUNDS}
 
 
+# The places of the map in its order; the meadow's room is the room's own pictures.
+PLACES = ["meadow", "seaside", "mountain", "castle"]
+# Under the ceiling, over the kitchen's awning: in view at 19.5:9, where the screen's top is
+# 4.25, as on squarer screens.
+GARLAND_Y = 3.92
+WALL_PIECE = (-7.3, 3.1)  # on the left wall, between the shelf and the garland
+COUNTER_PIECE_X = -4.4  # the bar's left end, clear of its mats, from the bar's centre
+
+
+def cafe_places(s, root, fields):
+    """The things of each place, one group a place (the round shows the day's one), and the
+    room's pictures the round dresses for it."""
+    room = {o["name"]: o for o in s.objects if o.get("parent") == root}
+    for name in ("Wall", "Floor", "Window"):
+        fields["room_" + name.lower()] = ref(room[name]["components"][0]["id"])
+    places = []
+    for i, place in enumerate(PLACES):
+        art = "art/cafe/places/%s/" % place
+        group, _ = s.obj("Place " + place, [], parent=root, active=i == 0)
+        s.obj("Garland", [sprite(art + "garland", 2)], parent=group,
+              position=[-6.2, GARLAND_Y, 7.8])
+        s.obj("Garland", [sprite(art + "garland", 2, flipX=True)], parent=group,
+              position=[6.4, GARLAND_Y, 7.8])
+        s.obj("WallPiece", [sprite(art + "wall_piece", 1)], parent=group,
+              position=[WALL_PIECE[0], WALL_PIECE[1], 8], scale=[0.85, 0.85, 1])
+        s.obj("CounterPiece", [sprite(art + "counter_piece", 4)], parent=group,
+              position=[round(BAR[0] + COUNTER_PIECE_X, 3), round(BAR[1] + 1.4, 3),
+                        round(depth(BAR[1] - 1.0) - 0.01, 3)])
+        room_art = "art/cafe/room/" if i == 0 else art
+        places.append({"name": place, "wall": room_art + "wall", "floor": room_art + "floor",
+                       "window": room_art + "window", "props": ref(group)})
+    fields["places"] = places
+
+
 def cafe_day_signs(s, root):
     """The closed sign on the door (it drops onto its nail when the day is over), the start
     panel and the collect-all-money prompt. Returns the controller's fields."""
@@ -870,6 +904,7 @@ def playground():
     s.obj("MoneyIcon", [rect([0.745, 0.5], [0.745, 0.5], [0.5, 0.5], [0, 0], [84, 84]),
                         comp("Image", sprite="art/ui_cafe/icon_earned", raycastTarget=False)],
           parent=panel)
+    cafe_places(s, root, fields)
     s.write("PlayGround")
 
 

@@ -94,6 +94,11 @@ class PlaygroundController : public BaseController {
   bool IsGameReady() const { return game_ready; }
   bool IsGameOver() const { return game_over; }
   bool IsHintActive() const { return is_hint_active; }
+  // The tutorial waits for the player's next step (its prompt repeats): the day's clock and
+  // the arrivals hold still, so a slow first service costs none of the day.
+  bool IsTutorialWaiting() const { return is_hint_active && repeatHintSound.IsRunning(); }
+  // The day's end is due, waiting for the last coins and voice line before the results.
+  bool IsDayEnding() const { return day_ending_.IsRunning(); }
   void IsHintActive(bool active) { is_hint_active = active; }
   int HintNumber() const { return hint_number; }
   // The first-day hints (playground_hints.cpp): the next hint, and the end of the running one
@@ -142,6 +147,10 @@ class PlaygroundController : public BaseController {
   void DishMade();
   void GoOnAfterDay();
   void StopDayRoutines();
+  // The tutorial and its prompt stop for good (the day is closing).
+  void EndTutorial();
+  // The results come once the last coins have landed and the line then playing has ended.
+  platform::Routine EndDayWhenQuiet();
 
   Kitchen kitchen_;
   Arrivals arrivals_;
@@ -152,6 +161,7 @@ class PlaygroundController : public BaseController {
   platform::RoutineHandle intro_voice_;
   platform::RoutineHandle start_fade_delay_;
   platform::RoutineHandle after_day_;
+  platform::RoutineHandle day_ending_;
   platform::Tween start_fade_;
   platform::Tween collect_pulse_;
   platform::Tween closed_drop_;

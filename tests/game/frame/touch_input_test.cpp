@@ -181,6 +181,24 @@ TEST_F(TouchInputTest, LockStopsEvenARunningGestureAndPauseStopsTouchesAtOnce) {
   EXPECT_EQ(Presses(), 1);
 }
 
+// A panel that must be answered first (the day's results): only objects under it take a
+// finger; the cafe behind it gets nothing, until the panel lets go.
+TEST_F(TouchInputTest, APanelThatMustBeAnsweredKeepsTouchesFromEverythingElse) {
+  button->click_sound.clear();
+  GameObject* panel = GameObject::Create("Panel");
+  button->gameObject()->SetParent(panel);
+  input->OnlyUnder(panel);
+  Finger(TouchAction::Down, {1.5f, 1.5f});
+  Finger(TouchAction::Up, {1.5f, 1.5f});
+  EXPECT_TRUE(probe->events.empty());
+  Finger(TouchAction::Down, {0, 0});
+  Finger(TouchAction::Up, {0, 0});
+  EXPECT_EQ(Presses(), 1) << "the panel's own button still works";
+  input->OnlyUnder(nullptr);
+  Finger(TouchAction::Down, {1.5f, 1.5f});
+  EXPECT_EQ(probe->events, std::vector<std::string>{"down"});
+}
+
 TEST_F(TouchInputTest, ASecondFingerNeverProducesEvents) {
   button->EnableButton(false);           // touches reach the probe
   Finger(TouchAction::Down, {3, 3}, 1);  // the first finger, on nothing

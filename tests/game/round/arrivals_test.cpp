@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,28 @@ TEST_F(ArrivalsTest, AGuestArrivesByFreeTablesWaitingGroupsAndMealsNearlyDone) {
     }
     TearDownCafe();
   }
+}
+
+// The first guest of a day comes 0 to 1.5 s after the start panel has gone, not a whole
+// arrival interval later.
+TEST_F(ArrivalsTest, TheFirstGuestComesWithinHalfAMomentOfTheStart) {
+  guests_arrive = true;
+  double earliest = 1e9, latest = 0;
+  for (int run = 0; run < 12; ++run) {
+    platform::PlayerPrefs::SetInt("CURRENT_LEVEL", 0);
+    GameObject::Create("Days")->AddComponent<LevelsController>();
+    Build(1);
+    ASSERT_TRUE(pc->IsGameReady());
+    double after = 0;
+    for (; after < 10 && pc->arrivals().customers.empty(); after += 1.0 / 60)
+      Frames(1);
+    earliest = std::min(earliest, after);
+    latest = std::max(latest, after);
+    TearDownCafe();
+  }
+  EXPECT_GE(earliest, 0);
+  EXPECT_LE(latest, 1.5 + 2.0 / 60);
+  EXPECT_GT(latest - earliest, 0.3) << "drawn anew each day";
 }
 
 TEST_F(ArrivalsTest, EatingGroupsNearlyDoneCountPairsOnce) {
