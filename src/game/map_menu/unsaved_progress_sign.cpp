@@ -29,14 +29,14 @@ void UnsavedProgressSign::Awake() {
   scaler->uiScaleMode = platform::CanvasScaler::ScaleMode::ScaleWithScreenSize;
   scaler->screenMatchMode = platform::CanvasScaler::ScreenMatchMode::Expand;
 
-  // A pill at the top of the screen, clear of the title and the buttons in the corners.
+  // In the top right corner, clear of the title, the flag and the buttons below.
   GameObject* plate = GameObject::Create("Plate", root);
   auto* box = platform::RectTransform::Of(plate);
-  box->SetAnchorMin({0.5f, 1});
-  box->SetAnchorMax({0.5f, 1});
-  box->SetPivot({0.5f, 1});
-  box->SetAnchoredPosition({0, -24});
-  box->SetSizeDelta({820, 76});
+  box->SetAnchorMin({1, 1});
+  box->SetAnchorMax({1, 1});
+  box->SetPivot({1, 1});
+  box->SetAnchoredPosition({-48, -28});
+  box->SetSizeDelta({560, 104});
   auto* image = plate->AddComponent<platform::Image>();
   image->sprite = platform::AssetRef<platform::Sprite>("art/language/caption");
   image->type = platform::Image::Type::Sliced;
@@ -46,7 +46,7 @@ void UnsavedProgressSign::Awake() {
   auto* text_box = platform::RectTransform::Of(words);
   text_box->SetAnchorMin({0, 0});
   text_box->SetAnchorMax({1, 1});
-  text_box->SetSizeDelta({-48, -12});
+  text_box->SetSizeDelta({-56, -20});
   auto* label = words->AddComponent<platform::Text>();
   label->fontSize = 28;
   label->bestFit = true;
