@@ -16,6 +16,7 @@ OUT = ASSETS  # the assets folder written into
 PARTS = json.load(open(os.path.join(HERE, "frame_parts.json")))
 
 BROWN = [0.36, 0.2, 0.14, 1]
+OUTLINE = [0.42, 0.29, 0.227, 1]  # the house style's outline, #6B4A3A
 CANVAS, SAFE = 200, 205
 
 
@@ -100,10 +101,11 @@ def rect(anchor_min, anchor_max, pivot, pos, size):
 
 
 def label(s, parent, name, text, key=None, size=52, anchors=((0, 0), (1, 1)), pos=(0, 0),
-          inset=(-40, 0), align="MiddleCenter", color=BROWN):
+          inset=(-40, 0), align="MiddleCenter", color=BROWN, min_size=None):
+    fit = {"bestFit": True, "minFontSize": min_size} if min_size else {}
     comps = [rect(list(anchors[0]), list(anchors[1]), [0.5, 0.5], list(pos), list(inset)),
              comp("Text", text=text, fontSize=size, fontStyle="Bold", alignment=align,
-                  color=color, raycastTarget=False)]
+                  color=color, raycastTarget=False, **fit)]
     if key:
         comps.append(comp("LanguageTextKey", text_key=key))
     oid, ids = s.obj(name, comps, parent=parent)
@@ -197,7 +199,7 @@ def ui_button(s, parent, name, anchor, pos, size, icon, extra):
 
 def audio_switch(s, parent, name, kind, x):
     """A switch for sound or music; the red stroke shows while it is silenced."""
-    oid, ids, icon = ui_button(s, parent, name, [0, 0.5], [x, 0], [130, 136],
+    oid, ids, icon = ui_button(s, parent, name, [0, 0.5], [x, 0], [160, 166],
                                "icon_sound" if kind == "Sounds" else "icon_music", [])
     _, off = s.obj("Off", [
         rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 6], [96, 96]),
@@ -206,7 +208,9 @@ def audio_switch(s, parent, name, kind, x):
         if o["id"] == oid:
             o["components"] += [{"type": "Toggle", "id": s.new_id(), "fields": {"graphic": ref(off[1])}},
                                 {"type": "AudioToggle", "id": s.new_id(),
-                                 "fields": {"ToggleType": kind, "active": True}},
+                                 # Both switches are kept across runs, like the phone's own.
+                                 "fields": {"ToggleType": kind, "active": True,
+                                            "store": True}},
                                 {"type": "ButtonClickSound", "id": s.new_id()}]
     return oid
 
@@ -246,16 +250,16 @@ def start_menu():
     copy_parts(s, "language_settings")
     # Sound and music switches slide out of the cog in the lower left corner.
     settings, _ = s.obj("Settings", [
-        rect([0, 0], [0, 0], [0, 0], [40, 40], [560, 150])], parent=SAFE)
+        rect([0, 0], [0, 0], [0, 0], [40, 40], [600, 180])], parent=SAFE)
     view, _ = s.obj("SwitchesView", [
-        rect([0, 0], [1, 1], [0, 0.5], [170, 0], [-170, 0]), comp("RectMask2D")],
+        rect([0, 0], [1, 1], [0, 0.5], [190, 0], [-190, 0]), comp("RectMask2D")],
         parent=settings)
     slider, slider_ids = s.obj("Switches", [
-        rect([0, 0.5], [0, 0.5], [1, 0.5], [330, 0], [330, 150])], parent=view)
-    audio_switch(s, slider, "SoundSwitch", "Sounds", 20)
-    audio_switch(s, slider, "MusicSwitch", "Music", 180)
+        rect([0, 0.5], [0, 0.5], [1, 0.5], [360, 0], [360, 180])], parent=view)
+    audio_switch(s, slider, "SoundSwitch", "Sounds", 10)
+    audio_switch(s, slider, "MusicSwitch", "Music", 190)
     cog, cog_ids, cog_icon = ui_button(s, settings, "SettingsButton", [0, 0.5], [0, 0],
-                                       [150, 158], "icon_settings", [])
+                                       [170, 178], "icon_settings", [])
     for o in s.objects:
         if o["id"] == cog:
             o["components"] += [{"type": "GoToGameScript", "id": s.new_id(), "fields": {
@@ -694,8 +698,11 @@ def cafe_results(s, day_buttons):
     lose, _ = s.obj("BadgeLose", [rect([0, 1], [0, 1], [0.5, 0.5], [210, -150], [300, 212]),
                                   comp("Image", sprite="art/ui_cafe/badge_lose",
                                        raycastTarget=False)], parent=panel, active=False)
+    # Some languages say "try again" at length: the verdict shrinks rather than wraps.
     _, verdict = label(s, panel, "Verdict", "Well done!", size=76,
-                       anchors=((0.32, 0.72), (0.84, 0.94)), inset=(0, 0))
+                       anchors=((0.32, 0.72), (0.84, 0.94)), inset=(0, 0), min_size=48)
+    # The verdict's green or red is bright on the cream card: the house outline makes it read.
+    s.objects[-1]["components"][1]["fields"].update(outlineColor=OUTLINE, outlineWidth=5)
     sums = {}
     for i, (key, icon) in enumerate([("needed_text_sum", "icon_target"),
                                      ("earned_text_sum", "icon_earned"),
@@ -837,15 +844,36 @@ def playground():
     arrow_group, _ = s.obj("GuestArrow", [sprite("art/ui_cafe/arrow", 30)], parent=root,
                            active=False)
 
-    # Out of the floor's way and clear of the waiting line at the door: two at the bottom left,
-    # the catalog at the bottom right.
-    day_buttons = [
-        sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.2, "bottom", 1.2,
-                      scale=0.8)[0],
-        sprite_button(s, "RestartButton", "Restart", "icon_restart", "left", 3.3, "bottom", 1.2,
-                      scale=0.8)[0],
-        sprite_button(s, "CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.2,
-                      scale=0.8)[0]]
+    # Off the floor: home and again in the top left corner, on the wall above the waiting
+    # line and left of the day's panel, the catalog in the bottom right corner. The two that
+    # would end the day, and the catalog while it runs, ask first: the tick shows beside them.
+    day_buttons = []
+    for name, kind, icon, h, x, v, y, scale, tick_at, voice in [
+            ("MenuButton", "Menu", "icon_menu", "left", 0.95, "top", -0.95, 0.65, (0, -1.95),
+             "ask-menu"),
+            ("RestartButton", "Restart", "icon_restart", "left", 2.75, "top", -0.95, 0.65,
+             (0, -1.95), "ask-restart"),
+            ("CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.3, 0.8,
+             (-2.2, 0), "ask-catalog")]:
+        oid, _ = sprite_button(s, name, kind, icon, h, x, v, y, scale=scale)
+        tick, _ = sprite_button(s, name.replace("Button", "Tick"), kind, "icon_tick", h,
+                                x + tick_at[0], v, y + tick_at[1], scale=0.8)
+        tick_obj = s.find(tick)
+        # A picture with a touch area: the asking button listens for it.
+        tick_obj["components"] = [c if c["type"] != "ButtonController" else
+                                  {"type": "AskFirstTick", "id": c["id"]}
+                                  for c in tick_obj["components"]]
+        tick_obj["active"] = False
+        for c in tick_obj["components"]:
+            if c["type"] == "SpriteRenderer":
+                c["fields"]["sortingOrder"] = 45
+        for o in s.objects:
+            if o.get("parent") == tick:
+                o["components"][0]["fields"]["sortingOrder"] = 46
+        s.find(oid)["components"].append(
+            dict(comp("AskFirst", tick=ref(tick), voice=voice, seconds=3.0, grow=1.25),
+                 id=s.new_id()))
+        day_buttons.append(oid)
     ui_root(s)
     panel = title_panel(s, width=900)
     _, day = label(s, panel, "Day", "Day 1", size=48, anchors=((0, 0), (0.36, 1)), inset=(-30, 0))
@@ -859,7 +887,7 @@ def playground():
     for o in s.objects:
         if o["id"] == 330:  # the pause button goes to the top right corner
             o["components"][0]["fields"].update(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
-                                                anchoredPosition=[-40, -30], sizeDelta=[190, 130])
+                                                anchoredPosition=[-40, -24], sizeDelta=[210, 164])
         # A child knows the pause and play signs; the words would need reading.
         if o["id"] == 340:
             sign_for_label(o, "art/ui_cafe/icon_pause", 92)
@@ -926,6 +954,7 @@ CATALOG_LISTS = {"ROLLERS": "rollers", "TABLE": "tables", "CHAIR": "chairs", "CH
 INK = [0.42, 0.24, 0.16, 1]
 ROW_Y = [2.0, -0.45, -2.9]    # rows of a page, in the book's units
 PAGE_X = [-7.9, 0.7]         # left edge of the left and the right page's content
+TAB_STEP = 1.75              # between the tabs, in the book's units
 
 
 def catalog_item(s, page, kind, art, n, price, x0, y):
@@ -950,11 +979,11 @@ def catalog_item(s, page, kind, art, n, price, x0, y):
           parent=price_obj, position=[-0.28, 0, 0], scale=[0.7, 0.7, 1])
     buy, buy_ids = s.obj("BuyButton", [
         comp("SpriteRenderer", sprite="art/catalog/buy_button", sortingOrder=10),
-        comp("BoxCollider2D", size=[3.2, 2.0]),
+        comp("BoxCollider2D", size=[3.2, 2.3]),
         comp("ButtonController", type="BuyItem",
              sprites=["art/catalog/buy_button", "art/catalog/buy_button"],
              click_sound="Button - Click", catalog_item=ref(0))],
-        parent=item, position=[6.15, -0.8, -0.5], scale=[0.75, 0.75, 1])
+        parent=item, position=[6.15, -0.8, -0.5], scale=[0.85, 0.85, 1])
     fields = dict(tumbo_icon_dark="art/catalog/items/%s_%d_dark" % (art, n),
                   tumbo_icon_colorful="art/catalog/items/%s_%d" % (art, n), upgrade_type=kind,
                   price=price, text_label="catalog_%s_%d" % (art, n),
@@ -984,16 +1013,19 @@ def catalog():
                     position=[0, 0, 5], scale=[0.75, 0.75, 1])
     # A tab's object stands at its picture (where the finger points); the rest of the tab
     # tucks under the book.
-    tabs, _ = s.obj("Tabs", [], parent=book, position=[-9.45, 0, 0.2], scale=[0.85, 0.85, 1])
+    # Each tab's touch area reaches its neighbours' (a finger's width on a phone), larger than
+    # its picture.
+    tabs, _ = s.obj("Tabs", [], parent=book, position=[-9.45, 0.05, 0.2])
     pages, headings, bookmarks, tour_steps = [], [], [], []
     lists = {v: [] for v in CATALOG_LISTS.values()}
     for index, (name, kind, tab_art, art, prices) in enumerate(CATALOG_PAGES):
         tab, _ = s.obj("Tab" + name, [
-            comp("BoxCollider2D", offset=[0.1, 0], size=[1.4, 1.6]),
+            comp("BoxCollider2D", offset=[0.1, 0], size=[2.0, TAB_STEP]),
             comp("Bookmark", bookmark_index=index, page_sound="Page - Turn")],
-            parent=tabs, position=[0.2, 4.25 - 1.7 * index, 0])
+            parent=tabs, position=[0.2, TAB_STEP * (2.5 - index), 0])
         s.obj("Picture", [comp("SpriteRenderer", sprite="art/catalog/tabs/tab_" + tab_art,
-                               sortingOrder=1)], parent=tab, position=[0.65, 0, 0])
+                               sortingOrder=1)], parent=tab, position=[0.55, 0, 0],
+              scale=[0.85, 0.85, 1])
         bookmarks.append(ref(tab))
         heading, _ = s.obj("Heading" + name, [
             comp("TextMesh", text=name, fontSize=64, characterSize=0.1, anchor="MiddleCenter",

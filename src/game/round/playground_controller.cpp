@@ -229,15 +229,21 @@ void PlaygroundController::SetupLevel() {
   using framework::LocalizationManager;
   const std::string target = std::to_string(params.target_sum);
   if (auto* t = target_money_text.Get()) t->text = target;
-  if (auto* t = start_day_text.Get())
-    t->text = LocalizationManager::GetString("day", "Day") + " " + std::to_string(day + 1);
+  if (auto* t = start_day_text.Get()) t->text = DayText("day", day + 1);
   if (auto* t = start_money_text.Get())
     t->text = LocalizationManager::GetString("task", "Goal") + " $" + target;
-  if (auto* t = day_text.Get())
-    t->text = LocalizationManager::GetString("game_day", "Day") + " " + std::to_string(day + 1);
+  if (auto* t = day_text.Get()) t->text = DayText("game_day", day + 1);
   if (auto* t = target_text.Get())
     t->text = LocalizationManager::GetString("game_target", "Goal") + " " + target;
   SendAnalytics();
+}
+
+std::string PlaygroundController::DayText(const std::string& key, int day) {
+  std::string text = framework::LocalizationManager::GetString(key, "Day");
+  // A language that puts the number elsewhere ("{0}にちめ") says where; the rest follow it.
+  const size_t at = text.find("{0}");
+  if (at == std::string::npos) return text + " " + std::to_string(day);
+  return text.replace(at, 3, std::to_string(day));
 }
 
 void PlaygroundController::SendAnalytics() {
