@@ -228,8 +228,10 @@ def squarer_screens(s, keep):
 def start_menu():
     s = Scene()
     camera(s, [0.98, 0.9, 0.78, 1])
-    # The street's picture is only 10.8 high: squarer screens crop its sides instead.
-    squarer_screens(s, 0)
+    # Every screen keeps the authored height: squarer ones crop the street's sides (its
+    # picture is only 10.8 high), wider ones show more of it (it is 24 wide), and the title with
+    # Tumbo peeking over it stays whole under the top edge.
+    s.objects[-1]["components"].pop()
     root, ids = s.obj("StartMenu", [])
     s.obj("Background", [comp("SpriteRenderer", sprite="art/menu/background", sortingOrder=0)],
           position=[0, 0, 5])
@@ -311,14 +313,15 @@ def map_screen():
              alignment="Center", fontStyle="Bold", color=BROWN, sortingOrder=7),
         comp("TextMeshLocalization", localization_key="map_title")],
         parent=title, position=[0.02, -0.2, -0.1])
-    # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes.
+    # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes, and
+    # slides up until his skates stand on it.
     big_anchor, _ = s.obj("CharacterAnchor", [
         comp("Alignment", hAlign="center", xOffset=0.9, vAlign="bottom", yOffset=0)],
         position=[0, 0, 0])
     big, big_ids = s.obj("CharacterBig", [
         comp("SkeletonAnimation", skeletonData="skeletons/tumbo", animationName="Idle",
              sortingOrder=10)],
-        parent=big_anchor, position=[0, -6.6, 0], scale=[2.1, 2.1, 1])
+        parent=big_anchor, position=[0, -5.95, 0], scale=[2.1, 2.1, 1])
     ui_root(s)
     bubble, bubble_ids = s.obj("TextGroup", [
         rect([0, 0], [0, 0], [0, 0], [40, 50], [800, 190]),
@@ -332,7 +335,7 @@ def map_screen():
              tumboSkeleton=ref(big_ids[0]), eyes="eyes", map_title=ref(title),
              title_text=ref(title_text[0]), title_text_width=4.4,
              text_group=ref(bubble_ids[2]), character_text=ref(line_text), music="Music - Map",
-             character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, -0.6, 0],
+             character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, 0.05, 0],
              map_title_dy=2.0, character_big_dy=-6.0),
         comp("InputManager"), comp("LevelsController"),
         comp("SwitchBackToScene", target_scene="StartMenu")])
@@ -371,12 +374,18 @@ def table_coins(s, table):
     return comp_id
 
 
-# The cafe, in world units (camera size 4.6, so that a guest 2.1 units tall stands 1.5 cm on a
-# 6-inch phone; y up; z is depth, 0.1 of y on the floor, so that whatever stands lower on the
-# screen is drawn in front). The door is off the left edge: guests queue along the back wall
-# from x -6 leftwards. The kitchen and its bar sit at the back wall, the tables on the floor in
-# two rows; the waiter rolls behind the back row (in front of the bar) and between the rows.
-CAMERA_SIZE = 4.6
+# The cafe, in world units (y up; z is depth, 0.1 of y on the floor, so that whatever stands
+# lower on the screen is drawn in front). The door is off the left edge: guests queue along the
+# back wall from x -6 leftwards, three places 1.2 apart. The kitchen and its bar sit at the back
+# wall, the tables on the floor in two rows; the waiter rolls behind the back row (in front of
+# the bar) and between the rows.
+#
+# What every screen shows whole, as (left, bottom, right, top): from the widest guest at the
+# line's third place to the waiter on his way round the right table, and from the front tables'
+# legs to the arrow over the back guest of a pair in line. The camera shows more around it where
+# the screen's shape leaves room; on a 6-inch 19.5:9 phone a guest 2.1 units tall still stands
+# 1.5 cm.
+VIEW_BOX = (-9.55, -4.35, 8.7, 4.6)
 FLOOR_Y = 0.8
 BAR = (-0.5, 0.2)  # centre of the bar counter
 MATS = [-1.73, -0.37, 1.0, 2.37]  # the counter's mats, from its centre; their top y +0.81
@@ -750,15 +759,20 @@ def cafe_results(s, day_buttons):
 def playground():
     s = Scene()
     camera(s, [1.0, 0.95, 0.87, 1])
-    s.objects[-1]["components"][0]["fields"]["orthographicSize"] = CAMERA_SIZE
-    # Squarer screens keep the cafe's width, so the waiting line at the door stays in view.
-    squarer_screens(s, 2)
+    left, bottom, right, top = VIEW_BOX
+    s.objects[-1]["components"][1] = {"type": "CameraViewBox", "id": 12, "fields": {
+        "center": [round((left + right) / 2, 3), round((bottom + top) / 2, 3)],
+        "size": [round(right - left, 3), round(top - bottom, 3)]}}
     root, _ = s.obj("Cafe", [])
     # The room.
     s.obj("Wall", [sprite("art/cafe/room/wall", 0)], parent=root, position=[0, FLOOR_Y + 2.3, 9])
-    # Taller than the picture, so it reaches the bottom edge of squarer screens too.
+    # Taller than the picture, so it reaches the bottom edge of squarer screens too (down to
+    # 5:4); its top stays under the wall's skirting, 0.1 above the floor line.
+    floor_bottom = -7.3
+    floor_scale = round((FLOOR_Y + 0.1 - floor_bottom) / 6.6, 3)
     s.obj("Floor", [sprite("art/cafe/room/floor", 0)], parent=root,
-          position=[0, FLOOR_Y - 3.695, 9.5], scale=[1, 1.15, 1])
+          position=[0, round((FLOOR_Y + 0.1 + floor_bottom) / 2, 3), 9.5],
+          scale=[1, floor_scale, 1])
     s.obj("Window", [sprite("art/cafe/room/window", 1)], parent=root, position=[5.3, 2.5, 8])
     # On the left wall, above the waiting line's heads; the right wall keeps the picture.
     s.obj("Shelf", [sprite("art/cafe/room/wall_shelf", 1)], parent=root, position=[-7.9, 2.1, 8])
@@ -784,9 +798,11 @@ def playground():
           position=[BAR[0] + 3.93, BAR[1] + 1.5, depth(BAR[1] - 1.0) - 0.01])
     bar_places = []
     refs = {}
+    # A mat's touch area is as wide as the mats are apart, and as tall: 9 mm on a 6-inch phone.
+    mat_touch = round(min(b - a for a, b in zip(MATS, MATS[1:])), 2)
     for i, m in enumerate(MATS):
         oid, ids = s.obj("BarPlace %d" % (i + 1), [
-            comp("BoxCollider2D", size=[1.3, 1.2], offset=[0, 0.1]),
+            comp("BoxCollider2D", size=[mat_touch, mat_touch], offset=[0, 0.1]),
             comp("BarPlace", click_sound=SOUNDS["click"])],
             parent=root, position=[BAR[0] + m, BAR[1] + 1.18, 5])
         bar_places.append(ref(ids[1]))
@@ -841,8 +857,10 @@ def playground():
             "tumboCheerfulSound": ["tumbo-%d" % i for i in range(1, 7)], "stub": stubs}})
     decorations = cafe_decorations(s, root)
     # The arrow over the selected guest.
-    arrow_group, _ = s.obj("GuestArrow", [sprite("art/ui_cafe/arrow", 30)], parent=root,
-                           active=False)
+    # The round puts the group 3.5 above the guest's feet; the arrow hangs a little lower, its
+    # tip just over the tallest guest's ears, so that over a pair's back guest it stays in view.
+    arrow_group, _ = s.obj("GuestArrow", [], parent=root, active=False)
+    s.obj("Arrow", [sprite("art/ui_cafe/arrow", 30)], parent=arrow_group, position=[0, -0.35, 0])
 
     # Off the floor: home and again in the top left corner, on the wall above the waiting
     # line and left of the day's panel, the catalog in the bottom right corner. The two that
@@ -896,7 +914,7 @@ def playground():
     menu = [{"sprite": "art/food/" + f, "plate": "art/food/" + p, "need_plate": on, "price": c}
             for f, p, on, c in MENU]
     set_root_components(s, [
-        comp("PlaygroundController", self=ref(root), music="Music - Cafe", day_text=ref(day), target_text=ref(target),
+        comp("PlaygroundController", self=ref(root), music="Music - Cafe", line_places=3, day_text=ref(day), target_text=ref(target),
              money_text=ref(money), tables=tables,
              flowers=["art/cafe/decor/flowers_%d" % i for i in range(3)],
              arrow_group=ref(arrow_group), food=menu, bar_places=bar_places,
@@ -911,7 +929,10 @@ def playground():
              tablesclothes_sprites=["art/cafe/furniture/tablecloth_%d" % i for i in range(4)],
              chairs_sprites=["art/cafe/furniture/chair_%d" % i for i in range(4)]),
         comp("InputManager"), comp("LevelsController"),
-        comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))])
+        # A phone going to the background, or the window losing the focus, pauses the day
+        # as the pause sign does: it goes on only from the panel.
+        comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413),
+             ignore_application_pause=False)])
     cafe_walkway(s, refs)
     day_clock(s)
     customer_walkway(s, table_objects)

@@ -66,6 +66,7 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("max_customer_spawn_time", arrivals_.max_customer_spawn_time);
   f.Field("extra_customer_spawn_time", arrivals_.extra_customer_spawn_time);
   f.Field("customer_dy", arrivals_.customer_dy);
+  f.Field("line_places", arrivals_.line_places);
   f.Field("start_group", start_group);
   f.Field("start_day_text", start_day_text);
   f.Field("start_money_text", start_money_text);
