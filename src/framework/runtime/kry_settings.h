@@ -51,6 +51,16 @@ struct KRYSettingsData {
   // The application's page in the store, opened (past the parental gate) to rate it; only an
   // https:// address is ever opened.
   std::string store_page_url = "https://rollercafe.example/store";
+  // The phone's advertising mediation service (the local stand-in of `--platform` runs).
+  bool ads_debug = false;
+  float ads_fill_rate = 1.f;
+  float ads_load_seconds = 2.f;
+  float ads_interstitial_interval = 180.f;  // at least this long between two interstitials
+  float ads_first_session_grace = 600.f;    // none this long into the very first session
+  bool ads_fail_to_show = false;
+  bool ads_video_closed_early = false;
+  std::string ads_creative_id = "house-test-1";
+  std::string ads_network = "HouseTestAds";
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.
