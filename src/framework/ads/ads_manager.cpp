@@ -158,13 +158,15 @@ bool AdsManager::TryShowRewardedVideoAd(std::function<void()> successful,
     s.rewardedFailOnceEvent.push_back(std::move(fail));
     return true;
   }
+  // Listed before asking: a service may answer a show at once with its failure.
+  s.rewardedSuccessfulOnceEvent.push_back(std::move(successful));
+  const size_t listed = s.rewardedSuccessfulOnceEvent.size();
+  s.rewardedFailOnceEvent.push_back(std::move(fail));
   if (!ShowInternal(AdType::Rewarded, s.current.get())) {
-    s.rewardedFailOnceEvent.push_back(std::move(fail));
+    if (s.rewardedSuccessfulOnceEvent.size() == listed) s.rewardedSuccessfulOnceEvent.pop_back();
     NextFrameCall::Add(&AdsManager::CallbackRewardClosed);
     return false;
   }
-  s.rewardedSuccessfulOnceEvent.push_back(std::move(successful));
-  s.rewardedFailOnceEvent.push_back(std::move(fail));
   return true;
 }
 
@@ -324,9 +326,15 @@ void AdsManager::CreateManager() {
     Emit("shown", meta.type, meta.network);
     CallbackSaveImpression(meta);
   };
-  manager->on_interstitial_failed = &AdsManager::CallbackInterstitialFail;
+  // A failure may come from inside the show request; it is taken on the next frame so that
+  // whoever asked has started waiting for the close.
+  manager->on_interstitial_failed = [](const std::string& error) {
+    NextFrameCall::Add([error] { CallbackInterstitialFail(error); });
+  };
   manager->on_interstitial_closed = &AdsManager::CallbackInterstitialClosed;
-  manager->on_rewarded_failed = &AdsManager::CallbackRewardFail;
+  manager->on_rewarded_failed = [](const std::string& error) {
+    NextFrameCall::Add([error] { CallbackRewardFail(error); });
+  };
   manager->on_rewarded_completed = &AdsManager::CallbackRewardCompleted;
   manager->on_rewarded_closed = &AdsManager::CallbackRewardClosed;
   manager->on_ready = [](AdType type) { Emit("ready", type); };

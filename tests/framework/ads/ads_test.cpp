@@ -47,6 +47,8 @@ class AdsTest : public ScenesTest {
     platform::OutsideServices::InstallMediation(m);
     return *mediation;
   }
+
+ public:
   static platform::LocalMediationOptions Quick() {
     platform::LocalMediationOptions o;
     o.load_seconds = 0;
@@ -54,6 +56,8 @@ class AdsTest : public ScenesTest {
     o.first_session_grace = 0;
     return o;
   }
+
+ protected:
   void Start(const std::string& scene = "StartMenu") {
     UseSettings(R"({"first_scene_name": "StartMenu", "transition_duration": 0.2})");
     Boot(scene);
@@ -94,6 +98,7 @@ TEST_F(AdsTest, StoredTypesCountOnlyAsZeroOrNot) {
     EXPECT_EQ(AdsInterop::InitAndGetAd(supported, AdTypeFlags::None), c.expected) << c.name;
   }
   // The setter masks, stores and drops the older key, and a repeat changes nothing.
+  AdsInterop::SetEnabledAds(AdTypeFlags::None);
   std::vector<AdTypeFlags> changes;
   AdsInterop::OnEnabledAdsChanged().Add([&](AdTypeFlags f) { changes.push_back(f); });
   platform::PlayerPrefs::SetInt(AdsInterop::kOldDisabledKey, 1);
@@ -235,8 +240,14 @@ TEST_F(AdsTest, ARewardedRequestEndsInExactlyOneCallback) {
   }
 }
 
+platform::LocalMediationOptions NoInterstitials() {
+  auto o = AdsTest::Quick();
+  o.interstitial_interval = 1e9f;
+  return o;
+}
+
 TEST_F(AdsTest, TheBannerFollowsTheScenesAcrossFades) {
-  Install();
+  Install(NoInterstitials());
   Start("InitScene");
   // Never on the start scene, even once the manager exists.
   AdsManager::CreateManager();
@@ -269,7 +280,7 @@ TEST_F(AdsTest, TheBannerFollowsTheScenesAcrossFades) {
 }
 
 TEST_F(AdsTest, AReplacingLifecycleTakesOverTheState) {
-  Install();
+  Install(NoInterstitials());
   Start();
   AdsManager::CreateManager();
   ASSERT_TRUE(RunUntil([] { return AdsManager::GetBannerVisible(); }));
