@@ -232,8 +232,10 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
     trace.Emit("pref", {{"key", e.key}, {"value", std::move(v)}});
   });
   trace.Feed<game::ButtonPressed>({"button"}, [&trace](const game::ButtonPressed& e) {
-    trace.Emit("button", {{"name", e.button.gameObject()->name()},
-                          {"kind", framework::Utils::EnumName(e.button.type)}});
+    Trace::Event fields = {{"name", e.button.gameObject()->name()},
+                           {"kind", framework::Utils::EnumName(e.button.type)}};
+    if (!e.event.empty()) fields["event"] = e.event;
+    trace.Emit("button", std::move(fields));
   });
   trace.Feed<game::CutsceneEvent>({"cutscene"}, [&trace](const game::CutsceneEvent& e) {
     trace.Emit("cutscene", {{"event", e.event}, {"kind", e.kind}, {"location", e.location}});

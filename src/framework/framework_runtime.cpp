@@ -16,6 +16,7 @@
 #include "framework/localization/localization_components.h"
 #include "framework/net/network_reachability.h"
 #include "framework/panels/alignment.h"
+#include "framework/panels/camera_view_box.h"
 #include "framework/panels/dialogue_panel.h"
 #include "framework/panels/ordered_object.h"
 #include "framework/panels/ordered_views_manager.h"
@@ -114,6 +115,7 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<SafeAreaAlignment>();
   ComponentRegistry::Register<SafeAreaContainer>();
   ComponentRegistry::Register<SmartAspectRatio>();
+  ComponentRegistry::Register<CameraViewBox>();
   ComponentRegistry::Register<PointerClickHandler>();
   ComponentRegistry::Register<PauseButton>();
   ComponentRegistry::Register<PauseToggleButton>();

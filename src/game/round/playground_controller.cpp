@@ -66,6 +66,7 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("max_customer_spawn_time", arrivals_.max_customer_spawn_time);
   f.Field("extra_customer_spawn_time", arrivals_.extra_customer_spawn_time);
   f.Field("customer_dy", arrivals_.customer_dy);
+  f.Field("line_places", arrivals_.line_places);
   f.Field("start_group", start_group);
   f.Field("start_day_text", start_day_text);
   f.Field("start_money_text", start_money_text);
@@ -228,15 +229,21 @@ void PlaygroundController::SetupLevel() {
   using framework::LocalizationManager;
   const std::string target = std::to_string(params.target_sum);
   if (auto* t = target_money_text.Get()) t->text = target;
-  if (auto* t = start_day_text.Get())
-    t->text = LocalizationManager::GetString("day", "Day") + " " + std::to_string(day + 1);
+  if (auto* t = start_day_text.Get()) t->text = DayText("day", day + 1);
   if (auto* t = start_money_text.Get())
     t->text = LocalizationManager::GetString("task", "Goal") + " $" + target;
-  if (auto* t = day_text.Get())
-    t->text = LocalizationManager::GetString("game_day", "Day") + " " + std::to_string(day + 1);
+  if (auto* t = day_text.Get()) t->text = DayText("game_day", day + 1);
   if (auto* t = target_text.Get())
     t->text = LocalizationManager::GetString("game_target", "Goal") + " " + target;
   SendAnalytics();
+}
+
+std::string PlaygroundController::DayText(const std::string& key, int day) {
+  std::string text = framework::LocalizationManager::GetString(key, "Day");
+  // A language that puts the number elsewhere ("{0}にちめ") says where; the rest follow it.
+  const size_t at = text.find("{0}");
+  if (at == std::string::npos) return text + " " + std::to_string(day);
+  return text.replace(at, 3, std::to_string(day));
 }
 
 void PlaygroundController::SendAnalytics() {

@@ -54,6 +54,8 @@ class PlaygroundController : public BaseController {
   // The tip a customer leaves beyond the price, from its patience and the chair and
   // decoration levels.
   static int CalculateTips(int money, float patients);
+  // The day's label: the table's word for a day (`key`) with the day's number.
+  static std::string DayText(const std::string& key, int day);
 
   // Tables and the guest chosen to be seated.
   std::vector<platform::Handle<Table>> tables;

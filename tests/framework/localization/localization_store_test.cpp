@@ -156,21 +156,21 @@ struct FallbackCase {
 class FallbackTest : public StoreTest, public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(FallbackTest, AMissingTableFallsBackToTheMainLanguage) {
-  // French is offered but has no table; with the main table missing too nothing is installed.
+  // Polish is offered but has no table; with the main table missing too nothing is installed.
   const FallbackCase& c = GetParam();
   UseSettings(std::string(R"({"locale_text_format": "JsonSingleRoot",
-      "available_languages": ["English", "Russian", "French"],
+      "available_languages": ["English", "Russian", "Polish"],
       "localized_text_path": {"prefix": ")") +
               c.prefix + R"(", "postfix": ""}})");
-  platform::PlayerPrefs::SetInt(Languages::settings_lang_pref, 14);
+  platform::PlayerPrefs::SetInt(Languages::settings_lang_pref, 27);
   BootLocalized("Level");
   Frames(30);
   EXPECT_EQ(LocalizationManager::loaded_text_lang(), c.installed);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Text file for French not found !"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Text file for Polish not found !"));
   EXPECT_EQ(log.Contains(LogLevel::Warning, "Text file for English not found !"),
             c.installed == Language::None);
-  // The language stays French even when its texts are English.
-  EXPECT_EQ(Languages::GetLanguage(), Language::French);
+  // The language stays Polish even when its texts are English.
+  EXPECT_EQ(Languages::GetLanguage(), Language::Polish);
   EXPECT_EQ(LocalizationManager::GetString("menu_play", "Play"),
             c.installed == Language::None ? "Play" : "Play!");
 }
