@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ad_cards.h"
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/headless.h"
@@ -100,9 +101,6 @@ void ReportScreen(const CommandLine& o, int width, int height) {
   }
 }
 
-// How long a full-screen ad of the mediation stand-in stays before its close button is used.
-constexpr float kAdCloseSeconds = 3.f;
-
 // A phone on the desktop: the device answers as that phone, and its outside services are
 // local stand-ins with their files in the data folder.
 void InstallLocalMediation() {
@@ -116,6 +114,7 @@ void InstallLocalMediation() {
   o.video_closed_early = k.ads_video_closed_early;
   o.creative_id = k.ads_creative_id;
   o.network = k.ads_network;
+  o.close_after = k.ads_close_after;
   o.debug = k.ads_debug;
   // The first session is the one that finds no count of earlier ones.
   constexpr const char* kSessionsKey = "LocalMediation:sessions";
@@ -123,16 +122,7 @@ void InstallLocalMediation() {
   o.first_session = sessions == 0;
   platform::PlayerPrefs::SetInt(kSessionsKey, sessions + 1);
   auto mediation = std::make_shared<platform::LocalMediation>(std::move(o));
-  // Until the cards are drawn, a full-screen ad is closed as a child would close it, through
-  // its close button a few seconds in.
-  std::weak_ptr<platform::LocalMediation> weak = mediation;
-  mediation->present = [weak](const platform::LocalAdCard&) {
-    framework::DelayedCallHandler::DelayedCall(
-        [weak] {
-          if (auto m = weak.lock()) m->Close(/*watched=*/true);
-        },
-        kAdCloseSeconds);
-  };
+  InstallAdCards(mediation);
   platform::OutsideServices::InstallMediation(std::move(mediation));
 }
 

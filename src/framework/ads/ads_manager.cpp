@@ -98,10 +98,13 @@ bool ShowInternal(AdType type, platform::MediationManager* manager) {
   if (type == AdType::Interstitial && S().interstitial_provider)
     return S().interstitial_provider();
   if (!manager) {
-    // A desktop without a service asks for nothing, so only a phone reports the missing bridge.
-    if (platform::Application::isMobilePlatform() || platform::Application::isEditor())
-      KRYDebugExtensions::Error(KRYDebug::ADS,
-                                "Show " + TypeName(type) + " failed: Ads Manager bridge not created");
+    // A desktop without a service asks for nothing, and in a phone's first seconds the manager
+    // is still to come; only a phone without its service reports the missing bridge.
+    const std::string text = "Show " + TypeName(type) + " failed: Ads Manager bridge not created";
+    if (platform::OutsideServices::mediation())
+      KRYDebugExtensions::Log(KRYDebug::ADS, text);
+    else if (platform::Application::isMobilePlatform() || platform::Application::isEditor())
+      KRYDebugExtensions::Error(KRYDebug::ADS, text);
     return false;
   }
   if (!manager->IsReady(type)) {
@@ -384,7 +387,8 @@ std::unique_ptr<BaseBannerLifecycle> AdsManager::ReplaceLifecycle(
 
 void AdsManager::CallbackInterstitialClosed() {
   KRYDebugExtensions::Log(KRYDebug::ADS, "Interstitial closed");
-  Emit("closed", AdType::Interstitial);
+  // A refused request closes too; only an ad that was on screen is traced.
+  if (AdsInterop::isFullscreenAdVisible()) Emit("closed", AdType::Interstitial);
   S().on_interstitial_closed.Invoke();
   AdsInterop::SetFullscreenAdVisible(false);
 }
@@ -417,7 +421,7 @@ void AdsManager::CallbackRewardFail(const std::string& error) {
 
 void AdsManager::CallbackRewardClosed() {
   KRYDebugExtensions::Log(KRYDebug::ADS, "Rewarded closed");
-  Emit("closed", AdType::Rewarded);
+  if (AdsInterop::isFullscreenAdVisible()) Emit("closed", AdType::Rewarded);
   AdsManagerState& s = S();
   ResetLastInterstitialTime();
   s.rewardedSuccessfulOnceEvent.clear();

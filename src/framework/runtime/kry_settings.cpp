@@ -69,6 +69,7 @@ void KRYSettingsData::Fields(platform::FieldVisitor& f) {
   f.Field("ads_video_closed_early", ads_video_closed_early);
   f.Field("ads_creative_id", ads_creative_id);
   f.Field("ads_network", ads_network);
+  f.Field("ads_close_after", ads_close_after);
 }
 
 uint32_t KRYSettingsData::global_assets_version() const {

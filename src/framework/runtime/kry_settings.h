@@ -61,6 +61,7 @@ struct KRYSettingsData {
   bool ads_video_closed_early = false;
   std::string ads_creative_id = "house-test-1";
   std::string ads_network = "HouseTestAds";
+  float ads_close_after = 1.5f;  // an interstitial's close button works after this (at most 5)
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.

@@ -6,7 +6,7 @@ namespace game {
 
 SmallBannerLifecycle::SmallBannerLifecycle()
     : not_allowed_scenes{SceneName(Scenes::HomeADSBox), SceneName(Scenes::Catalog),
-                         SceneName(Scenes::Map)} {}
+                         SceneName(Scenes::Map), SceneName(Scenes::PlayGround)} {}
 
 bool SmallBannerLifecycle::IsVisibleOnScene(const std::string& scene_name) {
   return !not_allowed_scenes.contains(scene_name) &&

@@ -8,8 +8,9 @@
 
 namespace game {
 
-// The banner stays off the screens where a child taps near the bottom edge or chooses (the
-// map, the catalog, the ad box) and sits at the bottom centre elsewhere.
+// The banner stays off the screens where a child chooses or plays (the map, the catalog, the ad
+// box, and the cafe, whose floor takes taps down to the bottom edge) and sits at the bottom
+// centre elsewhere.
 class SmallBannerLifecycle : public framework::SmallBannerAdLifecycle {
  public:
   SmallBannerLifecycle();

@@ -21,12 +21,21 @@ class LocalBannerView : public MediationBannerView {
   void Show() override {
     if (shown_) return;
     shown_ = true;
+    Changed();
     if (on_impression)
       on_impression({MediationAdType::Banner, owner_.options().network,
                      owner_.options().creative_id, 0, 0});
   }
-  void Hide() override { shown_ = false; }
-  void SetPosition(MediationBannerPosition position) override { position_ = position; }
+  void Hide() override {
+    if (!shown_) return;
+    shown_ = false;
+    Changed();
+  }
+  void SetPosition(MediationBannerPosition position) override {
+    if (position == MediationBannerPosition::Undefined || position == position_) return;
+    position_ = position;
+    if (shown_) Changed();
+  }
   MediationBannerPosition position() const override { return position_; }
   MediationBannerSize size() const override { return size_; }
   std::pair<float, float> SizeInPixels() const override {
@@ -35,6 +44,11 @@ class LocalBannerView : public MediationBannerView {
   bool shown() const { return shown_; }
 
  private:
+  void Changed() {
+    if (owner_.banner_changed)
+      owner_.banner_changed(shown_, position_, owner_.options().banner_width_px,
+                            owner_.options().banner_height_px);
+  }
   LocalMediation& owner_;
   MediationBannerSize size_;
   MediationBannerPosition position_ = MediationBannerPosition::BottomCenter;

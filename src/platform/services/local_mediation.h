@@ -25,6 +25,8 @@ struct LocalMediationOptions {
   bool test_mode = false;
   float banner_height_px = 100.f;
   float banner_width_px = 640.f;
+  float close_after = 3.f;     // the close button of an interstitial works after this (at most 5)
+  float video_seconds = 15.f;  // a rewarded video's length
 };
 
 // A card on screen: the game draws it and reports how it ended.
@@ -57,6 +59,9 @@ class LocalMediation : public MediationService {
 
   // Draws a full-screen card; the card calls Close (and, for a finished video, Complete).
   std::function<void(const LocalAdCard&)> present;
+  // The banner as the game draws it: shown or hidden, where, and its size in pixels.
+  std::function<void(bool shown, MediationBannerPosition position, float width, float height)>
+      banner_changed;
   // The card's end: `watched` is true for a rewarded video seen to the end.
   void Close(bool watched);
   // Fails the card being shown (a show that could not start).
