@@ -74,8 +74,7 @@ void LearnMore() {
   });
 }
 
-void ShowBanner(bool shown, platform::MediationBannerPosition position, float width,
-                float height) {
+void ShowBanner(bool shown, platform::MediationBannerPosition position, float width, float height) {
   CardsState& s = S();
   if (s.banner) platform::Object::Destroy(s.banner.Get());
   s.banner = {};
@@ -84,8 +83,8 @@ void ShowBanner(bool shown, platform::MediationBannerPosition position, float wi
   GameObject* canvas = framework::ServiceContainer::canvas();
   // The service canvas draws in screen pixels of its reference; the banner keeps its pixel size.
   const Vec2 anchor{0.5f, top ? 1.f : 0.f};
-  GameObject* bar = Box("TestAdBanner", canvas, anchor, anchor,
-                        {0, (top ? -0.5f : 0.5f) * height}, {width, height}, &kCream);
+  GameObject* bar = Box("TestAdBanner", canvas, anchor, anchor, {0, (top ? -0.5f : 0.5f) * height},
+                        {width, height}, &kCream);
   // A tap on the banner's body does nothing but count.
   MakeButton(bar)->onClick.AddListener([] {
     ++S().banner_taps;
@@ -129,7 +128,7 @@ void ShowCard(platform::LocalMediation* mediation, const platform::LocalAdCard& 
     framework::DelayedCallHandler::DelayedCall(
         [weak_button, weak_x] {
           if (weak_button) weak_button->interactable = true;
-          if (weak_x) weak_x->text = "X";
+          if (weak_x) weak_x->text.assign(1, 'X');
         },
         wait);
   }

@@ -36,12 +36,12 @@
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
+#include "platform/core/prefs.h"
 #include "platform/core/scene.h"
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
-#include "platform/core/prefs.h"
 #include "platform/services/local_mediation.h"
 #include "platform/services/local_services.h"
 

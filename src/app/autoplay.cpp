@@ -7,7 +7,6 @@
 #include "app/tap_steps.h"
 #include "framework/ads/ads_interop.h"
 #include "framework/panels/get_screen.h"
-#include "platform/ui/button.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scenes.h"
@@ -28,6 +27,7 @@
 #include "platform/core/input.h"
 #include "platform/core/random.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 
 namespace app {
 

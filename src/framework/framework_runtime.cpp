@@ -33,7 +33,6 @@
 #include "framework/panels/tween_pause.h"
 #include "framework/panels/warning_panel.h"
 #include "framework/rateme/rate_me_view.h"
-#include "framework/store/grown_ups_corner.h"
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
@@ -42,6 +41,8 @@
 #include "framework/scenes/service_fade.h"
 #include "framework/scenes/service_message.h"
 #include "framework/scenes/splash_movie.h"
+#include "framework/store/grown_ups_corner.h"
+#include "framework/store/store_links.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
 #include "platform/input/colliders.h"
@@ -98,6 +99,8 @@ void LinkBannerLifecycle() {
     if (auto it = state.links.find(l); it != state.links.end())
       OrderedViewsManager::RemoveView(it->second.get());
   };
+  // The store pages decide what the manager's start promotes.
+  AdsManager::SetLastPagePromotion(&StoreLinks::StartLastPagePromotion);
   // The lifecycle made with the class hears the fades too.
   links.add_fade_receiver(&AdsManager::bannerLifecycle());
   AdsManager::SetRevenueHooks(&RevenueLevelAnalytics::Init,

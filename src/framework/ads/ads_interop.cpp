@@ -84,7 +84,8 @@ AdTypeFlags AdsInterop::InitAndGetAd(AdTypeFlags supported, AdTypeFlags minimum)
   AdTypeFlags result;
   if (platform::PlayerPrefs::HasKey(kEnabledAdsKey)) {
     // The stored value counts only as zero or not.
-    result = platform::PlayerPrefs::GetInt(kEnabledAdsKey) != 0 ? s.supportedAds : AdTypeFlags::None;
+    result =
+        platform::PlayerPrefs::GetInt(kEnabledAdsKey) != 0 ? s.supportedAds : AdTypeFlags::None;
   } else if (platform::PlayerPrefs::GetInt(kOldDisabledKey) != 0) {
     result = minimum;
   } else {

@@ -95,8 +95,7 @@ bool ShowInternal(AdType type, platform::MediationManager* manager) {
     NextFrameCall::Add(&AdsManager::CallbackRewardClosed);
     return true;
   }
-  if (type == AdType::Interstitial && S().interstitial_provider)
-    return S().interstitial_provider();
+  if (type == AdType::Interstitial && S().interstitial_provider) return S().interstitial_provider();
   if (!manager) {
     // A desktop without a service asks for nothing, and in a phone's first seconds the manager
     // is still to come; only a phone without its service reports the missing bridge.
@@ -155,8 +154,8 @@ bool AdsManager::TryShowRewardedVideoAd(std::function<void()> successful,
                                         std::function<void()> fail, bool, bool) {
   AdsManagerState& s = S();
   if (AdsInterop::isFullscreenAdVisible()) {
-    KRYDebugExtensions::Warning(KRYDebug::ADS,
-                                "Rewarded video ad already displayed, subscribed to current shown.");
+    KRYDebugExtensions::Warning(
+        KRYDebug::ADS, "Rewarded video ad already displayed, subscribed to current shown.");
     s.rewardedSuccessfulOnceEvent.push_back(std::move(successful));
     s.rewardedFailOnceEvent.push_back(std::move(fail));
     return true;
@@ -474,8 +473,8 @@ void AdsManager::SetBannerActiveInternal(bool active) {
   }
 }
 
-void AdsManager::SetRevenueHooks(std::function<void()> init,
-                                 std::function<void(const platform::MediationImpression&)> collect) {
+void AdsManager::SetRevenueHooks(
+    std::function<void()> init, std::function<void(const platform::MediationImpression&)> collect) {
   S().revenue_init = std::move(init);
   S().revenue_collect = std::move(collect);
 }

@@ -80,9 +80,9 @@ void BannerPannelCollider::BannerUpdated(Vec2 size_px, Vec2 anchor) {
     return;
   }
   box->SetEnabled(true);
-  const Vec3 corner = camera->ScreenToWorldPoint(
-      {anchor.x * static_cast<float>(platform::Screen::width()),
-       anchor.y * static_cast<float>(platform::Screen::height()), 0});
+  const Vec3 corner =
+      camera->ScreenToWorldPoint({anchor.x * static_cast<float>(platform::Screen::width()),
+                                  anchor.y * static_cast<float>(platform::Screen::height()), 0});
   transform().SetPosition({corner.x, corner.y, transform().position().z});
   const float height = size_px.y * k;
   const Vec2 size{size_px.x * k + margin * height, height + margin * height};

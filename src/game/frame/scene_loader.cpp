@@ -76,7 +76,8 @@ void SceneLoader::UnsubscribeOnSceneLoaded(const OnSceneLoadedDelegate& listener
   }
 }
 
-void SceneLoader::OverrideBannerSettings(std::optional<bool> visible, framework::BannerPosition pos) {
+void SceneLoader::OverrideBannerSettings(std::optional<bool> visible,
+                                         framework::BannerPosition pos) {
   if (pos != framework::BannerPosition::Undefined) framework::AdsManager::SetBannerPosition(pos);
   if (!visible) return;
   if (*visible)

@@ -29,8 +29,9 @@ class SceneLoader : public framework::SceneLoaderBase {
   static Scenes GetCurrentScene();
   // Until the next fade: the banner's position (undefined: the scene's), and shown or hidden
   // when `visible` has a value.
-  static void OverrideBannerSettings(std::optional<bool> visible = std::nullopt,
-                                     framework::BannerPosition pos = framework::BannerPosition::Undefined);
+  static void OverrideBannerSettings(
+      std::optional<bool> visible = std::nullopt,
+      framework::BannerPosition pos = framework::BannerPosition::Undefined);
 
   // The first subscription hooks the engine's active-scene notification; the last removal
   // unhooks it.

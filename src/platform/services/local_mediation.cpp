@@ -23,8 +23,8 @@ class LocalBannerView : public MediationBannerView {
     shown_ = true;
     Changed();
     if (on_impression)
-      on_impression({MediationAdType::Banner, owner_.options().network,
-                     owner_.options().creative_id, 0, 0});
+      on_impression(
+          {MediationAdType::Banner, owner_.options().network, owner_.options().creative_id, 0, 0});
   }
   void Hide() override {
     if (!shown_) return;
@@ -127,7 +127,8 @@ class LocalMediationManager : public MediationManager {
     loaded_at_[t] = Now() + owner_.options_.load_seconds;
     reported_[t] = false;
     const double fill = owner_.options_.fill_rate;
-    filled_[t] = fill >= 1 || (fill > 0 && std::uniform_real_distribution<double>(0, 1)(rng_) < fill);
+    filled_[t] =
+        fill >= 1 || (fill > 0 && std::uniform_real_distribution<double>(0, 1)(rng_) < fill);
   }
 
   LocalMediation& owner_;

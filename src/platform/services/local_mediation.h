@@ -10,8 +10,8 @@ namespace platform {
 
 // How the local mediation stand-in behaves (from the settings).
 struct LocalMediationOptions {
-  double fill_rate = 1.0;        // share of loads that bring an ad
-  float load_seconds = 2.f;      // from a request to a loaded ad
+  double fill_rate = 1.0;               // share of loads that bring an ad
+  float load_seconds = 2.f;             // from a request to a loaded ad
   float interstitial_interval = 180.f;  // at least this long between interstitials
   // No interstitial this long after the start of the very first session.
   float first_session_grace = 600.f;

@@ -71,7 +71,8 @@ class AdsTest : public ScenesTest {
   }
   int Seen(const std::string& e) const {
     int n = 0;
-    for (const auto& x : events) n += x == e;
+    for (const auto& x : events)
+      n += x == e;
     return n;
   }
 
@@ -88,9 +89,9 @@ TEST_F(AdsTest, StoredTypesCountOnlyAsZeroOrNot) {
     AdTypeFlags expected;
   };
   const AdTypeFlags supported = AdTypeFlags::Small | AdTypeFlags::Interstitial;
-  for (const Case c : {Case{"zero", 0, 0, AdTypeFlags::None}, Case{"any other", 4, 0, supported},
-                       Case{"old key", -1, 1, AdTypeFlags::None},
-                       Case{"nothing stored", -1, 0, supported}}) {
+  for (const Case c :
+       {Case{"zero", 0, 0, AdTypeFlags::None}, Case{"any other", 4, 0, supported},
+        Case{"old key", -1, 1, AdTypeFlags::None}, Case{"nothing stored", -1, 0, supported}}) {
     platform::PlayerPrefs::DeleteAll();
     if (c.stored >= 0) platform::PlayerPrefs::SetInt(AdsInterop::kEnabledAdsKey, c.stored);
     platform::PlayerPrefs::SetInt(AdsInterop::kOldDisabledKey, c.old_disabled);
@@ -160,7 +161,8 @@ TEST_F(AdsTest, AnInterstitialOverARunningAdClosesOnceFromTheRunningOne) {
   EXPECT_TRUE(AdsInterop::isFullscreenAdVisible());
   EXPECT_TRUE(AdsManager::ShowInterstitial(false));
   EXPECT_EQ(cards.size(), 1u);
-  EXPECT_EQ(LogLines(LogLevel::Error, "Show Interstitial failed: Fullscreen Ad already visible"), 1);
+  EXPECT_EQ(LogLines(LogLevel::Error, "Show Interstitial failed: Fullscreen Ad already visible"),
+            1);
   Frames(2);
   mediation->Close(false);
   Frames(2);
@@ -254,7 +256,8 @@ TEST_F(AdsTest, TheBannerFollowsTheScenesAcrossFades) {
   EXPECT_FALSE(AdsManager::GetBannerVisible());
   InstallBannerLifecycle<NoMapBanner>();
   Record();
-  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "StartMenu" && AdsManager::GetBannerVisible(); }));
+  ASSERT_TRUE(
+      RunUntil([&] { return ActiveScene() == "StartMenu" && AdsManager::GetBannerVisible(); }));
   EXPECT_EQ(AdsManager::GetAdPos(), BannerPosition::BottomCenter);
   // Hidden while a fade covers the screen, back on the next scene.
   SceneLoaderBase::SwitchToScene("Level");
@@ -268,11 +271,13 @@ TEST_F(AdsTest, TheBannerFollowsTheScenesAcrossFades) {
   AdsManager::bannerLifecycle().RestoreImpression();
   EXPECT_FALSE(AdsManager::GetBannerVisible());
   SceneLoaderBase::SwitchToScene("StartMenu");
-  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "StartMenu" && AdsManager::GetBannerVisible(); }));
+  ASSERT_TRUE(
+      RunUntil([&] { return ActiveScene() == "StartMenu" && AdsManager::GetBannerVisible(); }));
   // Shown on request and then on the map: the map's rule wins after the fade.
   AdsManager::ShowSmallBanner();
   SceneLoaderBase::SwitchToScene("Map");
-  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "Map" && !SceneLoaderBase::IsLoadingLevel(); }));
+  ASSERT_TRUE(
+      RunUntil([&] { return ActiveScene() == "Map" && !SceneLoaderBase::IsLoadingLevel(); }));
   Frames(30);
   EXPECT_FALSE(AdsManager::GetBannerVisible());
   EXPECT_GE(Seen("banner_shown banner"), 3);
@@ -294,7 +299,8 @@ TEST_F(AdsTest, AReplacingLifecycleTakesOverTheState) {
   EXPECT_TRUE(next->Equals(NoMapBanner{}));
   // Only the new one hears the fades.
   SceneLoaderBase::SwitchToScene("Map");
-  ASSERT_TRUE(RunUntil([&] { return ActiveScene() == "Map" && !SceneLoaderBase::IsLoadingLevel(); }));
+  ASSERT_TRUE(
+      RunUntil([&] { return ActiveScene() == "Map" && !SceneLoaderBase::IsLoadingLevel(); }));
   Frames(30);
   EXPECT_FALSE(AdsManager::GetBannerVisible());
   EXPECT_EQ(next->positionByAPI, BannerPosition::Undefined);
@@ -316,8 +322,9 @@ TEST_F(AdsTest, ATransitionWaitsForAShownInterstitialAndARefusedOneDoesNotStall)
       EXPECT_NE(ActiveScene(), target) << "the transition waits for the ad";
       mediation->Close(false);
     }
-    EXPECT_TRUE(RunUntil([&] { return ActiveScene() == target && !SceneLoaderBase::IsLoadingLevel(); }))
-        << fail;
+    EXPECT_TRUE(RunUntil([&] {
+      return ActiveScene() == target && !SceneLoaderBase::IsLoadingLevel();
+    })) << fail;
     EXPECT_FALSE(AdsInterop::isFullscreenAdVisible());
   }
 }

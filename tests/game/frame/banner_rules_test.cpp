@@ -19,9 +19,9 @@ TEST(SmallBannerLifecycleTest, TheBannerStaysOffTheMapTheCatalogTheAdBoxAndTheSt
     const char* scene;
     bool visible;
   };
-  for (const Case c : {Case{"StartMenu", true}, Case{"Map", false}, Case{"Catalog", false},
-                       Case{"HomeADSBox", false}, Case{"PlayGround", false},
-                       Case{"InitScene", false}}) {
+  for (const Case c :
+       {Case{"StartMenu", true}, Case{"Map", false}, Case{"Catalog", false},
+        Case{"HomeADSBox", false}, Case{"PlayGround", false}, Case{"InitScene", false}}) {
     EXPECT_EQ(rules.IsVisible(c.scene), c.visible) << c.scene;
     EXPECT_EQ(rules.GetPosition(c.scene), framework::BannerPosition::BottomCenter) << c.scene;
   }
