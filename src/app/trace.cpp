@@ -10,6 +10,7 @@
 #include <utility>
 #include <variant>
 
+#include "framework/ads/ads_manager.h"
 #include "framework/analytics/analytics_manager.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
@@ -244,6 +245,9 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
   trace.Feed<game::MoneyChanged>({"money"}, [&trace](const game::MoneyChanged& e) {
     trace.Emit("money",
                {{"day", e.day}, {"target", e.target}, {"bank", e.bank}, {"total", e.total}});
+  });
+  trace.Feed<framework::AdsEvent>({"ads"}, [&trace](const framework::AdsEvent& e) {
+    trace.Emit("ads", {{"event", e.event}, {"kind", e.kind}, {"network", e.network}});
   });
   trace.Feed<framework::StoreEvent>({"store"}, [&trace](const framework::StoreEvent& e) {
     trace.Emit("store", {{"event", e.event}, {"detail", e.detail}});
