@@ -1,0 +1,73 @@
+// The main loop in a browser: the page's animation frames call the frame, and the browser
+// paces them to the display, so nothing here sleeps. Without shared memory there are no
+// threads, and the work that would run on one runs as a step before each frame.
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "platform/core/main_loop.h"
+
+namespace platform {
+
+namespace {
+
+struct Steps {
+  std::vector<std::pair<const void*, std::function<void()>>> list;
+};
+Steps& TheSteps() {
+  static Steps steps;
+  return steps;
+}
+
+std::function<bool()>& TheFrame() {
+  static std::function<bool()> frame;
+  return frame;
+}
+
+void OnAnimationFrame() {
+  // A copy: a step may add or remove steps.
+  const auto steps = TheSteps().list;
+  for (const auto& [owner, step] : steps)
+    step();
+  if (!TheFrame()()) {
+    emscripten_cancel_main_loop();
+    TheFrame() = nullptr;
+  }
+  // The page ends its loading screen at the first frame drawn (page/page.js).
+  EM_ASM({
+    if (Module.rcFrame) Module.rcFrame();
+  });
+}
+
+}  // namespace
+
+bool ThreadsAvailable() {
+  return false;
+}
+
+bool SystemPacesFrames() {
+  return true;
+}
+
+void RunMainLoop(std::function<bool()> frame) {
+  TheFrame() = std::move(frame);
+  // 0: at the browser's animation frames. Never returns: the stack stays as it is, so what the
+  // caller holds on it lives on for the frames.
+  emscripten_set_main_loop(&OnAnimationFrame, 0, /*simulate_infinite_loop=*/1);
+}
+
+void AddFrameStep(const void* owner, std::function<void()> step) {
+  TheSteps().list.emplace_back(owner, std::move(step));
+}
+
+void RemoveFrameStep(const void* owner) {
+  auto& list = TheSteps().list;
+  list.erase(std::remove_if(list.begin(), list.end(), [owner](const auto& s) { return s.first == owner; }),
+             list.end());
+}
+
+}  // namespace platform
+#endif
