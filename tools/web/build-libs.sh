@@ -22,8 +22,11 @@ todo=()
 for lib in "${libs[@]}"; do [ -f "$out/stamps/$lib" ] || todo+=("$lib"); done
 
 # nlohmann-json is header-only: a private include folder, never the host's /usr/include.
-if [ ! -d "$prefix/include/nlohmann" ]; then
+# Its CMake package file finds the headers relative to itself, so in the prefix it finds these.
+if [ ! -d "$prefix/share/cmake/nlohmann_json" ]; then
   cp -r /usr/include/nlohmann "$prefix/include/nlohmann"
+  mkdir -p "$prefix/share/cmake"
+  cp -r /usr/share/cmake/nlohmann_json "$prefix/share/cmake/nlohmann_json"
 fi
 # pkg-config files that the static builds of SDL2_image and SDL2_ttf do not install, and
 # emscripten's own OpenAL, so the game's CMake finds everything as on a desktop.

@@ -11,6 +11,8 @@
   if (query.has('autoplay')) args.push('--autoplay=' + (query.get('autoplay') || '1'));
   if (query.get('lang')) args.push('--lang', query.get('lang'));
   if (query.get('seed')) args.push('--seed', query.get('seed'));
+  // The game's trace as JSON lines on the console, for the browser test (tools/web/check.mjs).
+  if (query.has('trace')) args.push('--trace', '-');
   // The window opens at the page's size; the canvas's pixels follow the device's pixel ratio.
   args.push('--size', Math.max(320, innerWidth) + 'x' + Math.max(240, innerHeight));
 
@@ -34,6 +36,7 @@
     },
     // Called by the main loop after each frame; the first one drawn ends the loading page.
     rcFrame: function () {
+      window.rcFrames = (window.rcFrames || 0) + 1;
       if (shown || !Module.ctx) return;
       shown = true;
       progress(1);
