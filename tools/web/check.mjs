@@ -98,6 +98,24 @@ const { server, url } = await serve(site);
 const browser = await launch();
 const started = Date.now();
 try {
+  // 0. Held upright, the phone shows the picture asking to turn it; sideways it does not.
+  {
+    const upright = await browser.newContext({ ...PHONE, viewport: { width: PHONE.viewport.height, height: PHONE.viewport.width } });
+    const p = await upright.newPage();
+    await p.goto(url);
+    const shown = await p.evaluate(() => getComputedStyle(document.getElementById('turn')).display);
+    await p.screenshot({ path: path.join(outDir, 'web-upright.png') });
+    await upright.close();
+    check(shown !== 'none', 'a phone held upright is asked to turn');
+  }
+  {
+    const sideways = await browser.newContext(PHONE);
+    const p = await sideways.newPage();
+    await p.goto(url);
+    check(await p.evaluate(() => getComputedStyle(document.getElementById('turn')).display) === 'none',
+      'a phone held sideways is not asked to turn');
+    await sideways.close();
+  }
   const ctx = await browser.newContext(PHONE);
 
   // 1. The start menu.

@@ -43,6 +43,8 @@
       document.body.classList.add('playing');
       window.rcFirstFrameAt = performance.now();
     },
+    // For the figures: when the program and its data are in and main() starts.
+    onRuntimeInitialized: function () { window.rcRuntimeAt = performance.now(); },
     print: function (text) { console.log(text); },
     // The game's log goes to stderr; its errors stay errors in the console.
     printErr: function (text) { (/\berror\b/i.test(text) ? console.error : console.warn)(text); },
