@@ -17,7 +17,7 @@
 #include <cstdlib>
 
 #include "app/autoplay.h"
-#include "game/frame/playground_controller.h"
+#include "game/round/playground_controller.h"
 #include "platform/core/prefs.h"
 
 #include "alloc_counter.h"
@@ -57,7 +57,7 @@ struct Days {
     allocs += AllocationCount() - before;
     frames += n;
     won += pc.day_won;
-    guests += pc.customers_created;
+    guests += pc.arrivals().customers_created;
     ++days;
   }
 
@@ -145,7 +145,7 @@ void BM_BotPlaysDaysInARow(benchmark::State& state) {
   }
   days.Report(state);
   if (days.by_event) {
-    bench::FrameEvents::Stop();
+    days.events.Stop();
     by_event.Print("days in a row");
   }
 }

@@ -34,11 +34,11 @@
 #include "app/tap_steps.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/scenes/scene_loader_base.h"
-#include "game/frame/playground_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/coins.h"
 #include "game/round/customer.h"
 #include "game/round/dish.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/time_controller.h"
@@ -143,8 +143,9 @@ struct Cafe {
   // from the bar, another, throw both away. Keeps the kitchen's orders and the day going.
   bool KeepBusy() {
     bool acted = false;
-    if (pc->order_dishes.size() < kOrders && pc->dishes.size() < pc->bar_places.size()) {
-      pc->AddOrder(pc->GetRandomFood(), nullptr);
+    if (pc->kitchen().order_dishes.size() < kOrders &&
+        pc->kitchen().dishes.size() < pc->kitchen().bar_places.size()) {
+      pc->AddOrder(pc->kitchen().GetRandomFood(), nullptr);
       acted = true;
     }
     if (!waiter->IsMoving()) {
@@ -165,7 +166,7 @@ struct Cafe {
         }
         case 1:
         case 2:
-          for (const auto& h : pc->bar_places)
+          for (const auto& h : pc->kitchen().bar_places)
             if (game::BarPlace* p = h.Get(); p && p->dish_exist) {
               Tap(p->gameObject());
               break;
@@ -183,12 +184,12 @@ struct Cafe {
   // waiter's next job.
   bool KeepFull() {
     bool acted = false;
-    if (pc->WaitingTableCustomers().size() < kLine) {
-      pc->SpawnCustomer();
+    if (pc->arrivals().WaitingTableCustomers().size() < kLine) {
+      pc->arrivals().SpawnCustomer();
       acted = true;
     }
     game::Customer* front = nullptr;
-    for (const auto& h : pc->customers)
+    for (const auto& h : pc->arrivals().customers)
       if (game::Customer* c = h.Get(); c && c->State() == game::CustomerState::WAITING_TABLE) {
         front = c;
         break;
@@ -260,7 +261,7 @@ struct Cafe {
           }))
         return t->gameObject();
     if (waiter->CanTakeDish())
-      for (const auto& h : pc->bar_places)
+      for (const auto& h : pc->kitchen().bar_places)
         if (game::BarPlace* p = h.Get();
             p && p->dish_exist && p->canTakeFromBar && p->GetDish() && Wanted(*p->GetDish()))
           return p->gameObject();
@@ -301,8 +302,8 @@ void Frames(benchmark::State& state, bool drawn, bool full_house = false) {
     cafe.Step();
     if (by_event) frame_events.count = 0;  // the untimed step's events are not the frame's
     moving += cafe.waiter->IsMoving();
-    cooking += cafe.pc->order_dishes.size();
-    for (const auto& h : cafe.pc->bar_places)
+    cooking += cafe.pc->kitchen().order_dishes.size();
+    for (const auto& h : cafe.pc->kitchen().bar_places)
       if (const game::BarPlace* p = h.Get()) on_bar += p->dish_exist;
     if (full_house) {
       int busy = 0, tables = 0;
@@ -312,7 +313,7 @@ void Frames(benchmark::State& state, bool drawn, bool full_house = false) {
           busy += t->state == game::TableState::BUSY;
           seated += t->customers.size();
         }
-      const size_t line = cafe.pc->WaitingTableCustomers().size();
+      const size_t line = cafe.pc->arrivals().WaitingTableCustomers().size();
       busy_tables += busy;
       in_line += line;
       full_frames += busy == tables && line >= kLine;
@@ -332,7 +333,7 @@ void Frames(benchmark::State& state, bool drawn, bool full_house = false) {
     }
   }
   if (by_event) {
-    bench::FrameEvents::Stop();
+    frame_events.Stop();
     allocs_by_event.Print(full_house ? "full house" : "busy cafe");
   }
   const auto per_frame = [&](uint64_t n) {

@@ -17,6 +17,7 @@
 
 #include "framework/audio/audio_controller_base.h"
 #include "game/round/round_trace.h"
+#include "platform/core/engine.h"
 
 namespace bench {
 
@@ -40,22 +41,27 @@ struct FrameEvents {
     }
     out[n + m] = '\0';
   }
+  std::vector<platform::EventChannel::Id> subscriptions;
+
   void Listen() {
-    game::RoundTrace::SetObserver([this](std::string_view type, const game::RoundTrace::Fields& f) {
+    auto& events = platform::Events();
+    subscriptions.push_back(events.Subscribe<game::RoundEvent>([this](const game::RoundEvent& e) {
+      const auto& f = e.fields;
       const std::string* what = f.empty() ? nullptr : std::get_if<std::string>(&f[0].value);
       // A guest's event names the guest first; its state is the telling part.
-      if (type == "customer" && f.size() > 1) what = std::get_if<std::string>(&f[1].value);
-      if (type == "table" || type == "coins") what = nullptr;
-      Note(type, what ? std::string_view(*what) : std::string_view());
-    });
-    framework::AudioControllerBase::SetSoundObserver(
-        [this](std::string_view e, const std::string&, const std::string&, float) {
-          if (e == "start") Note("sound", "start");
-        });
+      if (e.type == "customer" && f.size() > 1) what = std::get_if<std::string>(&f[1].value);
+      if (e.type == "table" || e.type == "coins") what = nullptr;
+      Note(e.type, what ? std::string_view(*what) : std::string_view());
+    }));
+    subscriptions.push_back(
+        events.Subscribe<framework::SoundEvent>([this](const framework::SoundEvent& e) {
+          if (e.event == "start") Note("sound", "start");
+        }));
   }
-  static void Stop() {
-    game::RoundTrace::SetObserver(nullptr);
-    framework::AudioControllerBase::SetSoundObserver(nullptr);
+  void Stop() {
+    for (platform::EventChannel::Id id : subscriptions)
+      platform::Events().Unsubscribe(id);
+    subscriptions.clear();
   }
 };
 

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "framework/runtime/framework_runtime.h"
+#include "framework/framework_runtime.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/service_fade.h"

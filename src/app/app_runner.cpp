@@ -20,16 +20,17 @@
 #include "app/trace.h"
 #include "framework/analytics/config_service.h"
 #include "framework/analytics/remote_config.h"
+#include "framework/framework_runtime.h"
 #include "framework/localization/init_localization.h"
-#include "framework/localization/language.h"
 #include "framework/rateme/parental_gate.h"
-#include "framework/runtime/framework_runtime.h"
 #include "framework/runtime/kry_settings.h"
+#include "framework/values/language.h"
 #include "game/game_runtime.h"
 #include "game/round/walkway_graph.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/application.h"
+#include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
 #include "platform/core/scene.h"
@@ -62,12 +63,9 @@ extern "C" void OnStopSignal(int) {
 std::optional<std::string> ReadFile(const std::string& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  std::string text;
+  if (platform::ReadWholeFile(path, text) != 0) return std::nullopt;
+  return text;
 }
 
 std::string AssetsRoot() {

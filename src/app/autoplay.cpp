@@ -8,13 +8,13 @@
 #include "framework/panels/get_screen.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/frame/scenes.h"
 #include "game/map_menu/map_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
 #include "game/round/dish.h"
 #include "game/round/final_screen.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/waiter.h"
@@ -67,6 +67,60 @@ bool OnScreen(Vec2 p) {
 
 float Distance(Vec3 a, Vec3 b) {
   return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The jobs the bot weighs in the cafe; it does the best-scoring one first.
+enum class Job {
+  SeatGuest,   // a guest in line, to be led to a table
+  ClearTable,  // a table the guests have left
+  TakeOrder,   // a seated guest calling the waiter
+  Serve,       // a seated guest whose dish the waiter holds
+  FetchDish,   // a dish on the bar that a hungry guest wants
+  DropDishes,  // the wastebasket, for dishes nobody waits for any more
+};
+
+// What a scorer knows of one job.
+struct JobFacts {
+  float distance = 0;               // the waiter's way to it
+  const Customer* guest = nullptr;  // whom it is for
+  int money = 0;                    // ClearTable: the coins left on the table
+  bool crowded = false;             // ClearTable: no table is free and guests wait in line
+};
+
+// The less patience a guest has left, the sooner.
+float Urgency(const Customer& c) {
+  return (1.f - c.patients) * 40;
+}
+
+struct JobScorer {
+  Job job;
+  float (*score)(const JobFacts& facts);
+};
+
+// One scorer a job, in the order of `Job`. The waiter's jobs lose 4 a unit of his way there.
+constexpr JobScorer kJobScorers[] = {
+    {Job::SeatGuest, [](const JobFacts&) { return 200.f; }},
+    {Job::ClearTable,
+     [](const JobFacts& f) {
+       float score = 100 + f.money / 10.f;
+       if (f.crowded) score += 60;  // a cleared table seats the line
+       return score - 4 * f.distance;
+     }},
+    {Job::TakeOrder, [](const JobFacts& f) { return 120 + Urgency(*f.guest) - 4 * f.distance; }},
+    {Job::Serve, [](const JobFacts& f) { return 150 + Urgency(*f.guest) - 4 * f.distance; }},
+    {Job::FetchDish, [](const JobFacts& f) { return 110 + Urgency(*f.guest) - 4 * f.distance; }},
+    {Job::DropDishes, [](const JobFacts& f) { return 90 - 4 * f.distance; }},
+};
+
+constexpr bool InJobOrder() {
+  for (size_t i = 0; i < std::size(kJobScorers); ++i)
+    if (static_cast<size_t>(kJobScorers[i].job) != i) return false;
+  return true;
+}
+static_assert(InJobOrder(), "kJobScorers is indexed by Job");
+
+float Score(Job job, const JobFacts& facts) {
+  return kJobScorers[static_cast<size_t>(job)].score(facts);
 }
 
 }  // namespace
@@ -258,7 +312,7 @@ GameObject* Autoplay::ChooseInCafe() {
   for (const auto& h : pc->tables)
     if (Table* t = h.Get(); t && Usable(t->gameObject()) && t->state == TableState::FREE)
       free_tables.push_back(t);
-  const std::vector<Customer*> line = pc->WaitingTableCustomers();
+  const std::vector<Customer*> line = pc->arrivals().WaitingTableCustomers();
 
   // Seating needs no waiter: a guest, then a free table.
   if (!free_tables.empty()) {
@@ -280,82 +334,89 @@ GameObject* Autoplay::ChooseInCafe() {
     }
     if (!visible.empty()) {
       Customer* guest = careless ? visible[random_() % visible.size()] : visible.front();
-      choices.push_back({guest->gameObject(), 200});
+      choices.push_back({guest->gameObject(), Score(Job::SeatGuest, {})});
     }
   }
 
-  game::Waiter* waiter = game::Waiter::Instance();
-  if (waiter && !waiter->IsMoving()) {
-    const Vec3 at = waiter->transform().position();
-    auto urgency = [](const Customer* c) { return (1.f - c->patients) * 40; };
-    std::vector<game::Dish*>& held = held_;
-    held.clear();
-    for (const auto& hand : waiter->hands_dishes)
-      if (hand.is_busy && hand.dish.Get()) held.push_back(hand.dish.Get());
-    auto holds = [&held](const Customer* c) {
-      return std::any_of(held.begin(), held.end(), [c](const game::Dish* d) {
-        return d->CompareDish(c->target_dish.sprite);
-      });
-    };
-    // Seated guests waiting for their food; those whose dish is not yet in hand are hungry.
-    std::vector<const Customer*>& ordering = ordering_;
-    std::vector<const Customer*>& hungry = hungry_;
-    ordering.clear();
-    hungry.clear();
-    for (const auto& th : pc->tables) {
-      Table* table = th.Get();
-      if (!table || !Usable(table->gameObject())) continue;
-      const float distance = Distance(at, table->transform().position());
-      if (table->state == TableState::CLEANING) {
-        float score = 100 + table->money / 10.f;
-        if (free_tables.empty() && !line.empty()) score += 60;
-        choices.push_back({table->gameObject(), score - 4 * distance});
-        continue;
-      }
-      for (const auto& ch : table->customers) {
-        const Customer* c = ch.Get();
-        if (!c) continue;
-        if (c->state == CustomerState::WAITING_WAITER) {
-          choices.push_back({table->gameObject(), 120 + urgency(c) - 4 * distance});
-        } else if (c->state == CustomerState::WAITING_ORDER) {
-          ordering.push_back(c);
-          if (holds(c))
-            choices.push_back({table->gameObject(), 150 + urgency(c) - 4 * distance});
-          else
-            hungry.push_back(c);
-        }
-      }
-    }
-    if (waiter->CanTakeDish()) {
-      for (const auto& ph : pc->bar_places) {
-        game::BarPlace* place = ph.Get();
-        if (!place || !Usable(place->gameObject()) || !place->CanTakeFromBar()) continue;
-        const game::Dish* dish = place->GetDish();
-        if (!dish) continue;
-        const auto wants = std::find_if(hungry.begin(), hungry.end(), [dish](const Customer* c) {
-          return dish->CompareDish(c->target_dish.sprite);
-        });
-        if (wants != hungry.end())
-          choices.push_back(
-              {place->gameObject(),
-               110 + urgency(*wants) - 4 * Distance(at, place->transform().position())});
-      }
-    }
-    // A dish nobody waits for any more only fills a hand.
-    const bool unwanted = std::any_of(held.begin(), held.end(), [&ordering](const game::Dish* d) {
-      return std::none_of(ordering.begin(), ordering.end(),
-                          [d](const Customer* c) { return d->CompareDish(c->target_dish.sprite); });
-    });
-    if (unwanted) {
-      if (GameObject* basket = FindByPath("Cafe/Wastebasket"); Usable(basket))
-        choices.push_back({basket, 90 - 4 * Distance(at, basket->transform().position())});
-    }
-  }
+  AddWaiterJobs(*pc, free_tables.empty() && !line.empty());
   if (choices.empty()) return nullptr;
   if (careless) return choices[random_() % choices.size()].target;
   return std::max_element(choices.begin(), choices.end(),
                           [](const Choice& a, const Choice& b) { return a.score < b.score; })
       ->target;
+}
+
+void Autoplay::AddWaiterJobs(game::PlaygroundController& pc, bool crowded) {
+  game::Waiter* waiter = game::Waiter::Instance();
+  if (!waiter || waiter->IsMoving()) return;
+  std::vector<Choice>& choices = choices_;
+  const Vec3 at = waiter->transform().position();
+  std::vector<game::Dish*>& held = held_;
+  held.clear();
+  for (const auto& hand : waiter->hands_dishes)
+    if (hand.is_busy && hand.dish.Get()) held.push_back(hand.dish.Get());
+  auto holds = [&held](const Customer* c) {
+    return std::any_of(held.begin(), held.end(),
+                       [c](const game::Dish* d) { return d->CompareDish(c->target_dish.sprite); });
+  };
+  // Seated guests waiting for their food; those whose dish is not yet in hand are hungry.
+  std::vector<const Customer*>& ordering = ordering_;
+  std::vector<const Customer*>& hungry = hungry_;
+  ordering.clear();
+  hungry.clear();
+  for (const auto& th : pc.tables) {
+    Table* table = th.Get();
+    if (!table || !Usable(table->gameObject())) continue;
+    const float distance = Distance(at, table->transform().position());
+    if (table->state == TableState::CLEANING) {
+      choices.push_back({table->gameObject(),
+                         Score(Job::ClearTable,
+                               {.distance = distance, .money = table->money, .crowded = crowded})});
+      continue;
+    }
+    for (const auto& ch : table->customers) {
+      const Customer* c = ch.Get();
+      if (!c) continue;
+      if (c->state == CustomerState::WAITING_WAITER) {
+        choices.push_back(
+            {table->gameObject(), Score(Job::TakeOrder, {.distance = distance, .guest = c})});
+      } else if (c->state == CustomerState::WAITING_ORDER) {
+        ordering.push_back(c);
+        if (holds(c))
+          choices.push_back(
+              {table->gameObject(), Score(Job::Serve, {.distance = distance, .guest = c})});
+        else
+          hungry.push_back(c);
+      }
+    }
+  }
+  if (waiter->CanTakeDish()) {
+    for (const auto& ph : pc.kitchen().bar_places) {
+      game::BarPlace* place = ph.Get();
+      if (!place || !Usable(place->gameObject()) || !place->CanTakeFromBar()) continue;
+      const game::Dish* dish = place->GetDish();
+      if (!dish) continue;
+      const auto wants = std::find_if(hungry.begin(), hungry.end(), [dish](const Customer* c) {
+        return dish->CompareDish(c->target_dish.sprite);
+      });
+      if (wants != hungry.end())
+        choices.push_back(
+            {place->gameObject(),
+             Score(Job::FetchDish,
+                   {.distance = Distance(at, place->transform().position()), .guest = *wants})});
+    }
+  }
+  // A dish nobody waits for any more only fills a hand.
+  const bool unwanted = std::any_of(held.begin(), held.end(), [&ordering](const game::Dish* d) {
+    return std::none_of(ordering.begin(), ordering.end(),
+                        [d](const Customer* c) { return d->CompareDish(c->target_dish.sprite); });
+  });
+  if (unwanted) {
+    if (GameObject* basket = FindByPath("Cafe/Wastebasket"); Usable(basket))
+      choices.push_back(
+          {basket,
+           Score(Job::DropDishes, {.distance = Distance(at, basket->transform().position())})});
+  }
 }
 
 void Autoplay::Press(GameObject* target, bool may_slip) {

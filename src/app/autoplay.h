@@ -14,6 +14,7 @@ class GameObject;
 namespace game {
 class Customer;
 class Dish;
+class PlaygroundController;
 class Table;
 }  // namespace game
 
@@ -59,6 +60,8 @@ class Autoplay : public platform::Component {
   platform::GameObject* ChooseInCafe();
   platform::GameObject* ChooseOnResults();
   platform::GameObject* ChooseInCatalog();
+  // The waiter's jobs in sight, scored, into `choices_`; none while he rolls.
+  void AddWaiterJobs(game::PlaygroundController& pc, bool crowded);
 
   // Presses at `target`'s place (or, on a slip, near it); the release follows a frame later.
   void Press(platform::GameObject* target, bool may_slip);

@@ -1,10 +1,11 @@
 #include "app/command_line.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
 
-#include "framework/localization/language.h"
+#include "framework/values/language.h"
 
 namespace app {
 
@@ -34,12 +35,144 @@ bool ParseIntList(std::string_view text, char separator, size_t count, bool allo
   return out.size() == count;
 }
 
+// What one command line's reading carries besides the options.
+struct Reading {
+  CommandLine& o;
+  bool frame_time_given = false;
+};
+
+enum class Takes {
+  Nothing,
+  InlineOnly,  // only as "--flag=value", and optional
+  Value,       // "--flag value" or "--flag=value"
+};
+
+struct Option {
+  std::string_view flag;
+  Takes takes;
+  std::string_view value_name = {};  // as --help shows the value: "--flag NAME", "--flag[=NAME]"
+  std::string_view help;             // a '\n' starts an indented second line
+  // Stores a good value in the options; false for a bad one (a switch gets an empty value).
+  bool (*read)(std::string_view value, Reading& r);
+  // What a bad value is told it needs; empty: "a value".
+  std::string_view needs = {};
+  std::string_view alias = {};
+  std::string_view absent = {};  // InlineOnly: the value when none is given
+};
+
+template <std::string CommandLine::*kText>
+bool SetText(std::string_view value, Reading& r) {
+  if (value.empty()) return false;
+  r.o.*kText = value;
+  return true;
+}
+
+template <bool CommandLine::*kSwitch>
+bool SetTrue(std::string_view, Reading& r) {
+  r.o.*kSwitch = true;
+  return true;
+}
+
+// Every option, in the order --help lists them.
+constexpr Option kOptions[] = {
+    {"--fullscreen", Takes::Nothing, "", "open the window full screen",
+     SetTrue<&CommandLine::fullscreen>},
+    {"--size", Takes::Value, "WxH", "window size in pixels",
+     [](std::string_view v, Reading& r) {
+       std::vector<int> n;
+       if (!ParseIntList(v, 'x', 2, false, n)) return false;
+       r.o.size = WindowSize{n[0], n[1]};
+       return true;
+     },
+     "WIDTHxHEIGHT in pixels"},
+    {"--safe-area", Takes::Value, "L,T,R,B", "insets in pixels, to simulate a notch",
+     [](std::string_view v, Reading& r) {
+       std::vector<int> n;
+       if (!ParseIntList(v, ',', 4, true, n)) return false;
+       r.o.safe_area = SafeArea{n[0], n[1], n[2], n[3]};
+       return true;
+     },
+     "LEFT,TOP,RIGHT,BOTTOM in pixels"},
+    {"--lang", Takes::Value, "NAME", "play in this language (English, Russian, ...)",
+     [](std::string_view v, Reading& r) {
+       if (framework::LanguageFromName(v) == framework::Language::None) return false;
+       r.o.lang = v;
+       return true;
+     },
+     "a language name such as English"},
+    {"--data-dir", Takes::Value, "DIR", "keep preferences and caches in DIR",
+     SetText<&CommandLine::data_dir>},
+    {"--seed", Takes::Value, "N", "seed of the random source",
+     [](std::string_view v, Reading& r) { return ParseNumber(v, r.o.seed); },
+     "a non-negative integer"},
+    {"--settings", Takes::Value, "FILE", "project settings from FILE instead of the built-in ones",
+     SetText<&CommandLine::settings_path>},
+    {"--first-scene", Takes::Value, "NAME",
+     "start at scene NAME instead of the settings' first scene",
+     SetText<&CommandLine::first_scene>},
+    {"--offline", Takes::Nothing, "", "behave as if no network were reachable",
+     SetTrue<&CommandLine::offline>},
+    {"--platform", Takes::Value, "NAME",
+     "run as an android or ios phone, its services stood in\nby local files in the data folder",
+     [](std::string_view v, Reading& r) {
+       if (v != "android" && v != "ios") return false;
+       r.o.platform = v;
+       return true;
+     },
+     "android or ios"},
+    {"--debug-graph", Takes::Nothing, "", "draw the walkway graphs over the cafe",
+     SetTrue<&CommandLine::debug_graph>},
+    {.flag = "--autoplay",
+     .takes = Takes::InlineOnly,
+     .value_name = "S",
+     .help = "a bot plays by taps, skill S from 0 to 1 (default 0.7)",
+     .read =
+         [](std::string_view v, Reading& r) {
+           float skill = 0;
+           if (!ParseNumber(v, skill) || !std::isfinite(skill) || skill < 0 || skill > 1)
+             return false;
+           r.o.autoplay = skill;
+           return true;
+         },
+     .needs = "a skill from 0 to 1",
+     .absent = "0.7"},
+    {"--headless", Takes::Nothing, "", "no window, no sound, fixed frame time, as fast as possible",
+     SetTrue<&CommandLine::headless>},
+    {"--script", Takes::Value, "FILE", "the JSON array of steps to run (in a window: in real time)",
+     SetText<&CommandLine::script_path>},
+    {"--trace", Takes::Value, "FILE", "write events as JSON Lines; \"-\" for stdout",
+     SetText<&CommandLine::trace_path>},
+    {"--frame-time", Takes::Value, "S", "(headless) seconds per frame, default 1/60",
+     [](std::string_view v, Reading& r) {
+       double seconds = 0;
+       // A frame longer than a second would only test the engine's per-frame cap.
+       if (!ParseNumber(v, seconds) || !std::isfinite(seconds) || seconds <= 0 || seconds > 1)
+         return false;
+       r.o.frame_time = seconds;
+       r.frame_time_given = true;
+       return true;
+     },
+     "seconds above 0 and at most 1"},
+    {.flag = "--help",
+     .takes = Takes::Nothing,
+     .help = "show this text",
+     .read = SetTrue<&CommandLine::help>,
+     .alias = "-h"},
+    {"--version", Takes::Nothing, "", "show the version", SetTrue<&CommandLine::version>},
+};
+
+const Option* FindOption(std::string_view flag) {
+  const auto* it = std::find_if(std::begin(kOptions), std::end(kOptions), [flag](const Option& o) {
+    return o.flag == flag || (!o.alias.empty() && o.alias == flag);
+  });
+  return it == std::end(kOptions) ? nullptr : it;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
   ParsedCommandLine result;
-  CommandLine& o = result.options;
-  bool frame_time_given = false;
+  Reading reading{result.options};
   auto fail = [&result](std::string message) {
     result.error = std::move(message);
     return result;
@@ -54,120 +187,60 @@ ParsedCommandLine ParseCommandLine(std::span<const std::string_view> args) {
         flag = flag.substr(0, eq);
       }
     }
-    auto is_switch = [&](std::string_view name) { return flag == name; };
-    std::string_view value;
-    auto take_value = [&]() -> bool {
-      if (inline_value) {
-        value = *inline_value;
-        return true;
-      }
-      if (i + 1 >= args.size()) return false;
-      value = args[++i];
-      return true;
-    };
+    const Option* option = FindOption(flag);
+    if (!option) return fail("unknown option " + std::string(args[i]));
     const std::string name(flag);
 
-    if (is_switch("--headless") || is_switch("--fullscreen") || is_switch("--help") ||
-        is_switch("-h") || is_switch("--version") || is_switch("--offline") ||
-        is_switch("--debug-graph")) {
-      if (inline_value) return fail(name + " takes no value");
-      if (flag == "--headless") o.headless = true;
-      if (flag == "--offline") o.offline = true;
-      if (flag == "--debug-graph") o.debug_graph = true;
-      if (flag == "--fullscreen") o.fullscreen = true;
-      if (flag == "--help" || flag == "-h") o.help = true;
-      if (flag == "--version") o.version = true;
-      continue;
+    std::string_view value;
+    switch (option->takes) {
+      case Takes::Nothing:
+        if (inline_value) return fail(name + " takes no value");
+        break;
+      case Takes::InlineOnly:
+        value = inline_value.value_or(option->absent);
+        break;
+      case Takes::Value:
+        if (inline_value)
+          value = *inline_value;
+        else if (i + 1 < args.size())
+          value = args[++i];
+        else
+          return fail(name + " needs a value");
+        break;
     }
-
-    // Its value is optional, so only in the "--autoplay=S" form.
-    if (flag == "--autoplay") {
-      float skill = 0.7f;
-      if (inline_value &&
-          (!ParseNumber(*inline_value, skill) || !std::isfinite(skill) || skill < 0 || skill > 1))
-        return fail("--autoplay needs a skill from 0 to 1, not \"" + std::string(*inline_value) +
-                    "\"");
-      o.autoplay = skill;
-      continue;
-    }
-
-    const bool takes_value =
-        flag == "--script" || flag == "--trace" || flag == "--seed" || flag == "--data-dir" ||
-        flag == "--frame-time" || flag == "--settings" || flag == "--lang" || flag == "--size" ||
-        flag == "--safe-area" || flag == "--first-scene" || flag == "--platform";
-    if (!takes_value) return fail("unknown option " + std::string(args[i]));
-    if (!take_value()) return fail(name + " needs a value");
-    const std::string text(value);
-
-    if (flag == "--script" || flag == "--trace" || flag == "--data-dir" || flag == "--settings" ||
-        flag == "--first-scene") {
-      if (text.empty()) return fail(name + " needs a value");
-      if (flag == "--first-scene") o.first_scene = text;
-      if (flag == "--script") o.script_path = text;
-      if (flag == "--trace") o.trace_path = text;
-      if (flag == "--data-dir") o.data_dir = text;
-      if (flag == "--settings") o.settings_path = text;
-    } else if (flag == "--platform") {
-      if (text != "android" && text != "ios")
-        return fail("--platform needs android or ios, not \"" + text + "\"");
-      o.platform = text;
-    } else if (flag == "--seed") {
-      if (!ParseNumber(value, o.seed))
-        return fail("--seed needs a non-negative integer, not \"" + text + "\"");
-    } else if (flag == "--frame-time") {
-      double seconds = 0;
-      // A frame longer than a second would only test the engine's per-frame cap.
-      if (!ParseNumber(value, seconds) || !std::isfinite(seconds) || seconds <= 0 || seconds > 1)
-        return fail("--frame-time needs seconds above 0 and at most 1, not \"" + text + "\"");
-      o.frame_time = seconds;
-      frame_time_given = true;
-    } else if (flag == "--lang") {
-      const framework::Language lang = framework::LanguageFromName(value);
-      if (lang == framework::Language::None)
-        return fail("--lang needs a language name such as English, not \"" + text + "\"");
-      o.lang = text;
-    } else if (flag == "--size") {
-      std::vector<int> v;
-      if (!ParseIntList(value, 'x', 2, false, v))
-        return fail("--size needs WIDTHxHEIGHT in pixels, not \"" + text + "\"");
-      o.size = WindowSize{v[0], v[1]};
-    } else if (flag == "--safe-area") {
-      std::vector<int> v;
-      if (!ParseIntList(value, ',', 4, true, v))
-        return fail("--safe-area needs LEFT,TOP,RIGHT,BOTTOM in pixels, not \"" + text + "\"");
-      o.safe_area = SafeArea{v[0], v[1], v[2], v[3]};
+    if (!option->read(value, reading)) {
+      if (option->needs.empty()) return fail(name + " needs a value");
+      return fail(name + " needs " + std::string(option->needs) + ", not \"" + std::string(value) +
+                  "\"");
     }
   }
 
+  const CommandLine& o = result.options;
   if (o.help || o.version) return result;
   if (!o.headless) {
-    if (frame_time_given) return fail("--frame-time needs --headless");
+    if (reading.frame_time_given) return fail("--frame-time needs --headless");
   }
   return result;
 }
 
 std::string Usage() {
-  return "usage: rollercafe [options]\n"
-         "\n"
-         "  --fullscreen          open the window full screen\n"
-         "  --size WxH            window size in pixels\n"
-         "  --safe-area L,T,R,B   insets in pixels, to simulate a notch\n"
-         "  --lang NAME           play in this language (English, Russian, ...)\n"
-         "  --data-dir DIR        keep preferences and caches in DIR\n"
-         "  --seed N              seed of the random source\n"
-         "  --settings FILE       project settings from FILE instead of the built-in ones\n"
-         "  --first-scene NAME    start at scene NAME instead of the settings' first scene\n"
-         "  --offline             behave as if no network were reachable\n"
-         "  --platform NAME       run as an android or ios phone, its services stood in\n"
-         "                        by local files in the data folder\n"
-         "  --debug-graph         draw the walkway graphs over the cafe\n"
-         "  --autoplay[=S]        a bot plays by taps, skill S from 0 to 1 (default 0.7)\n"
-         "  --headless            no window, no sound, fixed frame time, as fast as possible\n"
-         "  --script FILE         the JSON array of steps to run (in a window: in real time)\n"
-         "  --trace FILE          write events as JSON Lines; \"-\" for stdout\n"
-         "  --frame-time S        (headless) seconds per frame, default 1/60\n"
-         "  --help                show this text\n"
-         "  --version             show the version\n";
+  constexpr size_t kHelpColumn = 24;
+  std::string text = "usage: rollercafe [options]\n\n";
+  for (const Option& option : kOptions) {
+    std::string usage(option.flag);
+    if (option.takes == Takes::Value) usage.append(" ").append(option.value_name);
+    if (option.takes == Takes::InlineOnly) usage.append("[=").append(option.value_name).append("]");
+    text.append("  ").append(usage);
+    text.append(kHelpColumn - 2 - std::min(kHelpColumn - 3, usage.size()), ' ');
+    for (const char c : option.help) {
+      if (c == '\n')
+        text.append("\n").append(kHelpColumn, ' ');
+      else
+        text += c;
+    }
+    text += '\n';
+  }
+  return text;
 }
 
 }  // namespace app

@@ -206,8 +206,11 @@ StepResult RunUntil(const json& value, const json& step, ScriptRun& run) {
     timeout = *seconds;
   }
   bool matched = false;
+  // Only events of the pattern's type need building for it.
+  auto type = value.find("type");
   const int observer = run.trace().AddObserver(
-      [&](const Trace::Event& event) { matched = matched || EventMatches(event, value); });
+      [&](const Trace::Event& event) { matched = matched || EventMatches(event, value); },
+      type != value.end() && type->is_string() ? type->get<std::string>() : std::string());
   const double start = run.Now();
   StepResult result;
   while (!matched) {

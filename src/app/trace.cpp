@@ -1,11 +1,13 @@
 #include "app/trace.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "framework/analytics/analytics_manager.h"
@@ -60,8 +62,26 @@ nlohmann::ordered_json AnalyticsValueJson(const framework::AnalyticsValue& value
 
 }  // namespace
 
+void Trace::SetEngine(platform::Engine* engine) {
+  if (events_) {
+    for (FeedSlot& feed : feeds_)
+      if (feed.id) events_->Unsubscribe(std::exchange(feed.id, 0));
+  }
+  engine_ = engine;
+  events_ = engine ? &engine->events() : nullptr;
+  Refresh();
+}
+
+bool Trace::Wants(std::string_view type) const {
+  if (closed_) return false;
+  if (out_) return true;
+  for (const Slot& s : observers_)
+    if (s.type.empty() || s.type == type) return true;
+  return false;
+}
+
 void Trace::Emit(std::string_view type, Event fields) {
-  if (closed_) return;
+  if (!Wants(type)) return;
   Event event = Event::object();
   if (engine_) {
     const platform::TimeState& time = engine_->time();
@@ -85,16 +105,47 @@ void Trace::Emit(std::string_view type, Event fields) {
   // Copied: an observer may remove itself.
   const auto observers = observers_;
   for (const Slot& s : observers)
-    s.fn(event);
+    if (s.type.empty() || s.type == type) s.fn(event);
 }
 
-int Trace::AddObserver(Observer observer) {
-  observers_.push_back({next_id_, std::move(observer)});
+int Trace::AddObserver(Observer observer, std::string type) {
+  observers_.push_back({next_id_, std::move(observer), std::move(type)});
+  Refresh();
   return next_id_++;
 }
 
 void Trace::RemoveObserver(int id) {
   std::erase_if(observers_, [id](const Slot& s) { return s.id == id; });
+  Refresh();
+}
+
+bool Trace::FeedWanted(const FeedSlot& feed) const {
+  if (closed_) return false;
+  if (out_) return true;
+  const auto named = [this](std::string_view type) {
+    for (const FeedSlot& f : feeds_)
+      if (std::find(f.types.begin(), f.types.end(), type) != f.types.end()) return true;
+    return false;
+  };
+  for (const Slot& s : observers_) {
+    if (s.type.empty()) return true;
+    if (feed.types.empty()
+            ? !named(s.type)
+            : std::find(feed.types.begin(), feed.types.end(), s.type) != feed.types.end())
+      return true;
+  }
+  return false;
+}
+
+void Trace::Refresh() {
+  if (!events_) return;
+  for (FeedSlot& feed : feeds_) {
+    const bool wanted = FeedWanted(feed);
+    if (wanted && !feed.id)
+      feed.id = feed.subscribe(*events_);
+    else if (!wanted && feed.id)
+      events_->Unsubscribe(std::exchange(feed.id, 0));
+  }
 }
 
 void Trace::Flush() {
@@ -105,6 +156,9 @@ void Trace::Close() {
   if (closed_) return;
   closed_ = true;
   if (out_) out_->flush();
+  Refresh();
+  // The engine may go from now on.
+  events_ = nullptr;
 }
 
 bool Trace::failed() const {
@@ -124,6 +178,7 @@ bool EventMatches(const Trace::Event& event, const Trace::Event& pattern) {
 
 platform::Logger::Sink TraceLogSink(Trace& trace) {
   return [&trace](const platform::LogEntry& entry) {
+    if (!trace.Wants("log")) return;
     trace.Emit("log", {{"level", platform::LogLevelName(entry.level)}, {"text", entry.text}});
   };
 }
@@ -133,6 +188,7 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
   trace.SetEngine(&engine);
 
   auto scene_event = [&trace](const char* what, Scene scene) {
+    if (!trace.Wants("scene")) return;
     trace.Emit("scene", {{"event", what}, {"name", scene.name()}});
   };
   platform::SceneManager::sceneLoaded().Connect(
@@ -141,105 +197,97 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
       [scene_event](Scene scene) { scene_event("unloaded", scene); });
   // The game's scene-loaded event carries both ends of the change in the game's scene list.
   game::SceneLoader::SubscribeOnSceneLoaded([&trace](game::Scenes from, game::Scenes to) {
+    if (!trace.Wants("scene")) return;
     trace.Emit("scene", {{"event", "activated"},
                          {"name", platform::SceneManager::GetActiveScene().name()},
                          {"from", game::SceneName(from)},
                          {"to", game::SceneName(to)}});
   });
-  framework::AudioControllerBase::SetSoundObserver(
-      [&trace](std::string_view event, const std::string& name, const std::string& group,
-               float volume) {
-        trace.Emit(
-            "sound",
-            {{"event", event}, {"name", name}, {"group", group}, {"volume", FloatValue(volume)}});
-      });
-  framework::SceneLoaderBase::SetTransitionObserver(
-      [&trace](std::string_view event, const std::string& target, float value) {
-        Trace::Event fields = {{"event", event}, {"target", target}};
-        if (event == "progress") fields["value"] = FloatValue(value);
-        trace.Emit("transition", std::move(fields));
-      });
-
-  engine.prefs().SetWriteObserver(
-      [&trace](const std::string& key, const platform::PrefsStore::Value& value) {
-        Trace::Event v;
-        if (auto* i = std::get_if<int32_t>(&value)) {
-          v = *i;
-        } else if (auto* f = std::get_if<float>(&value)) {
-          v = FloatValue(*f);
-        } else {
-          v = std::get<std::string>(value);
-        }
-        trace.Emit("pref", {{"key", key}, {"value", std::move(v)}});
-      });
-
-  game::ButtonController::SetPressObserver([&trace](const game::ButtonController& button) {
-    trace.Emit("button", {{"name", button.gameObject()->name()},
-                          {"kind", framework::Utils::EnumName(button.type)}});
-  });
-  game::MapController::SetCutsceneObserver(
-      [&trace](const char* event, const char* kind, int location) {
-        trace.Emit("cutscene", {{"event", event}, {"kind", kind}, {"location", location}});
-      });
-  game::MoneyController::SetObserver([&trace] {
-    using game::MoneyController;
-    trace.Emit("money", {{"day", MoneyController::DayMoney()},
-                         {"target", MoneyController::LevelMoney()},
-                         {"bank", MoneyController::BankMoney()},
-                         {"total", MoneyController::TotalMoney()}});
-  });
-  framework::RateMeModule::SetObserver([&trace](std::string_view event, bool positive) {
-    trace.Emit("rateme", {{"event", event}, {"positive", positive}});
-  });
-  framework::AnalyticsManager::SetEventObserver(
-      [&trace](const std::string& name, const framework::AnalyticsFields* fields) {
-        Trace::Event f = Trace::Event::object();
-        if (fields)
-          for (const auto& [key, value] : *fields)
-            f[key] = AnalyticsValueJson(value);
-        trace.Emit("analytics", {{"name", name}, {"fields", std::move(f)}});
-      });
-
-  game::TimeController::SetObserver(
-      [&trace](std::string_view event, const game::TimeController& clock) {
-        trace.Emit("clock", {{"event", event}, {"round_time", FloatValue(clock.round_time)}});
-      });
-  game::Coins::SetObserver([&trace](const game::Coins& coins) {
-    trace.Emit("coins", {{"table", coins.gameObject()->name()}, {"coins", coins.coins.size()}});
-  });
-  game::CatalogContrloller::SetObserver([&trace](const game::CatalogContrloller::Event& e) {
-    Trace::Event fields = {{"event", e.event}};
-    if (e.event == "page") {
-      fields["index"] = e.index;
-    } else if (e.event == "tour") {
-      fields["step"] = e.step;
-    } else {
-      fields["upgrade"] = framework::Utils::EnumName(e.type);
-      fields["level"] = e.level;
-      fields["price"] = e.price;
-      fields["bank"] = e.bank;
-    }
-    trace.Emit("catalog", std::move(fields));
-  });
-
-  game::RoundTrace::SetObserver(
-      [&trace](std::string_view type, const game::RoundTrace::Fields& fields) {
-        Trace::Event event = Trace::Event::object();
-        for (const game::RoundTraceField& f : fields) {
-          std::visit(
-              [&](const auto& v) {
-                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
-                  event[f.key] = FloatValue(v);
-                else
-                  event[f.key] = v;
-              },
-              f.value);
-        }
-        trace.Emit(type, std::move(event));
-      });
-
   framework::PauseManager::SubscribeOnPause([&trace](bool paused) {
     trace.Emit("pause", {{"paused", paused}});
+  });
+
+  trace.Feed<framework::SoundEvent>({"sound"}, [&trace](const framework::SoundEvent& e) {
+    trace.Emit("sound", {{"event", e.event},
+                         {"name", e.name},
+                         {"group", e.group},
+                         {"volume", FloatValue(e.volume)}});
+  });
+  trace.Feed<framework::TransitionEvent>(
+      {"transition"}, [&trace](const framework::TransitionEvent& e) {
+        Trace::Event fields = {{"event", e.event}, {"target", e.target}};
+        if (e.event == "progress") fields["value"] = FloatValue(e.value);
+        trace.Emit("transition", std::move(fields));
+      });
+  trace.Feed<platform::PrefWritten>({"pref"}, [&trace](const platform::PrefWritten& e) {
+    Trace::Event v;
+    if (auto* i = std::get_if<int32_t>(&e.value)) {
+      v = *i;
+    } else if (auto* f = std::get_if<float>(&e.value)) {
+      v = FloatValue(*f);
+    } else {
+      v = std::get<std::string>(e.value);
+    }
+    trace.Emit("pref", {{"key", e.key}, {"value", std::move(v)}});
+  });
+  trace.Feed<game::ButtonPressed>({"button"}, [&trace](const game::ButtonPressed& e) {
+    trace.Emit("button", {{"name", e.button.gameObject()->name()},
+                          {"kind", framework::Utils::EnumName(e.button.type)}});
+  });
+  trace.Feed<game::CutsceneEvent>({"cutscene"}, [&trace](const game::CutsceneEvent& e) {
+    trace.Emit("cutscene", {{"event", e.event}, {"kind", e.kind}, {"location", e.location}});
+  });
+  trace.Feed<game::MoneyChanged>({"money"}, [&trace](const game::MoneyChanged& e) {
+    trace.Emit("money",
+               {{"day", e.day}, {"target", e.target}, {"bank", e.bank}, {"total", e.total}});
+  });
+  trace.Feed<framework::RateMeEvent>({"rateme"}, [&trace](const framework::RateMeEvent& e) {
+    trace.Emit("rateme", {{"event", e.event}, {"positive", e.positive}});
+  });
+  trace.Feed<framework::AnalyticsEvent>(
+      {"analytics"}, [&trace](const framework::AnalyticsEvent& e) {
+        Trace::Event f = Trace::Event::object();
+        if (e.fields)
+          for (const auto& [key, value] : *e.fields)
+            f[key] = AnalyticsValueJson(value);
+        trace.Emit("analytics", {{"name", e.name}, {"fields", std::move(f)}});
+      });
+  trace.Feed<game::ClockEvent>({"clock"}, [&trace](const game::ClockEvent& e) {
+    trace.Emit("clock", {{"event", e.event}, {"round_time", FloatValue(e.clock.round_time)}});
+  });
+  trace.Feed<game::CoinsBurst>({"coins"}, [&trace](const game::CoinsBurst& e) {
+    trace.Emit("coins", {{"table", e.coins.gameObject()->name()}, {"coins", e.coins.coins.size()}});
+  });
+  trace.Feed<game::CatalogContrloller::Event>(
+      {"catalog"}, [&trace](const game::CatalogContrloller::Event& e) {
+        Trace::Event fields = {{"event", e.event}};
+        if (e.event == "page") {
+          fields["index"] = e.index;
+        } else if (e.event == "tour") {
+          fields["step"] = e.step;
+        } else {
+          fields["upgrade"] = framework::Utils::EnumName(e.type);
+          fields["level"] = e.level;
+          fields["price"] = e.price;
+          fields["bank"] = e.bank;
+        }
+        trace.Emit("catalog", std::move(fields));
+      });
+  // The round's types are open-ended (waiter, table, dish, customer, day, bot…).
+  trace.Feed<game::RoundEvent>({}, [&trace](const game::RoundEvent& e) {
+    if (!trace.Wants(e.type)) return;
+    Trace::Event event = Trace::Event::object();
+    for (const game::RoundTraceField& f : e.fields) {
+      std::visit(
+          [&](const auto& v) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(v)>, float>)
+              event[f.key] = FloatValue(v);
+            else
+              event[f.key] = v;
+          },
+          f.value);
+    }
+    trace.Emit(e.type, std::move(event));
   });
 }
 

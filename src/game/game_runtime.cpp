@@ -6,11 +6,11 @@
 #include "game/frame/levels_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/open_rate_me_button.h"
-#include "game/frame/playground_controller.h"
 #include "game/frame/scene_offers.h"
 #include "game/frame/switch_back_to_scene.h"
 #include "game/map_menu/go_to_game_script.h"
 #include "game/map_menu/map_controller.h"
+#include "game/map_menu/menu_buttons.h"
 #include "game/map_menu/menu_controller.h"
 #include "game/map_menu/rect_transform_aligner.h"
 #include "game/motion/text_mesh_controller.h"
@@ -22,11 +22,13 @@
 #include "game/round/customer_ways.h"
 #include "game/round/dish.h"
 #include "game/round/final_screen.h"
+#include "game/round/playground_controller.h"
 #include "game/round/table.h"
 #include "game/round/time_controller.h"
 #include "game/round/waiter.h"
 #include "game/round/ways.h"
 #include "game/upgrades/bookmark.h"
+#include "game/upgrades/catalog_buttons.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
@@ -70,6 +72,8 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<Table>();
   platform::ComponentRegistry::Register<Wastebasket>();
   platform::ComponentRegistry::Register<Waiter>();
+  RegisterMenuButtons();
+  RegisterCatalogButtons();
 }
 
 void InstallGameHooks(platform::Engine& engine) {

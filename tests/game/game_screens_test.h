@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "framework/runtime/framework_runtime.h"
+#include "framework/framework_runtime.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/game_runtime.h"
 #include "platform/audio/audio_source.h"

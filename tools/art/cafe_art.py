@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the cafe's sprites (room, furniture, decorations, food, cafe UI) as SVG text.
 
-Run by hand from the repository root: python3 tools/art/cafe_art.py
+Run by hand from the repository root: python3 tools/art/cafe_art.py [--out ASSETS] [function ...]
 The outputs are committed; edit the pictures here, not in the SVG files.
 
 Scale: every picture is drawn at 300 drawing units per world unit, and its width and height
@@ -12,13 +12,13 @@ game shows dishes at half scale.
 
 import math
 import os
-import sys
 import xml.dom.minidom
 
+import house_style
+from house_style import EYE, INK
+
 S = 300  # drawing units per world unit
-INK = "#6B4A3A"  # the one outline colour
-EYE = "#3A2A22"
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets", "resources", "art")
+OUT = house_style.ART  # where the pictures go; --out changes it
 
 WRITTEN = []
 
@@ -30,7 +30,7 @@ def write(rel, w, h, note, body):
             f'viewBox="0 0 {vw} {vh}">\n'
             f'  <!-- {note} Made by tools/art/cafe_art.py. -->\n{body.rstrip()}\n</svg>\n')
     xml.dom.minidom.parseString(text)  # well-formed, for every reader and not only the lenient one
-    path = os.path.join(ROOT, rel + ".svg")
+    path = os.path.join(OUT, rel + ".svg")
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         f.write(text)
@@ -1166,7 +1166,11 @@ def prompt_sprite():
 
 
 if __name__ == "__main__":
-    which = set(sys.argv[1:])
+    parser = house_style.arguments("Writes the cafe's sprites.")
+    parser.add_argument("function", nargs="*", help="only these drawing functions")
+    args = parser.parse_args()
+    OUT = house_style.art_out(args)
+    which = set(args.function)
     for fn in [room, kitchen, table_sprites, tablecloth_sprites, chair_sprites, flower_sprites, lamp_sprites, plant_sprite, picture_sprite, curtain_sprite, carpet_sprite, entertainment_sprites, clock_sprites, money_sprites, food_sprites, ui_sprites, panel_sprites, badge_sprites, icon_sprites, prompt_sprite, pause_sprite]:
         if not which or fn.__name__ in which:
             fn()

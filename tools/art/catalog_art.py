@@ -4,7 +4,7 @@
 Each picture is written by hand below, in the house style (outline #6B4A3A, light from the
 upper left). The locked form of an item is made from its colourful drawing: every colour turns
 to one dark plum silhouette, the highlights go, and a small padlock is added. Run by hand after
-a change and commit the outputs:  python3 tools/art/catalog_art.py
+a change and commit the outputs:  python3 tools/art/catalog_art.py [--out ASSETS]
 """
 
 import os
@@ -13,7 +13,7 @@ import re
 import house_style
 from house_style import CHEEK, EYE, INK
 
-ART = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "art")
+ART = house_style.ART  # read: the cafe's furniture pictures
 
 
 def svg(w, h, body, comment):
@@ -500,8 +500,10 @@ def hint_window():
 
 
 def main():
+    out = house_style.art_out(house_style.arguments("Writes the catalog's pictures.").parse_args())
+
     def write(rel, text):
-        house_style.write(os.path.join(ART, "catalog"), rel, text)
+        house_style.write(os.path.join(out, "catalog"), rel, text)
 
     for name, draw in ITEMS.items():
         colourful = draw()

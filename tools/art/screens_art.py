@@ -5,16 +5,15 @@ Every shape is written by hand below, in the house style (outline #6B4A3A, light
 left). Generated, rather than typed file by file, where pictures share parts: the door's frames
 differ only in how far the two halves have swung, the title's letters are strokes laid out in a
 row, and Tumbo's head appears on the title and on the map. Run by hand after a change and
-commit the outputs:  python3 tools/art/screens_art.py
+commit the outputs:  python3 tools/art/screens_art.py [--out ASSETS]
 """
 
-import os
 import random
 
 import house_style
 from house_style import CHEEK, EYE, INK
 
-ART = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "resources", "art")
+OUT = house_style.ART  # where the pictures go; --out changes it
 
 
 def svg(w, h, body, comment, defs=""):
@@ -22,7 +21,7 @@ def svg(w, h, body, comment, defs=""):
 
 
 def write(rel, text):
-    house_style.write(ART, rel, text)
+    house_style.write(OUT, rel, text)
 
 
 # ---- Tumbo's head (title and map token) ---------------------------------------------------------
@@ -538,6 +537,9 @@ def map_title_board():
 
 
 def main():
+    global OUT
+    OUT = house_style.art_out(house_style.arguments("Writes the start menu's and the map's pictures.")
+                              .parse_args())
     write("menu/background.svg", menu_background())
     write("menu/title.svg", title())
     names = ["door_closed", "door_opening_1", "door_opening_2", "door_opening_3", "door_open"]

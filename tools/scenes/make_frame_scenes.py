@@ -1,15 +1,18 @@
 #!/usr/bin/env python3
 """Writes the four screen scenes (StartMenu, Map, PlayGround, Catalog) into assets/scenes.
 
-Run by hand after changing this file; its output is committed. The language menu and the pause
-panel are shared pieces kept in frame_parts.json beside this script (their ids are below 1000;
-everything made here counts from 1000).
+Run by hand after changing this file; its output is committed (a test checks it is what this
+writes). --out DIR writes into DIR/scenes instead of the repository's assets/scenes. The
+language menu and the pause panel are shared pieces kept in frame_parts.json beside this script
+(their ids are below 1000; everything made here counts from 1000).
 """
+import argparse
 import json
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-SCENES = os.path.join(HERE, "..", "..", "assets", "scenes")
+ASSETS = os.path.join(HERE, "..", "..", "assets")
+OUT = ASSETS  # the assets folder written into
 PARTS = json.load(open(os.path.join(HERE, "frame_parts.json")))
 
 BROWN = [0.36, 0.2, 0.14, 1]
@@ -50,7 +53,8 @@ class Scene:
         return next(o for o in self.objects if o["id"] == oid)
 
     def write(self, name):
-        with open(os.path.join(SCENES, name + ".json"), "w") as f:
+        os.makedirs(os.path.join(OUT, "scenes"), exist_ok=True)
+        with open(os.path.join(OUT, "scenes", name + ".json"), "w") as f:
             f.write('{\n  "objects": [\n')
             f.write(",\n".join("    " + json.dumps(o, ensure_ascii=False) for o in self.objects))
             f.write("\n  ]\n}\n")
@@ -151,7 +155,7 @@ def copy_parts(s, key):
 def embed_template(s, path, position, parent=None):
     """Copies a template's objects into the scene with fresh ids; returns the new ids of its
     objects and components by their ids in the template."""
-    doc = json.load(open(os.path.join(HERE, "..", "..", "assets", "resources", path + ".json")))
+    doc = json.load(open(os.path.join(ASSETS, "resources", path + ".json")))
     ids = {}
     for o in doc["objects"]:
         ids[o["id"]] = s.new_id()
@@ -382,7 +386,18 @@ TABLES = [("Table 1", (0.0, -1.6), [0, 1, 2, 3]),
           ("Table 3", (2.5, -3.5), [1, 2, 3]),
           ("Table 4", (5.0, -1.6), [2, 3]),
           ("Table 5", (-5.0, -1.6), [3])]
-BACK_GAPS = [-2.5, 2.5, 7.8]  # where the waiter passes the back row
+BACK_ROW_Y = -2  # tables above this stand in the back row
+BACK_END_GAP = 2.8  # past the rightmost back table, clear of its right chair
+
+
+def back_gaps():
+    """Where the waiter passes the back row: halfway between neighbouring back tables, and past
+    its right end (the guests' queue holds the left)."""
+    xs = sorted(x for _, (x, y), _ in TABLES if y > BACK_ROW_Y)
+    return [round((a + b) / 2, 2) for a, b in zip(xs, xs[1:])] + [round(xs[-1] + BACK_END_GAP, 2)]
+
+
+BACK_GAPS = back_gaps()
 # (food, plate, drawn on the plate, price): the chef's first 3, 5 or 6 by chef level.
 # Prices tuned with tools/long-run: a slow child wins the first days, and upgrades stay worth
 # saving for (bench/RESULTS.md, the balancing report).
@@ -424,7 +439,7 @@ def cafe_walkway(s, refs):
             edges.append({"point_a": index[a], "point_b": index[b]})
 
     mats = [round(BAR[0] + m, 2) for m in MATS]
-    back = [x for _, (x, y), _ in TABLES if y > -2]
+    back = [x for _, (x, y), _ in TABLES if y > BACK_ROW_Y]
     bar_xs = sorted({WASTEBASKET[0], *mats, *[x for x, _ in REST], *BACK_GAPS, *back})
     middle_xs = sorted({x for _, (x, _), _ in TABLES} | set(BACK_GAPS))
 
@@ -440,7 +455,7 @@ def cafe_walkway(s, refs):
         point("rest_%d" % i, x, y, "rest_%d" % i)
     for i, (_, (x, y), _) in enumerate(TABLES):
         # Behind the table, so that he never hides what lies on it.
-        aisle_y = BAR_AISLE_Y if y > -2 else MIDDLE_AISLE_Y
+        aisle_y = BAR_AISLE_Y if y > BACK_ROW_Y else MIDDLE_AISLE_Y
         point("table_%d" % i, x, aisle_y + 0.15, "table_%d" % i)
 
     chain(*[("bar", x) for x in bar_xs])
@@ -454,7 +469,7 @@ def cafe_walkway(s, refs):
         chain("rest_%d" % i, ("bar", x))
     chain("home", ("bar", mats[2]))
     for i, (_, (x, y), _) in enumerate(TABLES):
-        chain("table_%d" % i, ("bar", x) if y > -2 else ("middle", x))
+        chain("table_%d" % i, ("bar", x) if y > BACK_ROW_Y else ("middle", x))
     s.obj("Ways", [comp("Ways", waypoints=points, edges=edges)])
 
 
@@ -714,7 +729,7 @@ def playground():
                                          animationName="idle_cook", sortingOrder=2)],
                            parent=root, position=[HATCH[0], HATCH[1] - 0.95, 6.5],
                            scale=[0.85, 0.85, 1])
-    smoke = json.load(open(os.path.join(HERE, "..", "..", "assets", "resources", "effects",
+    smoke = json.load(open(os.path.join(ASSETS, "resources", "effects",
                                         "CookingSmoke.json")))["objects"][0]["components"][0]
     smoke = dict(smoke)
     smoke["fields"] = dict(smoke["fields"], sortingOrder=2)
@@ -1022,6 +1037,9 @@ def catalog():
 
 
 if __name__ == "__main__":
+    parser = argparse.ArgumentParser(description="Writes the four screen scenes.")
+    parser.add_argument("--out", default=ASSETS, help="the assets folder (default: the repository's)")
+    OUT = parser.parse_args().out
     start_menu()
     map_screen()
     playground()

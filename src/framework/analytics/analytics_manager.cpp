@@ -6,6 +6,7 @@
 
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/safe_event.h"
+#include "framework/scenes/scene_loader_base.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 
@@ -18,7 +19,6 @@ struct AnalyticsState {
   SafeEvent<void(std::string&, platform::Scene)> on_screen_view_log;
   int game_mode = 0;
   bool scene_changes_connected = false;
-  AnalyticsManager::EventObserver observer;
 };
 AnalyticsState& S() {
   return platform::Statics<AnalyticsState>();
@@ -39,6 +39,11 @@ void RaiseGuarded(const Event& event, const char* label, A&&... args) {
                                     std::runtime_error("unknown exception"));
     }
   }
+}
+
+// A simulated transition changes no scene; it reports its screen by name, as it is.
+void LogSimulatedScreen(const std::string& name) {
+  AnalyticsManager::Log(AnalyticsEvents::LogScreen, name);
 }
 
 bool IsValidName(std::string_view name) {
@@ -134,7 +139,8 @@ void AnalyticsManager::Log(const std::string& eventName, const AnalyticsFields* 
       for (const auto& [key, value] : *fields)
         if (!IsValidName(key)) return reject(key);
   }
-  if (const EventObserver& observer = S().observer) observer(eventName, fields);
+  if (auto& events = platform::Events(); events.Listening<AnalyticsEvent>())
+    events.Emit(AnalyticsEvent{eventName, fields});
   if (!platform::Application::isMobilePlatform()) return;
   RaiseGuarded(S().on_log_event, "Log Event", eventName, fields);
 }
@@ -185,14 +191,11 @@ int& AnalyticsManager::game_mode() {
   return S().game_mode;
 }
 
-void AnalyticsManager::SetEventObserver(EventObserver observer) {
-  S().observer = std::move(observer);
-}
-
 void AnalyticsManager::StaticInit() {
   if (S().scene_changes_connected) return;
   S().scene_changes_connected = true;
   platform::SceneManager::activeSceneChanged().Connect(&AnalyticsManager::OnActiveSceneChanged);
+  SceneLoaderBase::OnSimulatedScreenShown().Add(&LogSimulatedScreen);
 }
 
 void AnalyticsManager::OnActiveSceneChanged(platform::Scene, platform::Scene next) {

@@ -12,6 +12,12 @@
 
 namespace framework {
 
+// Every analytics event that passes the checks, on any platform (the headless trace).
+struct AnalyticsEvent {
+  const std::string& name;
+  const AnalyticsFields* fields;  // null: none
+};
+
 // The one place every analytics event goes through: it checks the event's name, prints it on
 // a desktop, and forwards it to the subscribed back ends on a phone. Our desktop counts as the
 // editor: it validates and prints; a phone (real, or --platform) forwards without the editor's
@@ -67,13 +73,10 @@ class AnalyticsManager {
   // Appended to every screen name as "_" + the number while above 0.
   static int& game_mode();
 
-  // Turns every change of the active scene into a screen view from now on (once per run).
+  // Turns every change of the active scene, and every simulated transition's screen, into a
+  // screen view from now on (once per run).
   static void StaticInit();
   static void OnActiveSceneChanged(platform::Scene previous, platform::Scene next);
-
-  // Sees every event that passes the checks, on any platform (the headless trace).
-  using EventObserver = std::function<void(const std::string&, const AnalyticsFields*)>;
-  static void SetEventObserver(EventObserver observer);
 };
 
 }  // namespace framework

@@ -23,7 +23,6 @@ struct AudioControllerState {
   std::vector<std::unique_ptr<AudioStreamContainer>> groups;
   bool valid_play = true;
   std::function<void(bool)> mute_sounds_receiver;
-  AudioControllerBase::SoundObserver observer;
 };
 
 AudioControllerState& S() {
@@ -342,13 +341,10 @@ void AudioControllerBase::SetMuteSoundsReceiver(std::function<void(bool)> receiv
   S().mute_sounds_receiver = std::move(receiver);
 }
 
-void AudioControllerBase::SetSoundObserver(SoundObserver observer) {
-  S().observer = std::move(observer);
-}
-
 void AudioControllerBase::NotifyObserver(std::string_view event, const std::string& name,
                                          const std::string& group, float volume) {
-  if (auto& o = S().observer) o(event, name, group, volume);
+  if (auto& events = platform::Events(); events.Listening<SoundEvent>())
+    events.Emit(SoundEvent{event, name, group, volume});
 }
 
 }  // namespace framework

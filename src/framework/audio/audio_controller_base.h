@@ -14,6 +14,17 @@
 
 namespace framework {
 
+// For tools that watch sounds (the headless trace): "start", "stop" (interrupted), "complete"
+// (natural end) and "refused" (the play gate was closed), with the clip's name, the group's name
+// and the sound's loudness before the master volume (group volume × group multiplier × the
+// sound's own volume; the request's volume for "refused"). Not part of the game's logic.
+struct SoundEvent {
+  std::string_view event;
+  const std::string& name;
+  const std::string& group;
+  float volume;
+};
+
 // The one way to play sound: requests by clip or by name, the master volume, the groups, and
 // the play gate around scene changes. Initialised on first use; the groups and their pooled
 // sources then live as long as the engine context.
@@ -81,14 +92,7 @@ class AudioControllerBase {
   // Where the master volume's "mute the advertisements" flag goes (the advertising layer).
   static void SetMuteSoundsReceiver(std::function<void(bool)> receiver);
 
-  // For tools that watch sounds (the headless trace): "start", "stop" (interrupted),
-  // "complete" (natural end) and "refused" (the play gate was closed), with the clip's name,
-  // the group's name and the sound's loudness before the master volume (group volume ×
-  // group multiplier × the sound's own volume; the request's volume for "refused"). Not part of
-  // the game's logic.
-  using SoundObserver = std::function<void(std::string_view event, const std::string& name,
-                                           const std::string& group, float volume)>;
-  static void SetSoundObserver(SoundObserver observer);
+  // Emits a SoundEvent on the engine's event channel.
   static void NotifyObserver(std::string_view event, const std::string& name,
                              const std::string& group, float volume);
 

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/audio/audio_group_settings.h"
 #include "framework/audio/audio_stream.h"
 #include "framework/audio/playing_sound.h"
 #include "framework/runtime/delegate.h"
 #include "framework/runtime/safe_event.h"
+#include "framework/values/audio_group_settings.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"

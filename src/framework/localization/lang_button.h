@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/localization/language.h"
+#include "framework/values/language.h"
 #include "platform/core/asset_ref.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/localization/language.h"
+#include "framework/values/language.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_file.h"

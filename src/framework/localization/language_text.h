@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/localization/language.h"
+#include "framework/values/language.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_file.h"

@@ -28,10 +28,7 @@ bool Languages::IsAvailable(Language lang) {
 }
 
 int Languages::IndexOfLocalStorage(Language lang) {
-  if (lang == Language::None) return -1;
-  const auto& list = KRYSettings::settings().localized_local_storage;
-  const auto it = std::find(list.begin(), list.end(), lang);
-  return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+  return KRYSettings::settings().IndexOfLocalStorage(lang);
 }
 
 bool Languages::IsLocalStorage(Language lang) {

@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/localization/language.h"
 #include "framework/runtime/delegate.h"
 #include "framework/runtime/safe_event.h"
+#include "framework/values/language.h"
 #include "platform/core/application.h"
 
 namespace framework {

@@ -1,12 +1,9 @@
 #include "framework/localization/loadable_lang_text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -14,6 +11,7 @@
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/utils.h"
 #include "platform/core/application.h"
+#include "platform/core/durable_file.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/net/web_request.h"
@@ -39,35 +37,10 @@ bool IsSafeFileChar(unsigned char c) {
 std::string ReadWholeFile(const std::string& path) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw std::runtime_error(path + " is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": " + std::strerror(errno));
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) throw std::runtime_error(path + ": read failed");
-  return out.str();
-}
-
-// Writes beside the target and renames, so a crash never leaves half a table as the cache.
-void WriteWholeFile(const std::string& path, const std::string& content) {
-  const std::string temp = path + ".part";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw std::runtime_error(temp + ": " + std::strerror(errno));
-    out.write(content.data(), static_cast<std::streamsize>(content.size()));
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      throw std::runtime_error(temp + ": write failed");
-    }
-  }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-    throw fs::filesystem_error("rename", temp, path, ec);
-  }
+  std::string text;
+  if (const int err = platform::ReadWholeFile(path, text); err != 0)
+    throw std::runtime_error(path + ": " + platform::ErrorText(err));
+  return text;
 }
 
 }  // namespace
@@ -210,11 +183,10 @@ Routine LoadableLangText::LoadRemote() {
   Report(parsed);
   co_yield platform::NextFrame{};
   if (parsed && !cache_path.empty()) {
-    try {
-      WriteWholeFile(cache_path, request->text());
-    } catch (const std::exception& e) {
-      Utils::LogException(e, "LoadableLangText: Write cache error:");
-    }
+    // Replaced whole or not at all, so a crash never leaves half a table as the cache.
+    if (const std::string failed = platform::WriteFileDurably(cache_path, request->text());
+        !failed.empty())
+      Utils::LogException(std::runtime_error(failed), "LoadableLangText: Write cache error:");
   }
   request.reset();
 }

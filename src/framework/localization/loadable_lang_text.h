@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "framework/localization/language.h"
 #include "framework/localization/localization_text.h"
-#include "framework/localization/text_format.h"
+#include "framework/runtime/path_info.h"
 #include "framework/scenes/loadable.h"
-#include "framework/scenes/path_info.h"
+#include "framework/values/language.h"
+#include "framework/values/text_format.h"
 #include "platform/net/web_request.h"
 
 namespace framework {

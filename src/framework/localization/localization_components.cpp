@@ -16,7 +16,6 @@ void RegisterLocalizationComponents() {
   ComponentRegistry::Register<LangToggle>();
   ComponentRegistry::Register<LangButton>();
   ComponentRegistry::Register<SlidingPanel>();
-  ComponentRegistry::Register<SlidingPanelButton>();
   ComponentRegistry::Register<TextMeshLocalization>();
   ComponentRegistry::Register<UITextLocalization>();
 }

@@ -5,11 +5,11 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "framework/localization/language.h"
 #include "framework/localization/localization_text.h"
-#include "framework/localization/text_format.h"
 #include "framework/runtime/delegate.h"
 #include "framework/runtime/safe_event.h"
+#include "framework/values/language.h"
+#include "framework/values/text_format.h"
 #include "platform/audio/audio_clip.h"
 
 namespace framework {

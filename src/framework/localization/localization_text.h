@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "framework/localization/language.h"
-#include "framework/localization/text_format.h"
+#include "framework/values/language.h"
+#include "framework/values/text_format.h"
 
 namespace framework {
 

@@ -143,13 +143,4 @@ void SlidingPanel::ShowMenu() {
   }
 }
 
-void SlidingPanelButton::Fields(platform::FieldVisitor& f) {
-  ButtonClickHandler::Fields(f);
-  f.Field("panel", panel);
-}
-
-void SlidingPanelButton::OnButtonClick() {
-  if (panel) panel->ShowMenu();
-}
-
 }  // namespace framework

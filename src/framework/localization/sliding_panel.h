@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "framework/panels/button_click_handler.h"
 #include "platform/core/handle.h"
 #include "platform/core/math.h"
 #include "platform/core/object.h"
@@ -55,18 +54,6 @@ class SlidingPanel : public platform::Component {
 
   platform::RoutineHandle rotate_;
   platform::RoutineHandle slide_;
-};
-
-// Gives a button the panel's ShowMenu.
-class SlidingPanelButton : public ButtonClickHandler {
-  RC_COMPONENT(SlidingPanelButton)
- public:
-  platform::Handle<SlidingPanel> panel;
-
-  void Fields(platform::FieldVisitor& f) override;
-
- protected:
-  void OnButtonClick() override;
 };
 
 }  // namespace framework

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/localization/language.h"
+#include "framework/values/language.h"
 
 namespace framework {
 

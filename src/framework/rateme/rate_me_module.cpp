@@ -40,7 +40,6 @@ struct ModuleState {
   bool answered = false;
   platform::Handle<platform::GameObject> rate_me_panel;
   SafeEvent<void(bool)> OnCloseDialogue;
-  RateMeModule::Observer observer;
 };
 
 ModuleState& M() {
@@ -48,7 +47,8 @@ ModuleState& M() {
 }
 
 void Notify(std::string_view event) {
-  if (M().observer) M().observer(event, M().positive);
+  if (auto& events = platform::Events(); events.Listening<RateMeEvent>())
+    events.Emit(RateMeEvent{event, M().positive});
 }
 
 // The counters and the view's events, on first use.
@@ -300,9 +300,6 @@ int RateMeModule::countOfPositiveReview() {
 }
 platform::GameObject* RateMeModule::rate_me_panel() {
   return M().rate_me_panel.Get();
-}
-void RateMeModule::SetObserver(Observer observer) {
-  M().observer = std::move(observer);
 }
 
 }  // namespace framework

@@ -6,13 +6,20 @@
 
 #include "framework/audio/audio_stream.h"
 #include "framework/audio/playing_sound.h"
-#include "framework/localization/language.h"
 #include "framework/runtime/safe_event.h"
+#include "framework/values/language.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
 
 namespace framework {
+
+// For tools that watch the dialogue (the headless trace): "shown", "star", "rated" and
+// "closed", with the rating chosen so far. Not part of the module's logic.
+struct RateMeEvent {
+  std::string_view event;
+  bool positive;
+};
 
 // The star-rating dialogue's rules and state. The counters persist: once the player has given
 // one positive rating, two negative ones or closed the dialogue three times, it is gone for
@@ -72,11 +79,6 @@ class RateMeModule {
   static int countOfNegativeReview();
   static int countOfPositiveReview();
   static platform::GameObject* rate_me_panel();
-
-  // For tools that watch the dialogue (the headless trace): "shown", "star", "rated" and
-  // "closed", with the rating chosen so far. Not part of the module's logic.
-  using Observer = std::function<void(std::string_view event, bool positive)>;
-  static void SetObserver(Observer observer);
 };
 
 }  // namespace framework

@@ -1,5 +1,6 @@
 #include "framework/runtime/kry_settings.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "framework/runtime/awake_static.h"
@@ -71,6 +72,14 @@ uint32_t KRYSettingsData::global_assets_version() const {
 std::string KRYSettingsData::global_assets_version_folder() const {
   if (custom_global_assets_version == 4294967295u) return {};
   return std::to_string(global_assets_version());
+}
+
+int KRYSettingsData::IndexOfLocalStorage(Language lang) const {
+  if (lang == Language::None) return -1;
+  const auto it = std::find(localized_local_storage.begin(), localized_local_storage.end(), lang);
+  return it == localized_local_storage.end()
+             ? -1
+             : static_cast<int>(it - localized_local_storage.begin());
 }
 
 void KRYSettings::UseSettingsText(std::string json_text, std::string source) {

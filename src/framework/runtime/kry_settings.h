@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/audio/audio_group_settings.h"
-#include "framework/localization/language.h"
-#include "framework/localization/text_format.h"
-#include "framework/scenes/path_info.h"
-#include "framework/scenes/transition_method.h"
+#include "framework/runtime/path_info.h"
+#include "framework/values/audio_group_settings.h"
+#include "framework/values/language.h"
+#include "framework/values/text_format.h"
+#include "framework/values/transition_method.h"
 #include "platform/core/input.h"
 
 namespace framework {
@@ -57,6 +57,8 @@ struct KRYSettingsData {
   uint32_t global_assets_version() const;
   // Empty when no version folder is used, else the decimal version.
   std::string global_assets_version_folder() const;
+  // The place of `lang` in localized_local_storage; -1 when it is not there (always for None).
+  int IndexOfLocalStorage(Language lang) const;
 
   void Fields(platform::FieldVisitor& f);
 };

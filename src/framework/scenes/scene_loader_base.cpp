@@ -153,6 +153,14 @@ SafeEvent<void()>& SceneLoaderBase::OnScreenObscured() {
   return State().screenObscured;
 }
 
+SafeEvent<void()>& SceneLoaderBase::OnSceneNotFound() {
+  return State().sceneNotFound;
+}
+
+SafeEvent<void(const std::string&)>& SceneLoaderBase::OnSimulatedScreenShown() {
+  return State().simulatedScreenShown;
+}
+
 void SceneLoaderBase::SubscribeOnLoadProgressChange(ProgressListener listener) {
   if (!listener) return;
   auto& s = State();
@@ -224,13 +232,10 @@ void SceneLoaderBase::StaticAwake() {
 
 // --- observer ---------------------------------------------------------------------------------
 
-void SceneLoaderBase::SetTransitionObserver(TransitionObserver observer) {
-  State().observer = std::move(observer);
-}
-
 void SceneLoaderBase::NotifyObserver(std::string_view event, const std::string& target,
                                      float value) {
-  if (auto& o = State().observer) o(event, target, value);
+  if (auto& events = platform::Events(); events.Listening<TransitionEvent>())
+    events.Emit(TransitionEvent{event, target, value});
 }
 
 }  // namespace framework

@@ -10,7 +10,7 @@
 #include "framework/runtime/delegate.h"
 #include "framework/runtime/safe_event.h"
 #include "framework/scenes/scene_offer.h"
-#include "framework/scenes/transition_method.h"
+#include "framework/values/transition_method.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
 
@@ -18,6 +18,15 @@ namespace framework {
 
 class TransitionHandler;
 class ILoadable;
+
+// For tools that watch transitions (the headless trace): "applied", "obscured", "progress"
+// (with its value), "completed" and "visible" (the fade has uncovered the screen), each with the
+// target scene. Not part of the game's logic.
+struct TransitionEvent {
+  std::string_view event;
+  const std::string& target;
+  float value;
+};
 
 // Moves the application between its scenes, always behind the full-screen fade, or simulates
 // such a move inside one scene. One transition at a time; everything here is static and lives
@@ -63,6 +72,12 @@ class SceneLoaderBase {
 
   // --- events ---
   static SafeEvent<void()>& OnScreenObscured();
+  // Neither the target nor the first scene is in the application: the transition stays
+  // registered and the screen stays covered (the framework shows its no-connection panel).
+  static SafeEvent<void()>& OnSceneNotFound();
+  // A simulated transition with offers is about to uncover the screen it stands for, by that
+  // name (analytics counts it as a screen view).
+  static SafeEvent<void(const std::string&)>& OnSimulatedScreenShown();
   static void SubscribeOnLoadProgressChange(ProgressListener listener);
   static void UnsubscribeOnLoadProgressChange(const ProgressListener& listener);
   // An exception from a listener ends this raise (later listeners miss the value).
@@ -117,12 +132,7 @@ class SceneLoaderBase {
   // The start-up hook: from the start scene on to the settings' first scene.
   static void StaticAwake();
 
-  // For tools that watch transitions (the headless trace): "applied", "obscured", "progress"
-  // (with its value), "completed" and "visible" (the fade has uncovered the screen), each with
-  // the target scene. Not part of the game's logic.
-  using TransitionObserver =
-      std::function<void(std::string_view event, const std::string& target, float value)>;
-  static void SetTransitionObserver(TransitionObserver observer);
+  // Emits a TransitionEvent on the engine's event channel.
   static void NotifyObserver(std::string_view event, const std::string& target, float value = 0);
 
  private:

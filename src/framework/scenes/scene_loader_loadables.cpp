@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "framework/localization/language.h"
-#include "framework/panels/warning_panel.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/scenes/loadable.h"
 #include "framework/scenes/routine_stack.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scene_loader_state.h"
+#include "framework/scenes/service_message.h"
+#include "framework/values/language.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 

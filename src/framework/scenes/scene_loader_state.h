@@ -17,6 +17,8 @@ namespace framework::scenes_detail {
 struct LoaderState {
   SceneLoaderBase::Handler transition_handler;
   SafeEvent<void()> screenObscured;
+  SafeEvent<void()> sceneNotFound;
+  SafeEvent<void(const std::string&)> simulatedScreenShown;
   // Replaced as a whole on every change, so a raise walks a stable copy.
   std::shared_ptr<const std::vector<SceneLoaderBase::ProgressListener>> load_progress =
       std::make_shared<std::vector<SceneLoaderBase::ProgressListener>>();
@@ -27,8 +29,6 @@ struct LoaderState {
   std::vector<SceneLoaderBase::OfferFactory> offer_types;
   std::string suspended_scene;
   std::string previous_scene = SceneLoaderBase::none_scene;
-
-  SceneLoaderBase::TransitionObserver observer;
 };
 
 inline LoaderState& State() {

@@ -1,13 +1,10 @@
 #include "framework/scenes/transition_handler.h"
 
-#include "framework/analytics/analytics_manager.h"
-
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
 
 #include "framework/ads/ads_interop.h"
-#include "framework/panels/warning_panel.h"
 #include "framework/runtime/coroutine_handler.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/kry_settings.h"
@@ -164,7 +161,7 @@ std::shared_ptr<platform::AsyncOperation> TransitionHandler::StartTargetLoad() {
   if (!op) {
     KRYDebugExtensions::Error(KRYDebug::SceneLoader,
                               "First scene " + target_scene + " are not found.");
-    WarningPanel::ShowNoConnection(/*layer_above_fade=*/true);
+    SceneLoaderBase::OnSceneNotFound().Invoke();
   }
   return op;
 }
@@ -430,7 +427,7 @@ platform::Routine SimulationTransitionOffersHandler::LoadAction() {
 }
 
 void SimulationTransitionOffersHandler::BeforeComplete() {
-  AnalyticsManager::Log(AnalyticsEvents::LogScreen, transition_name);
+  SceneLoaderBase::OnSimulatedScreenShown().Invoke(transition_name);
 }
 
 }  // namespace framework

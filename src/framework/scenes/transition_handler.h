@@ -75,7 +75,7 @@ class TransitionHandler : public std::enable_shared_from_this<TransitionHandler>
   // The real-time clock, for the minimum animation time.
   static double RealTime();
   // Starts loading the target (or the first scene when the target is not in the application);
-  // null after showing the no-connection panel.
+  // null after raising SceneLoaderBase::OnSceneNotFound.
   std::shared_ptr<platform::AsyncOperation> StartTargetLoad();
   // Loads the target into `operation`, reports its progress through `progress`, waits for the
   // permission and the scene to be active, then completes. `start` began the load phase.
@@ -165,7 +165,7 @@ class SimulationTransitionOffersHandler : public SimulationTransitionHandler {
   std::string transition_name;
 
  protected:
-  // Reports the screen view of transition_name.
+  // Raises SceneLoaderBase::OnSimulatedScreenShown with transition_name.
   void BeforeComplete() override;
 
  private:

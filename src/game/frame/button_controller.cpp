@@ -1,16 +1,12 @@
 #include "game/frame/button_controller.h"
 
+#include <map>
+
 #include "framework/runtime/kry_debug.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/scene_loader.h"
-#include "game/map_menu/map_controller.h"
-#include "game/map_menu/menu_controller.h"
-#include "game/upgrades/catalog_contrloller.h"
-#include "game/upgrades/catalog_item.h"
-#include "game/upgrades/catalog_tutorial.h"
 #include "platform/core/engine.h"
-#include "platform/core/scene.h"
 #include "platform/input/colliders.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/image.h"
@@ -31,18 +27,28 @@ constexpr platform::EnumName kButtonNames[] = {
 constexpr platform::Color kGrey{0.5f, 0.5f, 0.5f, 1};
 constexpr platform::Color kWhite{1, 1, 1, 1};
 
-struct ButtonState {
-  ButtonController::PressObserver observer;
+// Which kind does what is fixed for the program, like the component types, so the table is
+// shared by every engine context; registering twice only sets the same entries again.
+struct ButtonActions {
+  std::map<Button, ButtonController::Action> by_kind;
+  ButtonController::Action follower = {};
 };
+
+ButtonController::Action SwitchTo(Scenes scene) {
+  return [scene](ButtonController&) { SceneLoader::SwitchToScene(scene); };
+}
+
+ButtonActions& Actions() {
+  static ButtonActions actions{.by_kind = {{Button::Menu, SwitchTo(Scenes::StartMenu)},
+                                           {Button::Restart, SwitchTo(Scenes::PlayGround)},
+                                           {Button::Catalog, SwitchTo(Scenes::Catalog)}}};
+  return actions;
+}
 
 }  // namespace
 
 std::span<const platform::EnumName> EnumNames(Button) {
   return kButtonNames;
-}
-
-void ButtonController::SetPressObserver(PressObserver observer) {
-  platform::Statics<ButtonState>().observer = std::move(observer);
 }
 
 void ButtonController::Fields(platform::FieldVisitor& f) {
@@ -158,71 +164,24 @@ void ButtonController::OnButtonPress() {
     framework::KRYDebugExtensions::Warning(
         framework::KRYDebug::Game,
         "WARNING: Click sound is not attached to button '" + gameObject()->name() + "'");
-  if (const auto& observer = platform::Statics<ButtonState>().observer) observer(*this);
+  if (auto& events = platform::Events(); events.Listening<ButtonPressed>())
+    events.Emit(ButtonPressed{*this});
 
-  switch (type) {
-    case Button::Play:
-      PlayButton();
-      break;
-    case Button::Menu:
-      MenuButton();
-      break;
-    case Button::Restart:
-      RestartButton();
-      break;
-    case Button::Catalog:
-      CatalogButton();
-      break;
-    case Button::BuyItem:
-      BuyItemButton();
-      break;
-    default:
-      break;  // click only: other components on the object do the rest
-  }
-
-  if (CatalogTutorial* tutorial = CatalogTutorial::Instance();
-      tutorial && tutorial->IsActive() && tutorial->IsCurrentObject(gameObject()))
-    tutorial->NextStep();
+  RunAction();
+  if (const Action& follower = Actions().follower) follower(*this);
 }
 
-void ButtonController::PlayButton() {
-  if (platform::SceneManager::GetActiveScene().name() == "StartMenu") {
-    if (MenuController* menu = MenuController::Instance()) {
-      menu->OpenDoor();
-      return;
-    }
-  }
-  SceneLoader::SwitchToScene(MapController::NeedShowCutscene() ? Scenes::Map : Scenes::PlayGround);
+void ButtonController::SetAction(Button kind, Action action) {
+  Actions().by_kind[kind] = std::move(action);
 }
 
-void ButtonController::MenuButton() {
-  SceneLoader::SwitchToScene(Scenes::StartMenu);
+void ButtonController::SetPressFollower(Action follower) {
+  Actions().follower = std::move(follower);
 }
 
-void ButtonController::RestartButton() {
-  SceneLoader::SwitchToScene(Scenes::PlayGround);
-}
-
-void ButtonController::CatalogButton() {
-  SceneLoader::SwitchToScene(Scenes::Catalog);
-}
-
-void ButtonController::BuyItemButton() {
-  CatalogContrloller* catalog = CatalogContrloller::Instance();
-  const CatalogItem* item = catalog_item.Get();
-  if (!catalog || !item) {
-    framework::KRYDebugExtensions::Warning(
-        framework::KRYDebug::Game,
-        "Button '" + gameObject()->name() + "' buys nothing: no catalog or no item");
-    return;
-  }
-  if (!catalog->CheckItemPrice(*item)) {
-    catalog->ShowNotEnoughMoney();
-    return;
-  }
-  catalog->BuyUpgrade(*item);
-  catalog->SetBankMoney();
-  CatalogTutorial::DisableTutorial();
+void ButtonController::RunAction() {
+  const auto& by_kind = Actions().by_kind;
+  if (auto it = by_kind.find(type); it != by_kind.end() && it->second) it->second(*this);
 }
 
 }  // namespace game

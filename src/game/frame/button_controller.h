@@ -18,8 +18,6 @@ class SpriteRenderer;
 
 namespace game {
 
-class CatalogItem;
-
 // The kind decides what a press does.
 enum class Button {
   Sounds = 0,
@@ -40,7 +38,8 @@ enum class Button {
 std::span<const platform::EnumName> EnumNames(Button);
 
 // The game's sprite button: pressed and released sprites, a click sound, greying out, and the
-// press action of its kind.
+// press action of its kind. The actions are a table that each part of the game fills with its
+// own kinds when it registers, so the button knows none of the screens it serves.
 class ButtonController : public InputBase {
   RC_COMPONENT(ButtonController)
  public:
@@ -51,12 +50,8 @@ class ButtonController : public InputBase {
   bool is_enabled = true;
   bool is_active = true;
   bool native_size = true;
-  std::string click_sound;  // clip name
-  platform::Handle<CatalogItem> catalog_item;
-
-  // Told of every press (the headless trace listens); not part of the game's logic.
-  using PressObserver = std::function<void(const ButtonController& button)>;
-  static void SetPressObserver(PressObserver observer);
+  std::string click_sound;                             // clip name
+  platform::Handle<platform::Component> catalog_item;  // BuyItem: the catalog item it buys
 
   void Init();
   void EnableButton(bool enable);
@@ -66,11 +61,14 @@ class ButtonController : public InputBase {
   void ButtonUp();
   void OnButtonPress();
 
-  void PlayButton();
-  void MenuButton();
-  void RestartButton();
-  void CatalogButton();
-  void BuyItemButton();
+  // What a press of `kind` does after the click; a kind without an action only clicks (other
+  // components on the object do the rest). The scene switches of this folder are filled in.
+  using Action = std::function<void(ButtonController& button)>;
+  static void SetAction(Button kind, Action action);
+  // Runs after the action of every press, whatever its kind.
+  static void SetPressFollower(Action follower);
+  // The action of this button's kind, as a press runs it.
+  void RunAction();
 
   bool OnTouchDown(platform::Vec2 point) override;
   bool OnTouchUp(platform::Vec2 point) override;
@@ -90,6 +88,11 @@ class ButtonController : public InputBase {
   platform::Handle<platform::SpriteRenderer> button_renderer;
   platform::Handle<platform::Image> button_image;
   bool new_ui = false;
+};
+
+// Every press of a sprite button (the headless trace listens); not part of the game's logic.
+struct ButtonPressed {
+  const ButtonController& button;
 };
 
 }  // namespace game

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/localization/language.h"
 #include "framework/runtime/delegate.h"
+#include "framework/values/language.h"
 
 namespace game {
 

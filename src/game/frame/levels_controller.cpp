@@ -14,6 +14,12 @@ LevelsController* LevelsController::Instance() {
   return LiveInstance<LevelsController>();
 }
 
+int LevelsController::CurrentDay() {
+  if (const LevelsController* levels = Instance()) return levels->current_level;
+  const int stored = ReadStoredInt(level_save_key, 0);
+  return stored < 0 ? 0 : stored;
+}
+
 void LevelsController::Awake() {
   if (RegisterInstanceUnlessLive(this)) Init();
 }

@@ -13,6 +13,9 @@ class LevelsController : public platform::Component {
   static constexpr int levels_per_location = 7;
 
   static LevelsController* Instance();
+  // The index of the day being played (0 for the first): the scene's day counter's, or the
+  // stored one when the scene has none.
+  static int CurrentDay();
   static int LevelsPerLocation() { return levels_per_location; }
 
   int current_level = 0;

@@ -18,7 +18,6 @@ struct MoneyState {
   int day_money = 0;
   int bank_money = 0;
   int total_money = 0;
-  MoneyController::Observer observer;
   int seen[4] = {0, 0, 0, 0};
 };
 
@@ -35,7 +34,8 @@ void Changed() {
   if (same) return;
   for (int i = 0; i < 4; ++i)
     s.seen[i] = now[i];
-  if (s.observer) s.observer();
+  if (auto& events = platform::Events(); events.Listening<MoneyChanged>())
+    events.Emit(MoneyChanged{s.day_money, s.level_money, s.bank_money, s.total_money});
 }
 
 int ReadMoney(const char* key) {
@@ -134,10 +134,6 @@ void MoneyController::StoreWhenScreenObscured(bool on) {
     event.Add(&MoneyController::StoreMoney);
   else
     event.Remove(&MoneyController::StoreMoney);
-}
-
-void MoneyController::SetObserver(Observer observer) {
-  S().observer = std::move(observer);
 }
 
 }  // namespace game

@@ -38,10 +38,11 @@ class MoneyController {
   // While on, StoreMoney() runs whenever a scene change covers the screen (the screen that
   // changes money is being left); the round and the catalog switch it on for their lifetime.
   static void StoreWhenScreenObscured(bool on);
+};
 
-  // Told after any of the four values changed (the headless trace listens).
-  using Observer = std::function<void()>;
-  static void SetObserver(Observer observer);
+// After any of the four values changed (the headless trace listens).
+struct MoneyChanged {
+  int day, target, bank, total;
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "framework/rateme/rate_me_offer.h"
 #include "framework/scenes/scene_offer.h"
 
 namespace game {

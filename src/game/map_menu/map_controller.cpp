@@ -30,28 +30,14 @@ constexpr platform::Vec3 kRight{1, 0, 0};
 constexpr float kMoveWaitLimit = 10.f;  // seconds
 constexpr float kAfterMoveHold = 0.6f;  // seconds at the new cafe before the fade
 
-struct MapStatics {
-  MapController::CutsceneObserver observer;
-};
-
 std::string SkipKey() {
-  return MapController::skip_level_key + std::to_string(MapController::CurrentLevel() + 1);
+  return MapController::skip_level_key + std::to_string(LevelsController::CurrentDay() + 1);
 }
 
 }  // namespace
 
 MapController* MapController::Instance() {
   return LiveInstance<MapController>();
-}
-
-void MapController::SetCutsceneObserver(CutsceneObserver observer) {
-  platform::Statics<MapStatics>().observer = std::move(observer);
-}
-
-int MapController::CurrentLevel() {
-  if (const LevelsController* levels = LevelsController::Instance()) return levels->current_level;
-  const int stored = ReadStoredInt(LevelsController::level_save_key, 0);
-  return stored < 0 ? 0 : stored;
 }
 
 int MapController::LocationForLevel(int level) {
@@ -64,7 +50,7 @@ bool MapController::IsIntro() {
 }
 
 bool MapController::NeedShowCutscene() {
-  const int level = CurrentLevel();
+  const int level = LevelsController::CurrentDay();
   return level > 0 && level % LevelsController::levels_per_location == 0 &&
          ReadStoredInt(outro_key, 1) == 1 && IsCurrentLevelCutsceneSkiped();
 }
@@ -143,7 +129,7 @@ void MapController::Init() {
   // Once the farewell has been seen the character stays at the last cafe, however many more
   // days are won without the farewell being tapped away.
   const int last = std::max(0, static_cast<int>(cafe_icons.size()) - 1);
-  current_location_number = std::min(LocationForLevel(CurrentLevel()), last);
+  current_location_number = std::min(LocationForLevel(LevelsController::CurrentDay()), last);
   icon->transform().SetPosition(GetCharacterPosition());
 
   if (platform::SkeletonAnimation* big = tumboSkeleton.Get()) {
@@ -334,7 +320,8 @@ float MapController::SayLine(const std::string& name) {
 }
 
 void MapController::Notify(const char* event, const char* kind, int location) {
-  if (auto& observer = platform::Statics<MapStatics>().observer) observer(event, kind, location);
+  if (auto& events = platform::Events(); events.Listening<CutsceneEvent>())
+    events.Emit(CutsceneEvent{event, kind, location});
 }
 
 void MapController::GoToRound() {

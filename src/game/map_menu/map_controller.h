@@ -42,15 +42,8 @@ class MapController : public BaseController {
   static void SkipIntro();
   static void SkipOutro();
   static void SkipCutsceneForCurrentLevel();
-  // The day index of the scene's day counter, or the stored one when the scene has none.
-  static int CurrentLevel();
   // The cafe the character stands at on `level`, unbounded by the map's number of cafes.
   static int LocationForLevel(int level);
-
-  // Told when a cutscene starts and ends: "start"/"end", "intro"/"move"/"farewell", and the
-  // cafe the character stood at when it started.
-  using CutsceneObserver = std::function<void(const char* event, const char* kind, int location)>;
-  static void SetCutsceneObserver(CutsceneObserver observer);
 
   std::vector<platform::Handle<platform::SpriteRenderer>> cafe_icons;
   platform::Handle<platform::SpriteRenderer> character_icon;
@@ -121,6 +114,14 @@ class MapController : public BaseController {
   int BeginCutscene(const char* kind, const char* line_key);
   void HideCharacterThen(void (MapController::*then)());
   void GoToRound();
+};
+
+// When a cutscene starts and ends: "start"/"end", "intro"/"move"/"farewell", and the cafe the
+// character stood at when it started.
+struct CutsceneEvent {
+  const char* event;
+  const char* kind;
+  int location;
 };
 
 // A tap anywhere on the map; ignored while the map animates.

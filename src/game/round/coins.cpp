@@ -4,7 +4,7 @@
 
 #include "framework/runtime/kry_debug.h"
 #include "game/audio/audio_controller.h"
-#include "game/frame/playground_controller.h"
+#include "game/round/playground_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_file.h"
@@ -23,15 +23,7 @@ constexpr float kDropVolume = 0.3f;
 constexpr int kDropClips = 4;  // "CoinDrop_0" ... "CoinDrop_3"
 constexpr platform::Color kTransparent{1, 1, 1, 0};
 
-struct CoinsState {
-  Coins::Observer observer;
-};
-
 }  // namespace
-
-void Coins::SetObserver(Observer observer) {
-  platform::Statics<CoinsState>().observer = std::move(observer);
-}
 
 void Coins::Fields(platform::FieldVisitor& f) {
   f.Field("coinsHolder", coinsHolder);
@@ -81,7 +73,8 @@ void Coins::StartCoins() {
   FindRegister();
   holder->SetActive(true);
   StartCoroutine(Burst());
-  if (const auto& o = platform::Statics<CoinsState>().observer) o(*this);
+  if (auto& events = platform::Events(); events.Listening<CoinsBurst>())
+    events.Emit(CoinsBurst{*this});
 }
 
 platform::Routine Coins::Burst() {

@@ -33,10 +33,6 @@ class Coins : public platform::Component {
   void StartCoins();
   void CoinsMoveToPoint();
 
-  // Told of every burst (for the trace).
-  using Observer = std::function<void(const Coins& coins)>;
-  static void SetObserver(Observer observer);
-
   void Fields(platform::FieldVisitor& f) override;
 
  protected:
@@ -48,6 +44,11 @@ class Coins : public platform::Component {
   void FindRegister();
   void OnCoinArrived();
   bool register_found_ = false;
+};
+
+// Every burst of a table's coins (for the trace).
+struct CoinsBurst {
+  const Coins& coins;
 };
 
 }  // namespace game

@@ -4,11 +4,11 @@
 
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/motion/movement_controller.h"
 #include "game/motion/q_virtual.h"
 #include "game/round/customer_skin.h"
 #include "game/round/customer_ways.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/waiter.h"
@@ -278,8 +278,8 @@ void Customer::StateWaitingOrder() {
   if (!waiting_order_sound.empty())
     AudioController::PlaySound(waiting_order_sound, StreamGroup::FX);
   timer = 0;
-  if (PlaygroundController* pc = Round(); pc && !pc->food.empty()) {
-    target_dish = pc->GetRandomFood();
+  if (PlaygroundController* pc = Round(); pc && !pc->kitchen().food.empty()) {
+    target_dish = pc->kitchen().GetRandomFood();
     pc->AddOrder(target_dish, this);
   }
   if (auto* c = cloud.Get()) c->SetActive(true);
@@ -340,7 +340,7 @@ void Customer::StateGoingAway() {
   } else {
     if (IsSelected()) Round()->ResetSelectedCustomer();
     PlayAnimation("walkSobad", true, true);
-    if (PlaygroundController* pc = Round()) pc->WaitingCustomersPositions(true);
+    if (PlaygroundController* pc = Round()) pc->arrivals().WaitingCustomersPositions(true);
     SetFacing(false);
     const Vec3 here = transform().position();
     WalkOut({here, {-10, here.y, here.z + 0.1f}});

@@ -1,8 +1,8 @@
 #include "game/round/dish.h"
 
-#include "game/frame/playground_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "platform/core/scene_file.h"
@@ -34,7 +34,7 @@ void Dish::Fields(platform::FieldVisitor& f) {
 
 void Dish::Init(const DishSprite& dish) {
   if (auto* pc = PlaygroundController::Instance())
-    if (auto* group = pc->dishes_group.Get()) gameObject()->SetParent(group);
+    if (auto* group = pc->kitchen().dishes_group.Get()) gameObject()->SetParent(group);
   dish_sprite = dish;
   if (auto* r = dish_render.Get()) {
     r->sprite = dish.sprite;
@@ -77,7 +77,7 @@ void Dish::TakeWithWaiter(platform::GameObject* parent, platform::GameObject* po
 void Dish::PutOnTable(Table* table, bool left_side) {
   const Vec3 scale = transform().lossyScale();
   if (auto* pc = PlaygroundController::Instance())
-    if (auto* group = pc->dishes_group.Get()) gameObject()->SetParent(group);
+    if (auto* group = pc->kitchen().dishes_group.Get()) gameObject()->SetParent(group);
   platform::Transform& t = transform();
   t.SetLocalScale(scale);
   t.SetPosition(table->transform().position() + Vec3{left_side ? -0.7f : 0.7f, 0.5f, -0.01f});

@@ -1,29 +1,17 @@
 #include "game/round/round_trace.h"
 
-#include <utility>
-
 #include "platform/core/engine.h"
 
 namespace game {
 
-namespace {
-struct RoundTraceSlot {
-  RoundTrace::Observer observer;
-};
-}  // namespace
-
-void RoundTrace::SetObserver(Observer observer) {
-  platform::Statics<RoundTraceSlot>().observer = std::move(observer);
-}
-
 void RoundTrace::Emit(std::string_view type, Fields fields) {
-  const Observer& observer = platform::Statics<RoundTraceSlot>().observer;
-  if (observer) observer(type, fields);
+  if (auto& events = platform::Events(); events.Listening<RoundEvent>())
+    events.Emit(RoundEvent{type, fields});
 }
 
 void RoundTrace::Emit(std::string_view type, std::initializer_list<RoundTraceField> fields) {
-  const Observer& observer = platform::Statics<RoundTraceSlot>().observer;
-  if (observer) observer(type, Fields(fields));
+  if (auto& events = platform::Events(); events.Listening<RoundEvent>())
+    events.Emit(RoundEvent{type, std::span<const RoundTraceField>(fields.begin(), fields.size())});
 }
 
 }  // namespace game

@@ -4,10 +4,10 @@
 
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/round/coins.h"
 #include "game/round/customer.h"
 #include "game/round/dish.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/waiter.h"
 #include "game/upgrades/upgrades.h"
@@ -124,7 +124,7 @@ void Table::StateFree() {
   for (const auto& d : dishes) {
     if (Dish* dish = d.Get()) {
       dish->Trace("cleared");
-      if (pc) pc->RemoveDish(dish);
+      if (pc) pc->kitchen().RemoveDish(dish);
     }
   }
   if (money > 0) {
@@ -183,7 +183,7 @@ bool Table::OnTouchDown(platform::Vec2) {
     if (c->state == CustomerState::WAITING_TABLE) {
       c->StateMoving(this, false);
       pc->ResetSelectedCustomer();
-      pc->WaitingCustomersPositions(true);
+      pc->arrivals().WaitingCustomersPositions(true);
       SetState(TableState::BUSY);
     }
     return true;

@@ -13,12 +13,9 @@ namespace game {
 
 namespace {
 
-struct ClockState {
-  TimeController::Observer observer;
-};
-
 void Notify(std::string_view event, const TimeController& clock) {
-  if (const auto& o = platform::Statics<ClockState>().observer) o(event, clock);
+  if (auto& events = platform::Events(); events.Listening<ClockEvent>())
+    events.Emit(ClockEvent{event, clock});
 }
 
 void TurnAboutZ(platform::GameObject* hand, float degrees) {
@@ -29,10 +26,6 @@ void TurnAboutZ(platform::GameObject* hand, float degrees) {
 }
 
 }  // namespace
-
-void TimeController::SetObserver(Observer observer) {
-  platform::Statics<ClockState>().observer = std::move(observer);
-}
 
 TimeController* TimeController::Instance() {
   return LiveInstance<TimeController>();

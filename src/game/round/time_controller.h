@@ -35,10 +35,6 @@ class TimeController : public platform::Component {
   void UpdateArrows();
   bool IsDayOver() const { return is_over; }
 
-  // Told "start" by Init and "over" when the day runs out (for the trace).
-  using Observer = std::function<void(std::string_view event, const TimeController& clock)>;
-  static void SetObserver(Observer observer);
-
   void Fields(platform::FieldVisitor& f) override;
 
  protected:
@@ -47,6 +43,12 @@ class TimeController : public platform::Component {
 
  private:
   void SetRoundTime(int multyplier);
+};
+
+// "start" from Init and "over" when the day runs out (for the trace).
+struct ClockEvent {
+  std::string_view event;
+  const TimeController& clock;
 };
 
 }  // namespace game

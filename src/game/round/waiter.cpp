@@ -7,11 +7,11 @@
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/frame/scene_instance.h"
 #include "game/motion/movement_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/dish.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/ways.h"
@@ -297,7 +297,7 @@ void Waiter::TakeDish(BarPlace* bar_place) {
     break;
   }
   bar_place->ResetDish();
-  if (pc) pc->PlaceReadyDish();
+  if (pc) pc->kitchen().PlaceReadyDish();
   TraceHands();
 }
 
@@ -330,7 +330,7 @@ void Waiter::ReleaseDishes() {
     if (Dish* dish = hand.dish.Get()) {
       dish->Trace("thrown");
       if (pc)
-        pc->RemoveDish(dish);
+        pc->kitchen().RemoveDish(dish);
       else
         dish->Release();
     }

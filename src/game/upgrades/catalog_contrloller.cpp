@@ -26,22 +26,14 @@ using framework::KRYDebugExtensions;
 constexpr float kTabShownX = -0.3f, kTabHiddenX = 0.2f, kTabSeconds = 0.5f;
 constexpr float kBlinkFade = 0.3f, kBlinkHold = 1.0f;
 
-struct CatalogState {
-  CatalogContrloller::Observer observer;
-};
-
 void SetActive(const platform::Handle<platform::GameObject>& h, bool active) {
   if (auto* go = h.Get()) go->SetActive(active);
 }
 
 }  // namespace
 
-void CatalogContrloller::SetObserver(Observer observer) {
-  platform::Statics<CatalogState>().observer = std::move(observer);
-}
-
 void CatalogContrloller::Notify(const Event& event) {
-  if (const auto& observer = platform::Statics<CatalogState>().observer) observer(event);
+  platform::Events().Emit(event);
 }
 
 CatalogContrloller* CatalogContrloller::Instance() {

@@ -72,8 +72,7 @@ class CatalogContrloller : public BaseController {
     CatalogUpgradeType type = CatalogUpgradeType::TABLE;
     int level = 0, price = 0, bank = 0, index = 0, step = 0;
   };
-  using Observer = std::function<void(const Event&)>;
-  static void SetObserver(Observer observer);
+  // Emitted on the engine's event channel.
   static void Notify(const Event& event);
 
   void Fields(platform::FieldVisitor& f) override;

@@ -1,6 +1,7 @@
 #include "platform/core/durable_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -59,6 +60,9 @@ std::string Quoted(std::string_view s) {
 int ReadWholeFile(const std::string& path, std::string& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
+  // Room for the whole file at once: kept texts (resources, fonts) take no more than their size.
+  if (struct stat st; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+    out.reserve(out.size() + static_cast<size_t>(st.st_size));
   char buf[1 << 14];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);

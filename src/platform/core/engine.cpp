@@ -5,8 +5,6 @@
 #include <stdexcept>
 
 #include "platform/core/scene_file.h"
-#include "platform/input/touches.h"
-#include "platform/motion/tween_core.h"
 
 #ifndef RC_VERSION
 #define RC_VERSION "0.0.0"
@@ -18,6 +16,21 @@ Engine* Engine::current_ = nullptr;
 
 namespace {
 uint64_t g_next_object_id = 1;
+
+std::vector<void (*)()>& StepsOf(FrameStep step) {
+  // Made on first use: registrars run during static initialisation, in no set order.
+  static std::vector<void (*)()> steps[2];
+  return steps[static_cast<size_t>(step)];
+}
+
+void RunSteps(FrameStep step) {
+  for (void (*run)() : StepsOf(step))
+    run();
+}
+}  // namespace
+
+FrameStepRegistrar::FrameStepRegistrar(FrameStep step, void (*run)()) {
+  StepsOf(step).push_back(run);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -43,6 +56,7 @@ Engine::Engine(EngineOptions options)
     prefs_ = PrefsStore(folders.data + "/prefs.json");
     prefs_.Load();
   }
+  prefs_.PublishWritesOn(&events_);
   scenes_ = std::make_unique<SceneRegistry>(assets_.scenes());
   routines_ = std::make_unique<RoutineScheduler>();
   clock_start_ = last_clock_ = clock_->Now();
@@ -127,7 +141,7 @@ void Engine::RunFrame() {
   // Input of this frame.
   input_.down.swap(input_.pressed_next);
   input_.pressed_next.clear();
-  AdvanceTouches();
+  RunSteps(FrameStep::Input);
 
   scenes_->Step();
   MergeAdded();
@@ -158,7 +172,7 @@ void Engine::RunFrame() {
       if (c && c->live_ && c->started_) Guard(c, "Update", [c] { c->Update(); });
     }
   }
-  TweenManager::FrameUpdate();
+  RunSteps(FrameStep::AfterUpdate);
   routines_->Run(RoutineScheduler::Phase::Update);
   {
     const size_t n = components_.size();

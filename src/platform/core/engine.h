@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/application.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/input.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -32,6 +33,14 @@ struct EngineOptions {
   bool is_debug_build = false;
   std::string version;    // empty: the build's version
   Logger::Sink log_sink;  // attached before the context does anything
+};
+
+// The steps of a frame that belong to folders above core (the touches, the tweens). Each
+// registers itself once, at static initialisation, through a FrameStepRegistrar in its own
+// source, so the engine runs them at their place in the frame without including them.
+enum class FrameStep { Input, AfterUpdate };
+struct FrameStepRegistrar {
+  FrameStepRegistrar(FrameStep step, void (*run)());
 };
 
 // One running engine context: every object, scene, routine and "static" state of the program.
@@ -69,6 +78,7 @@ class Engine {
   std::function<void()> on_render;
 
   Logger& log() { return log_; }
+  EventChannel& events() { return events_; }
   TimeState& time() { return time_; }
   Clock& clock() { return *clock_; }
   RandomSource& random() { return random_; }
@@ -106,6 +116,8 @@ class Engine {
   static Engine* current_;
 
   Logger log_;
+  // Before everything that emits, so it outlives them.
+  EventChannel events_;
   TimeState time_;
   std::unique_ptr<Clock> clock_;
   double clock_start_ = 0;

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/core/durable_file.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
@@ -252,11 +253,11 @@ void PrefsStore::Write(std::string_view key, Value value) {
     it->second = std::move(value);
     dirty_ = true;
   }
-  if (observer_) {
-    // Copies, so an observer that writes to the store cannot pull them from under itself.
+  if (events_ && events_->Listening<PrefWritten>()) {
+    // Copies, so a listener that writes to the store cannot pull them from under itself.
     const std::string written_key = it->first;
     const Value written = it->second;
-    observer_(written_key, written);
+    events_->Emit(PrefWritten{written_key, written});
   }
 }
 

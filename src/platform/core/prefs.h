@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -9,14 +8,14 @@
 
 namespace platform {
 
+class EventChannel;
+
 // The stored preferences: integers, floats and strings by key, in one file. Saving writes the
 // whole store durably (temporary file in the same folder, flush and fsync, rename, fsync of the
 // folder), so a crash at any moment leaves the old or the new file, never a torn one.
 class PrefsStore {
  public:
   using Value = std::variant<int32_t, float, std::string>;
-  // Called on every write (Set*), with the key and the value written.
-  using WriteObserver = std::function<void(const std::string& key, const Value& value)>;
 
   PrefsStore() = default;  // in memory only; Save() does nothing
   explicit PrefsStore(std::string file_path);
@@ -40,18 +39,25 @@ class PrefsStore {
   const std::string& path() const { return path_; }
   size_t size() const { return values_.size(); }
   bool dirty() const { return dirty_; }
-  void SetWriteObserver(WriteObserver observer) { observer_ = std::move(observer); }
+  // Every write (Set*) is told there as a PrefWritten; none: they are not told.
+  void PublishWritesOn(EventChannel* events) { events_ = events; }
 
  private:
   void Write(std::string_view key, Value value);
 
   std::string path_;
   std::map<std::string, Value, std::less<>> values_;
-  WriteObserver observer_;
+  EventChannel* events_ = nullptr;
   bool dirty_ = false;
   // The file holds exactly these values (read or written by us): an unchanged store need not
   // be written and flushed again, which every start and quit would otherwise do.
   bool synced_ = false;
+};
+
+// A write to the store: the key and the value written.
+struct PrefWritten {
+  const std::string& key;
+  const PrefsStore::Value& value;
 };
 
 // Static front over the current engine's store, with the usual engine names.

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 
+#include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
 
@@ -66,14 +65,7 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   if (auto it = cache.texts.find(path); it != cache.texts.end()) return it->second;
   std::optional<std::string> result;
   const std::string file = Locate(path);
-  if (!file.empty()) {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::stringstream s;
-      s << in.rdbuf();
-      result = s.str();
-    }
-  }
+  if (std::string text; !file.empty() && ReadWholeFile(file, text) == 0) result = std::move(text);
   cache.texts.emplace(std::string(path), result);
   return result;
 }

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
 
@@ -168,11 +167,10 @@ void SceneRegistry::Step() {
   switch (job.stage) {
     case Job::Stage::Read: {
       const std::string file = FileFor(job.name);
-      std::ifstream in(file, std::ios::binary);
-      std::stringstream text;
-      text << in.rdbuf();
+      std::string text;
+      ReadWholeFile(file, text);  // a missing file reads as nothing, which is damaged
       std::string error;
-      auto doc = Template::Parse(text.str(), file, &error);
+      auto doc = Template::Parse(text, file, &error);
       if (!doc) {
         // A broken scene file still loads, empty, so the program goes on.
         Log::Error("Scene '" + job.name + "' is damaged (" + error + "); it loads empty");

@@ -152,9 +152,12 @@ TouchTracker& Touches() {
   return Statics<TouchTracker>();
 }
 
+namespace {
 void AdvanceTouches() {
   Touches().Advance(Engine::Current().time().unscaled_time);
 }
+const FrameStepRegistrar kAdvanceTouches(FrameStep::Input, AdvanceTouches);
+}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Input

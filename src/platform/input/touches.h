@@ -55,9 +55,7 @@ class TouchTracker {
   int last_tap_count_ = 0;
 };
 
-// The current engine's tracker.
+// The current engine's tracker; the engine advances it at the start of every frame.
 TouchTracker& Touches();
-// Called by the engine at the start of every frame.
-void AdvanceTouches();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <unordered_map>
 
 #include "platform/core/engine.h"
@@ -178,6 +179,213 @@ std::shared_ptr<SkeletonData> SkeletonData::Load(std::string_view path) {
   return data;
 }
 
+// Reads a skeleton file into `data` one section at a time, in the order each needs the ones
+// before it: bones, slots (on bones), skins (on slots), constraints (on bones), animations.
+class SkeletonReader {
+ public:
+  SkeletonReader(SkeletonData& data, std::string where) : data_(data), where_(std::move(where)) {}
+
+  // A parent must be listed before its child; one that is not found makes a root.
+  void Bones(const Json& list) {
+    for (const Json& b : list) {
+      BoneData bone;
+      bone.name = Str(b, "name");
+      bone.index = static_cast<int>(data_.bones_.size());
+      if (bone.name.empty() || data_.FindBone(bone.name) >= 0) {
+        Log::Error(where_ + ": bone " + std::to_string(bone.index) +
+                   " has no name or a duplicate name; skipped");
+        continue;
+      }
+      if (const std::string parent = Str(b, "parent"); !parent.empty()) {
+        bone.parent = data_.FindBone(parent);
+        if (bone.parent < 0)
+          Log::Error(where_ + ": bone \"" + bone.name + "\" has unknown parent \"" + parent +
+                     "\"; made a root");
+      }
+      bone.x = Num(b, "x", 0), bone.y = Num(b, "y", 0), bone.rotation = Num(b, "rotation", 0);
+      bone.scaleX = Num(b, "scaleX", 1), bone.scaleY = Num(b, "scaleY", 1);
+      data_.bones_.push_back(std::move(bone));
+    }
+  }
+
+  void Slots(const Json& list) {
+    for (const Json& s : list) {
+      SlotData slot;
+      slot.name = Str(s, "name");
+      slot.index = static_cast<int>(data_.slots_.size());
+      const std::string bone = Str(s, "bone");
+      slot.bone = data_.FindBone(bone);
+      if (slot.name.empty() || slot.bone < 0 || data_.FindSlot(slot.name) >= 0) {
+        Log::Error(where_ + ": slot \"" + slot.name + "\" has no name, a duplicate name or an " +
+                   "unknown bone \"" + bone + "\"; skipped");
+        continue;
+      }
+      slot.attachment = Str(s, "attachment");
+      slot.color = ParseColor(s, "color", where_);
+      data_.slots_.push_back(std::move(slot));
+    }
+  }
+
+  // A skin named twice gathers the attachments of both.
+  void Skins(const Json& list) {
+    for (const Json& s : list) {
+      const std::string skin_name = Str(s, "name");
+      if (skin_name.empty()) {
+        Log::Error(where_ + ": a skin has no name; skipped");
+        continue;
+      }
+      Skin& skin = SkinNamed(skin_name);
+      auto atts = s.find("attachments");
+      if (atts == s.end() || !atts->is_object()) continue;
+      for (auto [slot_name, entries] : atts->items()) {
+        const int slot = data_.FindSlot(slot_name);
+        if (slot < 0 || !entries.is_object()) {
+          Log::Error(where_ + ": skin \"" + skin_name + "\" names unknown slot \"" + slot_name +
+                     "\"");
+          continue;
+        }
+        for (auto [att_name, a] : entries.items())
+          skin.SetAttachment(slot, att_name, ReadAttachment(att_name, a));
+      }
+    }
+  }
+
+  void Constraints(const Json& list) {
+    for (const Json& c : list) {
+      ConstraintData con;
+      con.name = Str(c, "name");
+      con.bone = data_.FindBone(Str(c, "bone"));
+      if (con.name.empty() || con.bone < 0) {
+        Log::Error(where_ + ": constraint \"" + con.name + "\" has no name or an unknown bone; " +
+                   "skipped");
+        continue;
+      }
+      if (const std::string target = Str(c, "target"); !target.empty()) {
+        con.target = data_.FindBone(target);
+        if (con.target < 0 || con.target == con.bone) {
+          Log::Error(where_ + ": constraint \"" + con.name + "\" has a bad target \"" + target +
+                     "\"; skipped");
+          continue;
+        }
+      }
+      if (auto off = c.find("offset"); off != c.end() && off->is_object())
+        con.offset = {Num(*off, "x", 0), Num(*off, "y", 0)};
+      con.reach = std::max(0.f, Num(c, "reach", 0));
+      con.rotate = std::clamp(Num(c, "rotate", 0), 0.f, 1.f);
+      if (auto en = c.find("enabled"); en != c.end() && en->is_boolean()) con.enabled = *en;
+      data_.constraints_.push_back(std::move(con));
+    }
+  }
+
+  void Animations(const Json& map) {
+    for (auto [anim_name, a] : map.items()) {
+      Animation anim;
+      anim.name = anim_name;
+      static constexpr std::pair<const char*, TimelineType> kBoneProps[] = {
+          {"rotate", TimelineType::Rotate},
+          {"translate", TimelineType::Translate},
+          {"scale", TimelineType::Scale}};
+      static constexpr std::pair<const char*, TimelineType> kSlotProps[] = {
+          {"attachment", TimelineType::Attachment}, {"color", TimelineType::Color}};
+      if (auto bones = a.find("bones"); bones != a.end() && bones->is_object())
+        Timelines(anim, *bones, "bone", &SkeletonData::FindBone, kBoneProps);
+      if (auto slots = a.find("slots"); slots != a.end() && slots->is_object())
+        Timelines(anim, *slots, "slot", &SkeletonData::FindSlot, kSlotProps);
+      anim.duration = std::max(anim.duration, Num(a, "duration", 0));
+      data_.animations_.push_back(std::move(anim));
+    }
+  }
+
+ private:
+  Skin& SkinNamed(const std::string& name) {
+    for (const auto& s : data_.skins_)
+      if (s->name() == name) return *s;
+    return *data_.skins_.emplace_back(std::make_unique<Skin>(name));
+  }
+
+  std::shared_ptr<Attachment> ReadAttachment(const std::string& att_name, const Json& a) const {
+    auto att = std::make_shared<Attachment>();
+    att->name = Str(a, "name").empty() ? att_name : Str(a, "name");
+    att->sprite.SetPath(Str(a, "path").empty() ? att->name : Str(a, "path"));
+    att->x = Num(a, "x", 0), att->y = Num(a, "y", 0), att->rotation = Num(a, "rotation", 0);
+    att->scaleX = Num(a, "scaleX", 1), att->scaleY = Num(a, "scaleY", 1);
+    att->width = Num(a, "width", 1), att->height = Num(a, "height", 1);
+    att->color = ParseColor(a, "color", where_);
+    att->UpdateCorners();
+    return att;
+  }
+
+  // The timelines an animation gives the bones or the slots (`kind`) it names, a timeline per
+  // property of `props` it has keys for.
+  using Props = std::span<const std::pair<const char*, TimelineType>>;
+  void Timelines(Animation& anim, const Json& targets, const char* kind,
+                 int (SkeletonData::*find)(std::string_view) const, Props props) const {
+    for (auto [target_name, keys] : targets.items()) {
+      const int target = (data_.*find)(target_name);
+      if (target < 0) {
+        Log::Error(where_ + ": animation \"" + anim.name + "\" names unknown " + kind + " \"" +
+                   target_name + "\"");
+        continue;
+      }
+      for (auto [prop, type] : props)
+        if (auto k = keys.find(prop); k != keys.end()) AddTimeline(anim, type, target, *k);
+    }
+  }
+
+  // Each property's keys: [{"time": t, ...values, "curve": "stepped"}]. A timeline without keys
+  // is left out.
+  void AddTimeline(Animation& anim, TimelineType type, int target, const Json& keys) const {
+    if (!keys.is_array()) return;
+    Timeline tl;
+    tl.type = type, tl.target = target;
+    for (const Json& k : keys)
+      if (k.is_object()) tl.keys.push_back(ReadKey(type, k));
+    std::stable_sort(tl.keys.begin(), tl.keys.end(),
+                     [](const Keyframe& x, const Keyframe& y) { return x.time < y.time; });
+    if (tl.keys.empty()) return;
+    anim.duration = std::max(anim.duration, tl.keys.back().time);
+    anim.timelines.push_back(std::move(tl));
+  }
+
+  Keyframe ReadKey(TimelineType type, const Json& k) const {
+    Keyframe key;
+    key.time = std::max(0.f, Num(k, "time", 0));
+    key.stepped = Str(k, "curve") == "stepped";
+    switch (type) {
+      case TimelineType::Rotate:
+        key.v[0] = Num(k, "angle", 0);
+        break;
+      case TimelineType::Translate:
+        key.v[0] = Num(k, "x", 0), key.v[1] = Num(k, "y", 0);
+        break;
+      case TimelineType::Scale:
+        key.v[0] = Num(k, "x", 1), key.v[1] = Num(k, "y", 1);
+        break;
+      case TimelineType::Attachment:
+        key.name = Str(k, "name");
+        key.stepped = true;
+        break;
+      case TimelineType::Color: {
+        const Color c = ParseColor(k, "color", where_);
+        key.v[0] = c.r, key.v[1] = c.g, key.v[2] = c.b, key.v[3] = c.a;
+        break;
+      }
+    }
+    return key;
+  }
+
+  SkeletonData& data_;
+  const std::string where_;
+};
+
+namespace {
+// The section `key` of the file when it has the kind `is_kind` asks for, else null.
+const Json* Section(const Json& j, const char* key, bool (Json::*is_kind)() const noexcept) {
+  auto it = j.find(key);
+  return it != j.end() && ((*it).*is_kind)() ? &*it : nullptr;
+}
+}  // namespace
+
 std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, std::string_view name) {
   const std::string where = "Skeleton \"" + std::string(name) + "\"";
   std::string problem;
@@ -188,195 +396,17 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(std::string_view text, std::st
   }
   auto data = std::make_shared<SkeletonData>();
   data->name_ = std::string(name);
-
-  // Bones: a parent must be listed before its child; one that is not found makes a root.
-  if (auto it = j.find("bones"); it != j.end() && it->is_array()) {
-    for (const Json& b : *it) {
-      BoneData bone;
-      bone.name = Str(b, "name");
-      bone.index = static_cast<int>(data->bones_.size());
-      if (bone.name.empty() || data->FindBone(bone.name) >= 0) {
-        Log::Error(where + ": bone " + std::to_string(bone.index) +
-                   " has no name or a duplicate name; skipped");
-        continue;
-      }
-      if (const std::string parent = Str(b, "parent"); !parent.empty()) {
-        bone.parent = data->FindBone(parent);
-        if (bone.parent < 0)
-          Log::Error(where + ": bone \"" + bone.name + "\" has unknown parent \"" + parent +
-                     "\"; made a root");
-      }
-      bone.x = Num(b, "x", 0), bone.y = Num(b, "y", 0), bone.rotation = Num(b, "rotation", 0);
-      bone.scaleX = Num(b, "scaleX", 1), bone.scaleY = Num(b, "scaleY", 1);
-      data->bones_.push_back(std::move(bone));
-    }
-  }
+  SkeletonReader read(*data, where);
+  if (const Json* bones = Section(j, "bones", &Json::is_array)) read.Bones(*bones);
   if (data->bones_.empty()) {
     Log::Error(where + ": has no bones");
     return nullptr;
   }
-
-  if (auto it = j.find("slots"); it != j.end() && it->is_array()) {
-    for (const Json& s : *it) {
-      SlotData slot;
-      slot.name = Str(s, "name");
-      slot.index = static_cast<int>(data->slots_.size());
-      const std::string bone = Str(s, "bone");
-      slot.bone = data->FindBone(bone);
-      if (slot.name.empty() || slot.bone < 0 || data->FindSlot(slot.name) >= 0) {
-        Log::Error(where + ": slot \"" + slot.name + "\" has no name, a duplicate name or an " +
-                   "unknown bone \"" + bone + "\"; skipped");
-        continue;
-      }
-      slot.attachment = Str(s, "attachment");
-      slot.color = ParseColor(s, "color", where);
-      data->slots_.push_back(std::move(slot));
-    }
-  }
-
+  if (const Json* slots = Section(j, "slots", &Json::is_array)) read.Slots(*slots);
   data->skins_.push_back(std::make_unique<Skin>("default"));
-  if (auto it = j.find("skins"); it != j.end() && it->is_array()) {
-    for (const Json& s : *it) {
-      const std::string skin_name = Str(s, "name");
-      if (skin_name.empty()) {
-        Log::Error(where + ": a skin has no name; skipped");
-        continue;
-      }
-      Skin* skin = const_cast<Skin*>(data->FindSkin(skin_name));
-      if (!skin) skin = data->skins_.emplace_back(std::make_unique<Skin>(skin_name)).get();
-      auto atts = s.find("attachments");
-      if (atts == s.end() || !atts->is_object()) continue;
-      for (auto [slot_name, entries] : atts->items()) {
-        const int slot = data->FindSlot(slot_name);
-        if (slot < 0 || !entries.is_object()) {
-          Log::Error(where + ": skin \"" + skin_name + "\" names unknown slot \"" + slot_name +
-                     "\"");
-          continue;
-        }
-        for (auto [att_name, a] : entries.items()) {
-          auto att = std::make_shared<Attachment>();
-          att->name = Str(a, "name").empty() ? att_name : Str(a, "name");
-          att->sprite.SetPath(Str(a, "path").empty() ? att->name : Str(a, "path"));
-          att->x = Num(a, "x", 0), att->y = Num(a, "y", 0), att->rotation = Num(a, "rotation", 0);
-          att->scaleX = Num(a, "scaleX", 1), att->scaleY = Num(a, "scaleY", 1);
-          att->width = Num(a, "width", 1), att->height = Num(a, "height", 1);
-          att->color = ParseColor(a, "color", where);
-          att->UpdateCorners();
-          skin->SetAttachment(slot, att_name, std::move(att));
-        }
-      }
-    }
-  }
-
-  if (auto it = j.find("constraints"); it != j.end() && it->is_array()) {
-    for (const Json& c : *it) {
-      ConstraintData con;
-      con.name = Str(c, "name");
-      con.bone = data->FindBone(Str(c, "bone"));
-      if (con.name.empty() || con.bone < 0) {
-        Log::Error(where + ": constraint \"" + con.name + "\" has no name or an unknown bone; " +
-                   "skipped");
-        continue;
-      }
-      if (const std::string target = Str(c, "target"); !target.empty()) {
-        con.target = data->FindBone(target);
-        if (con.target < 0 || con.target == con.bone) {
-          Log::Error(where + ": constraint \"" + con.name + "\" has a bad target \"" + target +
-                     "\"; skipped");
-          continue;
-        }
-      }
-      if (auto off = c.find("offset"); off != c.end() && off->is_object())
-        con.offset = {Num(*off, "x", 0), Num(*off, "y", 0)};
-      con.reach = std::max(0.f, Num(c, "reach", 0));
-      con.rotate = std::clamp(Num(c, "rotate", 0), 0.f, 1.f);
-      if (auto en = c.find("enabled"); en != c.end() && en->is_boolean()) con.enabled = *en;
-      data->constraints_.push_back(std::move(con));
-    }
-  }
-
-  if (auto it = j.find("animations"); it != j.end() && it->is_object()) {
-    for (auto [anim_name, a] : it->items()) {
-      Animation anim;
-      anim.name = anim_name;
-      // Each property's keys: [{"time": t, ...values, "curve": "stepped"}].
-      auto read_keys = [&](const Json& keys, Timeline& tl) {
-        if (!keys.is_array()) return;
-        for (const Json& k : keys) {
-          if (!k.is_object()) continue;
-          Keyframe key;
-          key.time = std::max(0.f, Num(k, "time", 0));
-          key.stepped = Str(k, "curve") == "stepped";
-          switch (tl.type) {
-            case TimelineType::Rotate:
-              key.v[0] = Num(k, "angle", 0);
-              break;
-            case TimelineType::Translate:
-              key.v[0] = Num(k, "x", 0), key.v[1] = Num(k, "y", 0);
-              break;
-            case TimelineType::Scale:
-              key.v[0] = Num(k, "x", 1), key.v[1] = Num(k, "y", 1);
-              break;
-            case TimelineType::Attachment:
-              key.name = Str(k, "name");
-              key.stepped = true;
-              break;
-            case TimelineType::Color: {
-              const Color c = ParseColor(k, "color", where);
-              key.v[0] = c.r, key.v[1] = c.g, key.v[2] = c.b, key.v[3] = c.a;
-              break;
-            }
-          }
-          tl.keys.push_back(std::move(key));
-        }
-        std::stable_sort(tl.keys.begin(), tl.keys.end(),
-                         [](const Keyframe& x, const Keyframe& y) { return x.time < y.time; });
-        if (tl.keys.empty()) return;
-        anim.duration = std::max(anim.duration, tl.keys.back().time);
-        anim.timelines.push_back(std::move(tl));
-      };
-      if (auto bones = a.find("bones"); bones != a.end() && bones->is_object()) {
-        for (auto [bone_name, props] : bones->items()) {
-          const int bone = data->FindBone(bone_name);
-          if (bone < 0) {
-            Log::Error(where + ": animation \"" + anim_name + "\" names unknown bone \"" +
-                       bone_name + "\"");
-            continue;
-          }
-          static constexpr std::pair<const char*, TimelineType> kBoneProps[] = {
-              {"rotate", TimelineType::Rotate},
-              {"translate", TimelineType::Translate},
-              {"scale", TimelineType::Scale}};
-          for (auto [prop, type] : kBoneProps)
-            if (auto k = props.find(prop); k != props.end()) {
-              Timeline tl;
-              tl.type = type, tl.target = bone;
-              read_keys(*k, tl);
-            }
-        }
-      }
-      if (auto slots = a.find("slots"); slots != a.end() && slots->is_object()) {
-        for (auto [slot_name, props] : slots->items()) {
-          const int slot = data->FindSlot(slot_name);
-          if (slot < 0) {
-            Log::Error(where + ": animation \"" + anim_name + "\" names unknown slot \"" +
-                       slot_name + "\"");
-            continue;
-          }
-          static constexpr std::pair<const char*, TimelineType> kSlotProps[] = {
-              {"attachment", TimelineType::Attachment}, {"color", TimelineType::Color}};
-          for (auto [prop, type] : kSlotProps)
-            if (auto k = props.find(prop); k != props.end()) {
-              Timeline tl;
-              tl.type = type, tl.target = slot;
-              read_keys(*k, tl);
-            }
-        }
-      }
-      anim.duration = std::max(anim.duration, Num(a, "duration", 0));
-      data->animations_.push_back(std::move(anim));
-    }
-  }
+  if (const Json* skins = Section(j, "skins", &Json::is_array)) read.Skins(*skins);
+  if (const Json* cons = Section(j, "constraints", &Json::is_array)) read.Constraints(*cons);
+  if (const Json* anims = Section(j, "animations", &Json::is_object)) read.Animations(*anims);
   return data;
 }
 

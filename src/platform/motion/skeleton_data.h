@@ -134,6 +134,7 @@ class SkeletonData {
   const Animation* FindAnimation(std::string_view name) const;
 
  private:
+  friend class SkeletonReader;  // Parse, one section at a time
   std::string name_;
   std::vector<BoneData> bones_;
   std::vector<SlotData> slots_;

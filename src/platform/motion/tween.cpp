@@ -190,6 +190,11 @@ void TweenManager::FrameUpdate() {
   Current().Update(Time::deltaTime(), Time::unscaledDeltaTime());
 }
 
+namespace {
+// After every Update, before the routines.
+const FrameStepRegistrar kTweenStep(FrameStep::AfterUpdate, TweenManager::FrameUpdate);
+}  // namespace
+
 TweenCore* TweenManager::Add(std::unique_ptr<TweenCore> tween) {
   TweenCore* raw = tween.get();
   tweens.push_back(std::move(tween));

@@ -9,23 +9,13 @@
 #include "platform/core/asset_ref.h"
 #include "platform/core/math.h"
 #include "platform/core/scene_file.h"
+#include "platform/render/slice_border.h"
 
 namespace platform {
 
 class Renderer;
 class Texture;
 struct RasterJob;
-
-// The frame of a nine-slice picture: how far in from each edge its corners reach, in the
-// art's own pixels (an SVG's width/height units, a PNG's pixels). Corners keep their size,
-// edges stretch along their length only, the centre both ways. In files:
-// {"left": 64, "bottom": 64, "right": 64, "top": 64}.
-struct SliceBorder {
-  float left = 0, bottom = 0, right = 0, top = 0;
-  bool empty() const { return left <= 0 && bottom <= 0 && right <= 0 && top <= 0; }
-  friend bool operator==(const SliceBorder&, const SliceBorder&) = default;
-  void Fields(FieldVisitor& f);
-};
 
 // An image to draw in the world or the UI: PNG art, or SVG art that is rasterized once for the
 // scale the screen needs (sharp on a phone and on a 4K monitor) and then cached.
@@ -84,6 +74,9 @@ class Sprite {
 
  private:
   Sprite();
+  // TextureFor's answer when it has none ready, for each kind of art.
+  const Texture* PngTexture(Renderer* r, float screen_pixels_per_unit);
+  const Texture* SvgTexture(Renderer* r, float screen_pixels_per_unit);
   // The rasters `needs` lack (one job per sprite and size), and the hand-over of those made.
   static void CollectJobs(std::span<const Need> needs, Renderer* r, int64_t frame,
                           std::vector<Sprite*>& owners, std::vector<RasterJob>& jobs);

@@ -4,13 +4,12 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
 #include "platform/render/renderer.h"
@@ -137,14 +136,12 @@ std::shared_ptr<Font> Font::Load(std::string_view path) {
   if (auto it = cache.by_path.find(path); it != cache.by_path.end()) return it->second;
   std::shared_ptr<Font> font;
   const std::string file = Resources::Locate(path);
-  std::ifstream in(file, std::ios::binary);
-  if (!file.empty() && in && EnsureTtf()) {
-    std::ostringstream s;
-    s << in.rdbuf();
+  std::string bytes;
+  if (!file.empty() && ReadWholeFile(file, bytes) == 0 && EnsureTtf()) {
     font.reset(new Font());
     font->path_ = std::string(path);
     font->impl_->file = file;
-    font->impl_->bytes = s.str();
+    font->impl_->bytes = std::move(bytes);
   } else {
     Log::Error("No font \"" + std::string(path) + "\"");
   }

@@ -70,10 +70,9 @@ class AnalyticsTest : public RuntimeTest {
   AnalyticsTest() {
     platform::OutsideServices::InstallMobileAnalytics(mobile);
     platform::OutsideServices::InstallEngineAnalytics(engine_service);
-    AnalyticsManager::SetEventObserver(
-        [this](const std::string& name, const AnalyticsFields* fields) {
-          seen.push_back({name, fields ? *fields : AnalyticsFields{}});
-        });
+    platform::Events().Subscribe<AnalyticsEvent>([this](const AnalyticsEvent& e) {
+      seen.push_back({e.name, e.fields ? *e.fields : AnalyticsFields{}});
+    });
   }
   void BePhone(platform::RuntimePlatform p = platform::RuntimePlatform::Android) {
     platform::Application::SetPlatform(p);

@@ -321,11 +321,10 @@ TEST_F(AudioTest, ObserverSeesStartStopCompleteAndVolume) {
   Clip("Coin", 0.5);
   Clip("Music - Menu", 4.0);
   std::vector<std::string> events;
-  Ctl::SetSoundObserver(
-      [&](std::string_view e, const std::string& name, const std::string& group, float v) {
-        events.push_back(std::string(e) + " " + name + " " + group + " " +
-                         std::to_string(static_cast<int>(v * 100 + 0.5f)));
-      });
+  platform::Events().Subscribe<SoundEvent>([&](const SoundEvent& e) {
+    events.push_back(std::string(e.event) + " " + e.name + " " + e.group + " " +
+                     std::to_string(static_cast<int>(e.volume * 100 + 0.5f)));
+  });
   Ctl::Play({"Coin"}).Volume(0.5f).Start();
   PlayingSound m = Ctl::PlayMusic("Music - Menu");
   Seconds(0.6);

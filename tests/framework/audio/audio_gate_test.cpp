@@ -37,10 +37,9 @@ TEST_F(AudioGateTest, GateClosesWhenObscuredAndReopensAfterTheTransition) {
   PlayingSound fx = Ctl::Play({"Coin"}).Start();
   PlayingSound voice = Ctl::PlayVoice("Hello");
   std::vector<std::string> refused;
-  Ctl::SetSoundObserver(
-      [&](std::string_view e, const std::string& name, const std::string&, float) {
-        if (e == "refused") refused.push_back(name);
-      });
+  platform::Events().Subscribe<SoundEvent>([&](const SoundEvent& e) {
+    if (e.event == "refused") refused.push_back(e.name);
+  });
   bool obscured = false;
   SceneLoaderBase::OnScreenObscured().Add([&] { obscured = true; });
   SceneLoaderBase::SwitchToScene("Level");

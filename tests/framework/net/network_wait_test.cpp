@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/framework_runtime.h"
 #include "framework/runtime/coroutine_handler.h"
-#include "framework/runtime/framework_runtime.h"
 #include "framework/runtime/kry_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

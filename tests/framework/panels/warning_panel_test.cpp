@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "framework/localization/language.h"
+#include "framework/framework_runtime.h"
 #include "framework/localization/languages.h"
 #include "framework/panels/key_listener.h"
 #include "framework/panels/ordered_views_manager.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/panels/quit_menu.h"
 #include "framework/panels/warning_panel.h"
-#include "framework/runtime/framework_runtime.h"
 #include "framework/runtime/service_container.h"
+#include "framework/values/language.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/input.h"
@@ -238,37 +238,6 @@ TEST_F(MessagePanelsTest, QuitMenuBackKeyShowsThenHidesTheQuestion) {
   EXPECT_FALSE(menu->panel->disposed);  // accepting leaves it open
 }
 
-TEST_F(MessagePanelsTest, ServiceMessagePositionsAndTimedHide) {
-  ServiceMessage* m = ServiceMessage::Show("12 / 40 KB");
-  ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->message->text, "12 / 40 KB");
-  struct Case {
-    int anchor;
-    platform::Vec2 pivot;
-  };
-  for (const Case& c :
-       {Case{0, {0, 1}}, Case{4, {0.5f, 0.5f}}, Case{7, {0.5f, 0}}, Case{8, {1, 0}}}) {
-    SCOPED_TRACE(c.anchor);
-    auto* box = m->SetPosition(c.anchor)->gameObject()->GetComponent<platform::RectTransform>();
-    EXPECT_EQ(box->pivot().x, c.pivot.x);
-    EXPECT_EQ(box->pivot().y, c.pivot.y);
-    EXPECT_EQ(box->anchorMin().x, c.pivot.x);
-    EXPECT_EQ(box->anchorMax().y, c.pivot.y);
-  }
-  m->SetAlligment(7);
-  EXPECT_EQ(m->message->alignment, platform::TextAnchor::LowerCenter);
-
-  ServiceMessage::Show("done", 1);
-  Seconds(0.9f);
-  EXPECT_TRUE(m->gameObject()->activeSelf());
-  ServiceMessage::Show("again");  // cancels the pending hide
-  Seconds(0.5f);
-  EXPECT_TRUE(m->gameObject()->activeSelf());
-  ServiceMessage::Hide();
-  EXPECT_FALSE(m->gameObject()->activeSelf());
-  EXPECT_EQ(ServiceMessage::Show("back"), m);  // made once, then reused
-}
-
 // Without templates everything still answers, doing nothing visible.
 TEST(BareMessagePanels, MissingTemplatesGiveBareComponents) {
   RegisterFrameworkComponents();
@@ -289,12 +258,6 @@ TEST(BareMessagePanels, MissingTemplatesGiveBareComponents) {
   engine.RunFrame();
   EXPECT_FALSE(p);
   EXPECT_TRUE(ServiceContainer::gameObject());  // the container stays
-
-  ServiceMessage* m = ServiceMessage::Show("y");
-  ASSERT_NE(m, nullptr);
-  EXPECT_TRUE(m->is_empty_prefab);
-  ServiceMessage::Hide();
-  EXPECT_TRUE(ServiceContainer::gameObject()->activeSelf());
 }
 
 void CollectLabels(platform::GameObject* go, std::vector<platform::Text*>& out) {

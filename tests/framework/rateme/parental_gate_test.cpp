@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/framework_runtime.h"
 #include "framework/rateme/parental_gate.h"
-#include "framework/runtime/framework_runtime.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

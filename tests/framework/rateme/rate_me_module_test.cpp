@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/framework_runtime.h"
 #include "framework/localization/languages.h"
 #include "framework/panels/ordered_views_manager.h"
 #include "framework/rateme/rate_me_module.h"
 #include "framework/rateme/rate_me_view.h"
-#include "framework/runtime/framework_runtime.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

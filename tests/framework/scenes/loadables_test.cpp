@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "framework/panels/warning_panel.h"
 #include "framework/runtime/coroutine_handler.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scenes_fixture.h"
+#include "framework/scenes/service_message.h"
 #include "framework/scenes/transition_handler.h"
 #include "platform/core/prefs.h"
 #include "platform/ui/rect_transform.h"

@@ -448,9 +448,9 @@ TEST_F(SceneOffersTest, SimulatedTransitionVisitsTheOfferSceneBesideTheCurrentOn
   ASSERT_TRUE(
       RunUntil([&] { return ActiveScene() == "Level" && !SceneLoaderBase::IsLoadingLevel(); }));
   std::vector<std::string> screens;
-  AnalyticsManager::SetEventObserver([&](const std::string& name, const AnalyticsFields* f) {
-    const AnalyticsValue* message = f ? f->Find("message") : nullptr;
-    screens.push_back(name + " " + (message ? AnalyticsValueText(*message) : ""));
+  platform::Events().Subscribe<AnalyticsEvent>([&](const AnalyticsEvent& e) {
+    const AnalyticsValue* message = e.fields ? e.fields->Find("message") : nullptr;
+    screens.push_back(e.name + " " + (message ? AnalyticsValueText(*message) : ""));
   });
   auto offer = std::make_shared<LevelOffer>();
   SceneLoaderBase::AddOffer(offer);

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/runtime/framework_runtime.h"
+#include "framework/framework_runtime.h"
 #include "framework/runtime/kry_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

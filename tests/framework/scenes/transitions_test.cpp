@@ -57,8 +57,8 @@ class TransitionsTest : public ScenesTest {
     SceneLoaderBase::SubscribeOnLoadProgressChange(progress_listener);
     platform::SceneManager::activeSceneChanged().Connect(
         [this](platform::Scene, platform::Scene to) { rec.Add("activated " + to.name()); });
-    SceneLoaderBase::SetTransitionObserver([this](std::string_view e, const std::string&, float) {
-      if (e == "completed") rec.Add("completed");
+    platform::Events().Subscribe<TransitionEvent>([this](const TransitionEvent& e) {
+      if (e.event == "completed") rec.Add("completed");
     });
   }
   // Until the transition is over and the fade screen is gone.

@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "framework/framework_runtime.h"
 #include "framework/rateme/rate_me_module.h"
-#include "framework/runtime/framework_runtime.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "framework/audio/audio_controller_base.h"
-#include "framework/runtime/framework_runtime.h"
+#include "framework/framework_runtime.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/game_settings.h"
 #include "game/frame/levels_controller.h"

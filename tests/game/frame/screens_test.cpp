@@ -3,16 +3,16 @@
 #include <memory>
 #include <string>
 
-#include "framework/runtime/framework_runtime.h"
+#include "framework/framework_runtime.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/money_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/frame/scene_loader.h"
 #include "game/frame/scenes.h"
 #include "game/game_runtime.h"
 #include "game/game_screens_test.h"
+#include "game/round/playground_controller.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/audio/audio_source.h"

@@ -217,9 +217,10 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
   };
 
   std::vector<std::string> events;
-  framework::AnalyticsManager::SetEventObserver(
-      [&events](const std::string& name, const framework::AnalyticsFields* fields) {
-        events.push_back(name + " " + framework::AnalyticsManager::ConvertFieldsToString(fields));
+  const auto seen = platform::Events().Subscribe<framework::AnalyticsEvent>(
+      [&events](const framework::AnalyticsEvent& e) {
+        events.push_back(e.name + " " +
+                         framework::AnalyticsManager::ConvertFieldsToString(e.fields));
       });
 
   MoneyController::AddDayMoney(49);
@@ -241,7 +242,7 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
   EXPECT_EQ(tutorial->current_step, 1) << "not the current step's object any more";
   EXPECT_EQ(events, std::vector<std::string>{"Custom message:Buy upgrade CHAIR, level 1"})
       << "only the paid purchase is reported";
-  framework::AnalyticsManager::SetEventObserver({});
+  platform::Events().Unsubscribe(seen);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace {
 
 using platform::PlayerPrefs;
 
-struct CutsceneEvent {
+struct SeenCutscene {
   std::string event, kind;
   int location;
   float t;
@@ -25,8 +25,8 @@ struct CutsceneEvent {
 class MapTest : public GameScreensTest {
  protected:
   void OpenMap(const std::function<void()>& stored) {
-    MapController::SetCutsceneObserver([this](const char* event, const char* kind, int at) {
-      events.push_back({event, kind, at, platform::Time::time()});
+    platform::Events().Subscribe<CutsceneEvent>([this](const CutsceneEvent& e) {
+      events.push_back({e.event, e.kind, e.location, platform::Time::time()});
     });
     Start(stored);
     SceneLoader::SwitchToScene(Scenes::Map);
@@ -40,7 +40,7 @@ class MapTest : public GameScreensTest {
   void TapMap() {
     platform::GameObject::Find("Background")->GetComponent<MapControllerTouch>()->OnTouchDown({});
   }
-  std::vector<CutsceneEvent> events;
+  std::vector<SeenCutscene> events;
 };
 
 TEST(MapLocationRuleTest, SevenDaysACafeTheFirstMoveAtTheSeventh) {

@@ -19,15 +19,15 @@ class ArrivalsTest : public CafeTest {
     platform::PlayerPrefs::SetInt("CURRENT_LEVEL", day);
     GameObject::Create("Days")->AddComponent<LevelsController>();
     Build(1);
-    for (const auto& h : pc->customers)
+    for (const auto& h : pc->arrivals().customers)
       if (Customer* c = h.Get()) c->Release();
-    pc->customers.clear();
+    pc->arrivals().customers.clear();
     trace.clear();
   }
   // The guests in the cafe, grouped as they came: a pair is one group of two.
   std::vector<std::vector<Customer*>> Groups() const {
     std::vector<std::vector<Customer*>> groups;
-    for (const auto& h : pc->customers) {
+    for (const auto& h : pc->arrivals().customers) {
       Customer* c = h.Get();
       if (!groups.empty() && groups.back().size() == 1 && groups.back()[0]->GetPair() == c)
         groups.back().push_back(c);
@@ -70,26 +70,28 @@ TEST_F(ArrivalsTest, AGuestArrivesByFreeTablesWaitingGroupsAndMealsNearlyDone) {
     for (int i = 0; i < c.busy_tables; ++i)
       busy[i]->SetState(TableState::BUSY);
     for (int i = 0; i < c.waiting; ++i)
-      pc->customers.push_back(Guest("Waiting " + std::to_string(i), CustomerState::COMMING_IN));
+      pc->arrivals().customers.push_back(
+          Guest("Waiting " + std::to_string(i), CustomerState::COMMING_IN));
     for (int i = 0; i < c.nearly_done; ++i) {
       ProbeGuest* g = Guest("Eating " + std::to_string(i), CustomerState::EATING);
       g->timer = 8;
-      pc->customers.push_back(g);
+      pc->arrivals().customers.push_back(g);
     }
-    if (c.extra_interval_running) pc->customer_spawn_time = pc->extra_customer_spawn_time;
-    const float before = pc->customer_spawn_time - 0.001f;
-    pc->current_time = before;
-    const int made = pc->customers_created;
+    if (c.extra_interval_running)
+      pc->arrivals().customer_spawn_time = pc->arrivals().extra_customer_spawn_time;
+    const float before = pc->arrivals().customer_spawn_time - 0.001f;
+    pc->arrivals().current_time = before;
+    const int made = pc->arrivals().customers_created;
     Frames(1);
 
-    EXPECT_EQ(pc->customers_created > made, c.arrives);
+    EXPECT_EQ(pc->arrivals().customers_created > made, c.arrives);
     if (c.arrives) {
-      EXPECT_EQ(pc->current_time, 0);
-      EXPECT_GE(pc->customer_spawn_time, pc->min_customer_spawn_time);
-      EXPECT_LE(pc->customer_spawn_time, pc->max_customer_spawn_time);
+      EXPECT_EQ(pc->arrivals().current_time, 0);
+      EXPECT_GE(pc->arrivals().customer_spawn_time, pc->arrivals().min_customer_spawn_time);
+      EXPECT_LE(pc->arrivals().customer_spawn_time, pc->arrivals().max_customer_spawn_time);
     } else {
-      EXPECT_EQ(pc->customer_spawn_time, pc->extra_customer_spawn_time);
-      EXPECT_GT(pc->current_time, before) << "the interval counts from the last arrival";
+      EXPECT_EQ(pc->arrivals().customer_spawn_time, pc->arrivals().extra_customer_spawn_time);
+      EXPECT_GT(pc->arrivals().current_time, before) << "the interval counts from the last arrival";
     }
     TearDownCafe();
   }
@@ -100,7 +102,7 @@ TEST_F(ArrivalsTest, EatingGroupsNearlyDoneCountPairsOnce) {
   auto eating = [&](const std::string& name, float timer) {
     ProbeGuest* g = Guest(name, CustomerState::EATING);
     g->timer = timer;
-    pc->customers.push_back(g);
+    pc->arrivals().customers.push_back(g);
     return g;
   };
   eating("Single", 8);
@@ -111,7 +113,7 @@ TEST_F(ArrivalsTest, EatingGroupsNearlyDoneCountPairsOnce) {
   ProbeGuest* c = eating("Half A", 9);
   ProbeGuest* d = eating("Half B", 2);
   c->pair = d, d->pair = c;
-  EXPECT_EQ(pc->EatingCustomersCount(), 2);
+  EXPECT_EQ(pc->arrivals().EatingCustomersCount(), 2);
 }
 
 TEST_F(ArrivalsTest, TheFirstDayHasOnlySingleGuestsLaterDaysSomePairs) {
@@ -119,7 +121,7 @@ TEST_F(ArrivalsTest, TheFirstDayHasOnlySingleGuestsLaterDaysSomePairs) {
     SCOPED_TRACE(day);
     Day(day);
     for (int i = 0; i < 16; ++i)
-      pc->SpawnCustomer();
+      pc->arrivals().SpawnCustomer();
     ASSERT_EQ(Groups().size(), 16u);
     if (day == 0) {
       EXPECT_EQ(Pairs(), 0);
@@ -133,9 +135,9 @@ TEST_F(ArrivalsTest, TheFirstDayHasOnlySingleGuestsLaterDaysSomePairs) {
 
 TEST_F(ArrivalsTest, APairComesSideBySideTheFirstInFrontAndBothHeadForOnePlace) {
   Day(1);
-  const float dy = pc->customer_dy;
+  const float dy = pc->arrivals().customer_dy;
   for (int i = 0; i < 40 && Pairs() == 0; ++i)
-    pc->SpawnCustomer();
+    pc->arrivals().SpawnCustomer();
   ASSERT_EQ(Pairs(), 1);
   const std::vector<Customer*> pair = Groups().back();
   Customer* first = pair[0];
@@ -146,9 +148,9 @@ TEST_F(ArrivalsTest, APairComesSideBySideTheFirstInFrontAndBothHeadForOnePlace) 
   EXPECT_EQ(second->transform().position(), (platform::Vec3{-11, dy - 0.5f, -1.5f}));
   EXPECT_EQ(std::stoi(second->gameObject()->name().substr(9)),
             std::stoi(first->gameObject()->name().substr(9)) + 1);
-  pc->current_time = -1000;  // no more arrivals
+  pc->arrivals().current_time = -1000;  // no more arrivals
   Seconds(4);
-  const float slot = PlaygroundController::GetPosByIndex(int(Groups().size()) - 1);
+  const float slot = Arrivals::GetPosByIndex(int(Groups().size()) - 1);
   EXPECT_FLOAT_EQ(first->transform().position().x, slot);
   EXPECT_FLOAT_EQ(second->transform().position().x, slot);
 }
@@ -156,27 +158,27 @@ TEST_F(ArrivalsTest, APairComesSideBySideTheFirstInFrontAndBothHeadForOnePlace) 
 TEST_F(ArrivalsTest, TheWaitingLineGivesEachGroupOnePlace) {
   Day(1);
   for (int i = 0; i < 8 && (Pairs() == 0 || Pairs() == int(Groups().size())); ++i)
-    pc->SpawnCustomer();
+    pc->arrivals().SpawnCustomer();
   while (Groups().size() < 5)
-    pc->SpawnCustomer();
+    pc->arrivals().SpawnCustomer();
   const auto groups = Groups();
   ASSERT_GT(Pairs(), 0);
   ASSERT_LT(Pairs(), int(groups.size()));
-  pc->current_time = -1000;
+  pc->arrivals().current_time = -1000;
   Seconds(4);
   for (size_t i = 0; i < groups.size(); ++i)
     for (Customer* c : groups[i])
-      EXPECT_FLOAT_EQ(c->transform().position().x, PlaygroundController::GetPosByIndex(int(i)))
+      EXPECT_FLOAT_EQ(c->transform().position().x, Arrivals::GetPosByIndex(int(i)))
           << c->gameObject()->name();
-  EXPECT_EQ(pc->WaitingTableCustomers().size(), groups.size());
-  EXPECT_FLOAT_EQ(pc->WaitingCustomersPositions(),
-                  PlaygroundController::GetPosByIndex(int(groups.size())));
+  EXPECT_EQ(pc->arrivals().WaitingTableCustomers().size(), groups.size());
+  EXPECT_FLOAT_EQ(pc->arrivals().WaitingCustomersPositions(),
+                  Arrivals::GetPosByIndex(int(groups.size())));
 
   // Half a pair on its way to a table: the other half no longer holds a place.
   for (const auto& g : groups)
     if (g.size() == 2) {
       g[0]->state = CustomerState::MOVING;
-      const std::vector<Customer*> line = pc->WaitingTableCustomers();
+      const std::vector<Customer*> line = pc->arrivals().WaitingTableCustomers();
       EXPECT_EQ(line.size(), groups.size() - 1);
       EXPECT_EQ(std::count(line.begin(), line.end(), g[1]), 0);
       break;

@@ -9,11 +9,11 @@
 #include "framework/audio/audio_fixture.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/money_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/game_runtime.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
 #include "game/round/dish.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/round/waiter.h"
@@ -65,16 +65,19 @@ class CafeTest : public framework::AudioTest {
         Clip(name, 0.2);
       clips_added_ = true;
     }
-    framework::AudioControllerBase::SetSoundObserver(
-        [this](std::string_view e, const std::string& name, const std::string&, float) {
-          if (e == "start") sounds.push_back(name);
-        });
-    RoundTrace::SetObserver([this](std::string_view type, const RoundTrace::Fields& fields) {
-      std::string line(type);
-      for (const RoundTraceField& f : fields)
-        if (auto* s = std::get_if<std::string>(&f.value)) line += " " + *s;
-      trace.push_back(line);
-    });
+    // Once: a test may build the cafe again in the same context.
+    if (!listening_) {
+      platform::Events().Subscribe<framework::SoundEvent>([this](const framework::SoundEvent& e) {
+        if (e.event == "start") sounds.push_back(e.name);
+      });
+      platform::Events().Subscribe<RoundEvent>([this](const RoundEvent& e) {
+        std::string line(e.type);
+        for (const RoundTraceField& f : e.fields)
+          if (auto* s = std::get_if<std::string>(&f.value)) line += " " + *s;
+        trace.push_back(line);
+      });
+      listening_ = true;
+    }
 
     using platform::GameObject;
     GameObject::Create("Catalog")->AddComponent<CatalogContrloller>();
@@ -151,18 +154,19 @@ class CafeTest : public framework::AudioTest {
     GameObject* cafe = GameObject::Create("Cafe");
     pc = cafe->AddComponent<PlaygroundController>();
     pc->tables = {table1, table2};
-    pc->bar_places = {places[0], places[1]};
+    pc->kitchen().bar_places = {places[0], places[1]};
     for (const char* food : {"food/cocoa", "food/pasta", "food/cake"})
-      pc->food.push_back({std::string(food), std::string("food/plate"), true, 4});
-    pc->dishes_group = GameObject::Create("Dishes");
-    pc->dish_template = tpl;
-    pc->new_dish_sound = "ready";
-    pc->cookCooking = "cook";
-    pc->coocking_smoke = GameObject::Create("Smoke")->AddComponent<platform::ParticleEmitter>();
+      pc->kitchen().food.push_back({std::string(food), std::string("food/plate"), true, 4});
+    pc->kitchen().dishes_group = GameObject::Create("Dishes");
+    pc->kitchen().dish_template = tpl;
+    pc->kitchen().new_dish_sound = "ready";
+    pc->kitchen().cookCooking = "cook";
+    pc->kitchen().coocking_smoke =
+        GameObject::Create("Smoke")->AddComponent<platform::ParticleEmitter>();
     Frames(1);  // everything starts; the controller sets the day up
     for (int i = 0; i < 600 && !pc->IsGameReady(); ++i)  // past the start panel
       Frames(1);
-    pc->current_time = -1e9f;  // no guest arrives unless a test asks for one
+    pc->arrivals().current_time = -1e9f;  // no guest arrives unless a test asks for one
     sounds.clear();
     trace.clear();
   }
@@ -212,7 +216,7 @@ class CafeTest : public framework::AudioTest {
   }
   // A dish of menu entry `i` on the counter, takeable.
   Dish* OnBar(int i = 0) {
-    Dish* d = pc->CreateDish(pc->food[i]);
+    Dish* d = pc->CreateDish(pc->kitchen().food[i]);
     Seconds(0.6);
     return d;
   }
@@ -244,6 +248,7 @@ class CafeTest : public framework::AudioTest {
 
  private:
   bool clips_added_ = false;
+  bool listening_ = false;
 };
 
 }  // namespace game

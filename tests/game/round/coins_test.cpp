@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/audio/audio_fixture.h"
-#include "game/frame/playground_controller.h"
 #include "game/round/coins.h"
+#include "game/round/playground_controller.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace game {
@@ -19,9 +19,9 @@ class CoinsTest : public framework::AudioTest {
   CoinsTest() {
     for (int i = 0; i < 4; ++i)
       Clip("CoinDrop_" + std::to_string(i), 0.2);
-    framework::AudioControllerBase::SetSoundObserver(
-        [this](std::string_view event, const std::string& name, const std::string& group, float) {
-          if (event == "start") started.push_back(name + " " + group);
+    heard =
+        platform::Events().Subscribe<framework::SoundEvent>([this](const framework::SoundEvent& e) {
+          if (e.event == "start") started.push_back(e.name + " " + e.group);
         });
     cash_register = GameObject::Create("CashRegister");
     cash_register->transform().SetLocalPosition({5, 3, 2});
@@ -44,7 +44,7 @@ class CoinsTest : public framework::AudioTest {
     coins->coinsHolder = holder;
     table->SetActive(true);
   }
-  ~CoinsTest() override { framework::AudioControllerBase::SetSoundObserver(nullptr); }
+  ~CoinsTest() override { platform::Events().Unsubscribe(heard); }
 
   void ExpectAtRest() {
     EXPECT_FALSE(holder->activeSelf());
@@ -61,6 +61,7 @@ class CoinsTest : public framework::AudioTest {
   std::vector<platform::SpriteRenderer*> renderers;
   Coins* coins = nullptr;
   std::vector<std::string> started;
+  platform::EventChannel::Id heard = 0;
 };
 
 TEST_F(CoinsTest, BurstPopsTheCoinsOneByOneAndFliesThemToTheRegister) {

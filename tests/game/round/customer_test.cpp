@@ -70,7 +70,7 @@ class CustomerTest : public CafeTest {
     c->click_sound = "pop";
     c->calling_waiter_sound = {"call 1", "call 2", "call 3"};
     c->eating_sound = {"eat 1", "eat 2", "eat 3", "eat 4"};
-    pc->customers.push_back(c);
+    pc->arrivals().customers.push_back(c);
     return c;
   }
   Customer* Single(float x = -6) {
@@ -103,7 +103,7 @@ class CustomerTest : public CafeTest {
   // Puts the food `c` ordered into the waiter's hand.
   void HandOver(const Customer* c) {
     int i = 0;
-    while (pc->food[i].sprite.path() != c->target_dish.sprite.path())
+    while (pc->kitchen().food[i].sprite.path() != c->target_dish.sprite.path())
       ++i;
     BarPlace* place = places[0]->dish_exist ? places[1] : places[0];
     OnBar(i);
@@ -156,7 +156,7 @@ TEST_F(CustomerTest, EntertainmentTwoGivesTwentyFiveSecondsInFourMarks) {
   const std::string skin = c->skinName;
   Seconds(3);
   EXPECT_FALSE(h.Alive());
-  EXPECT_TRUE(pc->customers.empty());
+  EXPECT_TRUE(pc->arrivals().customers.empty());
   EXPECT_EQ(CustomerSkin::skinList().back(), skin) << "the skin goes back to the pool";
 }
 
@@ -270,7 +270,7 @@ TEST_F(CustomerPairTest, WhenBothHaveEatenTheLaterLeavesFirstAndTheTableHoldsBot
   EXPECT_EQ(table1->money, a->target_dish.price + tips_a + b->target_dish.price + tips_b);
   EXPECT_EQ(Anim(a), "standUp");
   Seconds(8);
-  EXPECT_TRUE(pc->customers.empty()) << "both walked out";
+  EXPECT_TRUE(pc->arrivals().customers.empty()) << "both walked out";
 }
 
 TEST_F(CustomerPairTest, AMealOverWhileThePartnerWaitsForTheWaiterPutsThePlateDownOnce) {
@@ -320,8 +320,8 @@ TEST(CustomerTemplate, GuestsAreMadeFromTheResourceUnderCustomers) {
   RegisterGameComponents();
   PlaygroundController* pc =
       platform::GameObject::Create("Cafe")->AddComponent<PlaygroundController>();
-  Customer* first = pc->CreateCustomer();
-  Customer* second = pc->CreateCustomer();
+  Customer* first = pc->arrivals().CreateCustomer();
+  Customer* second = pc->arrivals().CreateCustomer();
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(first->gameObject()->name(), "Customer 1");

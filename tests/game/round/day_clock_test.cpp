@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/frame/playground_controller.h"
+#include "game/round/playground_controller.h"
 #include "game/round/time_controller.h"
 #include "game/round/tips.h"
 #include "platform/core/engine.h"

@@ -33,19 +33,19 @@ class DayFrameTest : public CafeTest {
     levels = GameObject::Create("Days")->AddComponent<LevelsController>();
     Build();
     auto object = [](const char* name) { return GameObject::Create(name); };
-    pc->plants = object("Plants");
-    pc->picture = object("Picture");
-    pc->curtains = object("Curtains");
-    pc->carpet = object("Carpet");
-    pc->entertainment = object("Entertainment");
-    pc->entertainments = {object("Gramophone"), object("Aquarium"), object("Parrot")};
-    parrot = pc->entertainments[2]->AddComponent<platform::SkeletonAnimation>();
-    pc->parrot_animation = parrot;
-    pc->parrotSounds.assign(std::begin(kParrot), std::end(kParrot));
-    pc->parrotTimer = 0;
-    pc->lamps = {object("Lamp")->AddComponent<platform::SpriteRenderer>()};
-    pc->simple_lamp_sprite = std::string("decor/lamp_simple");
-    pc->new_lamp_sprite = std::string("decor/lamp_new");
+    pc->decorations().plants = object("Plants");
+    pc->decorations().picture = object("Picture");
+    pc->decorations().curtains = object("Curtains");
+    pc->decorations().carpet = object("Carpet");
+    pc->decorations().entertainment = object("Entertainment");
+    pc->decorations().entertainments = {object("Gramophone"), object("Aquarium"), object("Parrot")};
+    parrot = pc->decorations().entertainments[2]->AddComponent<platform::SkeletonAnimation>();
+    pc->decorations().parrot_animation = parrot;
+    pc->decorations().parrotSounds.assign(std::begin(kParrot), std::end(kParrot));
+    pc->decorations().parrotTimer = 0;
+    pc->decorations().lamps = {object("Lamp")->AddComponent<platform::SpriteRenderer>()};
+    pc->decorations().simple_lamp_sprite = std::string("decor/lamp_simple");
+    pc->decorations().new_lamp_sprite = std::string("decor/lamp_new");
     pc->closed_table = object("ClosedSign");
     pc->collect_all_money_anim = object("Prompt");
     cloth = object("Tablecloth")->AddComponent<platform::SpriteRenderer>();
@@ -95,14 +95,15 @@ TEST_F(DayFrameTest, DecorationsFollowTheirLevels) {
     SCOPED_TRACE("decorations " + std::to_string(c.decorations) + ", entertainment " +
                  std::to_string(c.entertainment));
     EXPECT_EQ(cloth->gameObject()->activeSelf(), c.cloth);
-    EXPECT_EQ(Shown(pc->plants), c.plants);
-    EXPECT_EQ(Shown(pc->picture), c.picture);
-    EXPECT_EQ(pc->lamps[0]->sprite.path(), c.new_lamps ? "decor/lamp_new" : "decor/lamp_simple");
-    EXPECT_EQ(Shown(pc->curtains), c.curtains);
-    EXPECT_EQ(Shown(pc->carpet), c.carpet);
-    EXPECT_EQ(Shown(pc->entertainment), c.shown_entertainment > 0);
+    EXPECT_EQ(Shown(pc->decorations().plants), c.plants);
+    EXPECT_EQ(Shown(pc->decorations().picture), c.picture);
+    EXPECT_EQ(pc->decorations().lamps[0]->sprite.path(),
+              c.new_lamps ? "decor/lamp_new" : "decor/lamp_simple");
+    EXPECT_EQ(Shown(pc->decorations().curtains), c.curtains);
+    EXPECT_EQ(Shown(pc->decorations().carpet), c.carpet);
+    EXPECT_EQ(Shown(pc->decorations().entertainment), c.shown_entertainment > 0);
     for (int i = 0; i < 3; ++i)
-      EXPECT_EQ(Shown(pc->entertainments[i]), c.shown_entertainment == i + 1) << i;
+      EXPECT_EQ(Shown(pc->decorations().entertainments[i]), c.shown_entertainment == i + 1) << i;
     TearDownCafe();
   }
 }
@@ -133,7 +134,7 @@ TEST_F(DayFrameTest, TheDayEndsOnlyWhenTheGuestsHaveGoneAndEveryTableIsClear) {
   table1->SetState(TableState::BUSY);
   table1->AddMoney(12);
   ProbeGuest* guest = Guest("Ann", CustomerState::EATING);
-  pc->customers.push_back(guest);
+  pc->arrivals().customers.push_back(guest);
   EndOfDay();
   EXPECT_TRUE(pc->is_closed);
   EXPECT_TRUE(Shown(pc->closed_table));
@@ -211,10 +212,9 @@ TEST_F(DayFrameTest, TheDayIsWonOnlyAboveTheTarget) {
 // voice in game time, so a pause holds it (and the day) back.
 TEST_F(DayFrameTest, TheStartPanelHoldsTheDayUntilTheIntroVoiceHasPlayed) {
   Clip("hp-6", 1.0);
-  framework::AudioControllerBase::SetSoundObserver(
-      [this](std::string_view e, const std::string& name, const std::string&, float) {
-        if (e == "start") sounds.push_back(name);
-      });
+  platform::Events().Subscribe<framework::SoundEvent>([this](const framework::SoundEvent& e) {
+    if (e.event == "start") sounds.push_back(e.name);
+  });
   clock = GameObject::Create("Clock")->AddComponent<TimeController>();
   GameObject* panel = GameObject::Create("StartPanel");
   auto* fade = panel->AddComponent<platform::CanvasGroup>();

@@ -24,7 +24,7 @@ class HintsTest : public CafeTest {
     finger->fingerSkeleton = hand->GetComponent<platform::SkeletonAnimation>();
     finger->FingerActive(false);
     guest = Guest("Ann", CustomerState::WAITING_TABLE, {-6, 0.35f, 0});
-    pc->customers = {guest};
+    pc->arrivals().customers = {guest};
   }
   bool Near(platform::Vec3 a, platform::Vec3 b) const {
     return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f &&

@@ -13,25 +13,25 @@ TEST_F(KitchenTest, OrdersCookInParallelAndTheChefCooksWhileAnyIsLeft) {
   ProbeGuest* b = Guest("Bob", CustomerState::WAITING_ORDER);
   a->cloud_sprite_indicator = platform::GameObject::Create("Cloud", a->gameObject())
                                   ->AddComponent<platform::SpriteRenderer>();
-  pc->AddOrder(pc->food[0], a);
-  EXPECT_TRUE(pc->coocking_smoke->isPlaying());
+  pc->AddOrder(pc->kitchen().food[0], a);
+  EXPECT_TRUE(pc->kitchen().coocking_smoke->isPlaying());
   EXPECT_TRUE(AudioController::IsSoundPlaying("cook", StreamGroup::FX));
   Seconds(2);
-  pc->AddOrder(pc->food[1], b);
+  pc->AddOrder(pc->kitchen().food[1], b);
 
   Seconds(4.05);  // the first is done 6 s after its order, not after anything else
-  ASSERT_EQ(pc->dishes.size(), 1u);
-  EXPECT_EQ(places[0]->GetDish(), pc->dishes[0].Get());
+  ASSERT_EQ(pc->kitchen().dishes.size(), 1u);
+  EXPECT_EQ(places[0]->GetDish(), pc->kitchen().dishes[0].Get());
   EXPECT_EQ(a->cloud_sprite_indicator->color, (platform::Color{0.8f, 0.8f, 0.2f, 1}));
   EXPECT_EQ(Played("ready"), 1);
-  EXPECT_TRUE(pc->coocking_smoke->isPlaying()) << "one order is still cooking";
+  EXPECT_TRUE(pc->kitchen().coocking_smoke->isPlaying()) << "one order is still cooking";
   EXPECT_TRUE(AudioController::IsSoundPlaying("cook", StreamGroup::FX));
 
   Seconds(2);
-  ASSERT_EQ(pc->dishes.size(), 2u);
-  EXPECT_EQ(places[1]->GetDish(), pc->dishes[1].Get());
-  EXPECT_TRUE(pc->order_dishes.empty());
-  EXPECT_FALSE(pc->coocking_smoke->isPlaying());
+  ASSERT_EQ(pc->kitchen().dishes.size(), 2u);
+  EXPECT_EQ(places[1]->GetDish(), pc->kitchen().dishes[1].Get());
+  EXPECT_TRUE(pc->kitchen().order_dishes.empty());
+  EXPECT_FALSE(pc->kitchen().coocking_smoke->isPlaying());
   Frames(1);
   EXPECT_FALSE(AudioController::IsSoundPlaying("cook", StreamGroup::FX));
   EXPECT_EQ(trace, (std::vector<std::string>{"dish ordered cocoa Ann", "dish ordered pasta Bob",
@@ -43,8 +43,8 @@ TEST_F(KitchenTest, AFullCounterKeepsDishesHiddenUntilOneIsTaken) {
   Build();
   Dish* d1 = OnBar(0);
   Dish* d2 = OnBar(1);
-  Dish* d3 = pc->CreateDish(pc->food[2]);
-  Dish* d4 = pc->CreateDish(pc->food[0]);
+  Dish* d3 = pc->CreateDish(pc->kitchen().food[2]);
+  Dish* d4 = pc->CreateDish(pc->kitchen().food[0]);
   for (Dish* d : {d3, d4}) {
     EXPECT_TRUE(d->IsReady());
     EXPECT_FALSE(d->gameObject()->activeSelf());
@@ -59,7 +59,7 @@ TEST_F(KitchenTest, AFullCounterKeepsDishesHiddenUntilOneIsTaken) {
   EXPECT_TRUE(d4->IsReady());
   EXPECT_FALSE(d4->gameObject()->activeSelf());
   EXPECT_EQ(places[1]->GetDish(), d2);
-  EXPECT_EQ(pc->dishes.size(), 4u) << "a carried dish stays in the day's list";
+  EXPECT_EQ(pc->kitchen().dishes.size(), 4u) << "a carried dish stays in the day's list";
   (void)d1;
 }
 
@@ -67,7 +67,7 @@ TEST_F(KitchenTest, ADishCanBeTakenOnlyHalfASecondAfterItReachesTheBar) {
   Build();
   waiter->PathToObject(places[0]->gameObject());
   Arrive();  // he stands at the bar place
-  pc->CreateDish(pc->food[1]);
+  pc->CreateDish(pc->kitchen().food[1]);
   Seconds(0.25);
   waiter->PathToObject(places[0]->gameObject());
   EXPECT_EQ(Hands(), (std::vector<std::string>{"-", "-"}));
@@ -89,7 +89,7 @@ TEST_F(KitchenTest, OnTheFirstDayTheReadyDishMovesTheHintsOn) {
   Build();
   ASSERT_TRUE(pc->IsHintActive());
   pc->hint_number = 4;
-  pc->AddOrder(pc->food[0], nullptr);
+  pc->AddOrder(pc->kitchen().food[0], nullptr);
   EXPECT_TRUE(pc->IsHintActive());
   EXPECT_EQ(pc->HintNumber(), 4);
   Seconds(6.1);
@@ -99,17 +99,17 @@ TEST_F(KitchenTest, OnTheFirstDayTheReadyDishMovesTheHintsOn) {
 TEST_F(KitchenTest, TheMenuOffersOnlyTheChefsDishesAndAnEmptyMenuIsSafe) {
   Build();  // chef level 1: the first of three entries... of a menu of three
   for (int i = 0; i < 50; ++i) {
-    const DishSprite& d = pc->GetRandomFood();
-    EXPECT_NE(std::find_if(pc->food.begin(), pc->food.end(),
+    const DishSprite& d = pc->kitchen().GetRandomFood();
+    EXPECT_NE(std::find_if(pc->kitchen().food.begin(), pc->kitchen().food.end(),
                            [&](const DishSprite& f) { return f.sprite.path() == d.sprite.path(); }),
-              pc->food.end());
+              pc->kitchen().food.end());
   }
-  pc->food.clear();
-  EXPECT_EQ(pc->GetRandomFood().price, 0);
+  pc->kitchen().food.clear();
+  EXPECT_EQ(pc->kitchen().GetRandomFood().price, 0);
   EXPECT_EQ(LogLines(platform::LogLevel::Warning, "the menu is empty"), 1);
-  pc->dish_template = nullptr;
+  pc->kitchen().dish_template = nullptr;
   EXPECT_EQ(pc->CreateDish({}), nullptr);
-  EXPECT_TRUE(pc->dishes.empty());
+  EXPECT_TRUE(pc->kitchen().dishes.empty());
 }
 
 }  // namespace

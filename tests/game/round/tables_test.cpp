@@ -30,7 +30,7 @@ TEST_F(TablesTest, ATapSeatsAWaitingSelectedGuestOrElseSendsTheWaiter) {
     SCOPED_TRACE(c.what);
     Build();
     ProbeGuest* g = Guest("Ann", c.guest);
-    pc->customers = {g};
+    pc->arrivals().customers = {g};
     if (c.select) pc->SelectCustomer(g);
     table1->SetState(c.table);
     table1->OnTouchDown({});
@@ -59,7 +59,7 @@ TEST_F(TablesTest, ClearingATableBanksItsMoneyAndRemovesItsPlates) {
     EXPECT_EQ(table1->State(), TableState::FREE);
     EXPECT_EQ(table1->money, 0);
     EXPECT_EQ(MoneyController::DayMoney(), before + money);
-    EXPECT_TRUE(pc->dishes.empty());
+    EXPECT_TRUE(pc->kitchen().dishes.empty());
     EXPECT_EQ(Played("clean"), 1) << "also for an empty table";
     EXPECT_EQ(Played("cheer"), 1);
     EXPECT_FALSE(pc->IsHintActive()) << "the first clearing ends the first day's hints";
@@ -161,12 +161,12 @@ TEST_F(TablesTest, TheWastebasketThrowsAwayEveryCarriedDish) {
       waiter->PathToObject(places[0]->gameObject());
       Arrive();
     }
-    ASSERT_EQ(int(pc->dishes.size()), carried);
+    ASSERT_EQ(int(pc->kitchen().dishes.size()), carried);
     basket->OnTouchDown({});
     Arrive();
     EXPECT_EQ(Played("trash"), carried);
     EXPECT_EQ(Hands(), (std::vector<std::string>{"-", "-"}));
-    EXPECT_TRUE(pc->dishes.empty());
+    EXPECT_TRUE(pc->kitchen().dishes.empty());
     EXPECT_EQ(Played("click"), 1);
     TearDownCafe();
   }

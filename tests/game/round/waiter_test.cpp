@@ -81,8 +81,8 @@ TEST_F(WaiterTest, GivesTheRightHandsDishFirstAndOnlyTheOrderedFood) {
     Arrive();
   }
   Dish* right = waiter->hands_dishes[0].dish.Get();
-  const auto& cocoa = pc->food[0].sprite;
-  const auto& pasta = pc->food[1].sprite;
+  const auto& cocoa = pc->kitchen().food[0].sprite;
+  const auto& pasta = pc->kitchen().food[1].sprite;
   EXPECT_TRUE(waiter->HasDish(cocoa));
   EXPECT_FALSE(waiter->HasDish(pasta));
   EXPECT_EQ(waiter->GiveDish(pasta), nullptr);

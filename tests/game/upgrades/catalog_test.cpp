@@ -10,6 +10,7 @@
 #include "game/frame/input_manager.h"
 #include "game/frame/money_controller.h"
 #include "game/upgrades/bookmark.h"
+#include "game/upgrades/catalog_buttons.h"
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
@@ -38,6 +39,8 @@ class CatalogTest : public ::testing::Test {
     o.clock = std::make_unique<platform::SimulatedClock>(1.0 / 60);
     return o;
   }
+
+  CatalogTest() { RegisterCatalogButtons(); }
 
   void SetBank(int money) {
     PlayerPrefs::SetInt(MoneyController::bank_money_key, money);
@@ -92,7 +95,7 @@ class CatalogTest : public ::testing::Test {
     last_control = GameObject::Create("Last");
     tour->step_click_objects = {tabs[1]->gameObject(), tables[0]->button, last_control};
 
-    CatalogContrloller::SetObserver(
+    platform::Events().Subscribe<CatalogContrloller::Event>(
         [this](const CatalogContrloller::Event& e) { events.push_back(e.event); });
     engine.RunFrame();  // everything starts
     catalog->Init();    // the test scene is not called "Catalog"
@@ -158,7 +161,7 @@ TEST_F(CatalogTest, OpeningOnAFreshInstallWritesEveryLevelAndShowsTheFirstPage) 
 
 TEST_F(CatalogTest, BuyingWithTheExactPriceEmptiesTheBankAndUnlocksTheNextItem) {
   OpenCatalog(80);
-  BuyButton(tables[0].Get())->BuyItemButton();
+  BuyButton(tables[0].Get())->RunAction();
   EXPECT_EQ(bank_label->text, "$ 0");
   EXPECT_EQ(catalog->GetUpgradeGroupLevel(CatalogUpgradeType::TABLE), 1);
   EXPECT_EQ(PlayerPrefs::GetInt("TABLE_LEVEL"), 1);
@@ -170,7 +173,7 @@ TEST_F(CatalogTest, BuyingWithTheExactPriceEmptiesTheBankAndUnlocksTheNextItem) 
 TEST_F(CatalogTest, BuyingTheLastItemLeavesThePageAllChecked) {
   PlayerPrefs::SetInt("ROLLERS_LEVEL", 2);
   OpenCatalog(500);
-  BuyButton(skates[2].Get())->BuyItemButton();
+  BuyButton(skates[2].Get())->RunAction();
   EXPECT_EQ(catalog->GetUpgradeGroupLevel(CatalogUpgradeType::ROLLERS), 3);
   ExpectItems(skates, {{false, true, true}, {false, true, true}, {false, true, true}});
   EXPECT_EQ(bank_label->text, "$ 300");
@@ -179,7 +182,7 @@ TEST_F(CatalogTest, BuyingTheLastItemLeavesThePageAllChecked) {
 TEST_F(CatalogTest, OneBelowThePriceBlinksOnceAndChangesNothing) {
   OpenCatalog(79);
   CatalogItem* table = tables[0].Get();
-  BuyButton(table)->BuyItemButton();
+  BuyButton(table)->RunAction();
   EXPECT_EQ(MoneyController::BankMoney(), 79);
   EXPECT_EQ(catalog->GetUpgradeGroupLevel(CatalogUpgradeType::TABLE), 0);
   EXPECT_FALSE(PlayerPrefs::HasKey("catalog_tutorial"));
@@ -189,14 +192,14 @@ TEST_F(CatalogTest, OneBelowThePriceBlinksOnceAndChangesNothing) {
   Seconds(0.3f);
   EXPECT_FLOAT_EQ(no_money->color.a, 1);
   Seconds(0.6f);
-  BuyButton(table)->BuyItemButton();  // a second tap during the blink does not restart it
+  BuyButton(table)->RunAction();  // a second tap during the blink does not restart it
   EXPECT_FLOAT_EQ(no_money->color.a, 1);
   Seconds(0.72f);  // 1.6 s from the first tap, and a frame
   EXPECT_FLOAT_EQ(no_money->color.a, 0);
   EXPECT_FALSE(catalog->not_enough_money_animating);
 
   // The blink can start again once it is over, and leaving the screen stops it.
-  BuyButton(table)->BuyItemButton();
+  BuyButton(table)->RunAction();
   Seconds(0.2f);
   catalog->Release();
   EXPECT_FALSE(catalog->not_enough_money_animating);
@@ -217,17 +220,17 @@ TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
                                              framework::Language::English);
   framework::LocalizationManager::AddSound(platform::test::Tone(1.0, 8000, 1, "no-money"), false);
   std::vector<std::string> said;
-  framework::AudioControllerBase::SetSoundObserver(
-      [&said](std::string_view e, const std::string& name, const std::string& group, float) {
-        if (e == "start") said.push_back(name + " " + group);
+  const auto heard =
+      platform::Events().Subscribe<framework::SoundEvent>([&said](const framework::SoundEvent& e) {
+        if (e.event == "start") said.push_back(e.name + " " + e.group);
       });
   OpenCatalog(79);
   catalog->not_enough_money_sound = "no-money";
-  BuyButton(tables[0].Get())->BuyItemButton();
+  BuyButton(tables[0].Get())->RunAction();
   Seconds(0.5f);
-  BuyButton(tables[0].Get())->BuyItemButton();  // during the blink: nothing more is said
+  BuyButton(tables[0].Get())->RunAction();  // during the blink: nothing more is said
   Seconds(0.5f);
-  framework::AudioControllerBase::SetSoundObserver({});
+  platform::Events().Unsubscribe(heard);
   EXPECT_EQ(said, std::vector<std::string>{"no-money VOICE"});
 }
 

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/event_channel.h"
 #include "platform/core/log.h"
 
 namespace platform {
@@ -147,8 +148,9 @@ TEST(PrefsStoreTest, ReadingAKeyAsAnotherTypeGivesTheDefault) {
 TEST(PrefsStoreTest, WritesAreObservedAndTrackedUntilSaved) {
   PrefsStore s;  // in memory: Save writes nothing and succeeds
   std::vector<std::pair<std::string, PrefsStore::Value>> seen;
-  s.SetWriteObserver(
-      [&](const std::string& k, const PrefsStore::Value& v) { seen.emplace_back(k, v); });
+  EventChannel events;
+  s.PublishWritesOn(&events);
+  events.Subscribe<PrefWritten>([&](const PrefWritten& w) { seen.emplace_back(w.key, w.value); });
   EXPECT_FALSE(s.dirty());
   s.SetInt("a", 1);
   s.SetFloat("b", 2.f);

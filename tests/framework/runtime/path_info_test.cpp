@@ -1,4 +1,4 @@
-#include "framework/scenes/path_info.h"
+#include "framework/runtime/path_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/core/scene_file.h"
@@ -60,5 +61,7 @@ std::span<const platform::EnumName> EnumNames(Language);
 std::string_view LanguageName(Language lang);
 // The member with that exact name, or None.
 Language LanguageFromName(std::string_view name);
+// The member name in lower case ("english").
+std::string LowerLanguageName(Language lang);
 
 }  // namespace framework

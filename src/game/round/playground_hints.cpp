@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "game/audio/audio_controller.h"
-#include "game/frame/playground_controller.h"
 #include "game/round/bar_place.h"
 #include "game/round/customer.h"
+#include "game/round/playground_controller.h"
 #include "game/round/round_trace.h"
 #include "game/round/table.h"
 #include "game/upgrades/finger_tip.h"
@@ -82,7 +82,7 @@ platform::Routine PlaygroundController::PlayHintSound(int hint) {
   std::string prompt;
   switch (hint) {
     case 0:
-      PointAt(FirstAlive(customers), kUp);
+      PointAt(FirstAlive(arrivals_.customers), kUp);
       co_yield Say("hp-7");
       prompt = "hp-7";
       break;
@@ -111,7 +111,7 @@ platform::Routine PlaygroundController::PlayHintSound(int hint) {
       StopVoice();
       co_yield Say("hp-13");
       co_yield Say("hp-14");
-      PointAt(FirstAlive(bar_places), {});
+      PointAt(FirstAlive(kitchen_.bar_places), {});
       co_yield Say("hp-15");
       prompt = "hp-15";
       break;

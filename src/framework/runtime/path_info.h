@@ -8,7 +8,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "framework/localization/language.h"
+#include "framework/values/language.h"
 #include "platform/core/application.h"
 #include "platform/core/scene_file.h"
 
@@ -99,9 +99,6 @@ struct PathInfo {
   std::string PathInDataFolder(Language lang, std::string_view platform, std::string_view version,
                                bool allow_editor_redirect) const;
 };
-
-// The language's member name in lower case ("english").
-std::string LowerLanguageName(Language lang);
 
 }  // namespace framework
 

@@ -1,4 +1,4 @@
-#include "framework/runtime/framework_runtime.h"
+#include "framework/framework_runtime.h"
 
 #include "framework/ads/ads_interop.h"
 #include "framework/analytics/analytics_engine_log.h"
@@ -18,6 +18,7 @@
 #include "framework/panels/quit_menu.h"
 #include "framework/panels/safe_area_alignment.h"
 #include "framework/panels/safe_area_container.h"
+#include "framework/panels/sliding_panel_button.h"
 #include "framework/panels/smart_aspect_ratio.h"
 #include "framework/panels/tween_pause.h"
 #include "framework/panels/warning_panel.h"
@@ -28,6 +29,7 @@
 #include "framework/scenes/loading_widgets.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/service_fade.h"
+#include "framework/scenes/service_message.h"
 #include "framework/scenes/splash_movie.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
@@ -35,6 +37,13 @@
 #include "platform/ui/canvas.h"
 
 namespace framework {
+
+namespace {
+// Nothing could be loaded: the no-connection panel shows over the covered screen.
+void ShowNoConnectionOverFade() {
+  WarningPanel::ShowNoConnection(/*layer_above_fade=*/true);
+}
+}  // namespace
 
 void RegisterFrameworkComponents() {
   platform::RegisterInputComponents();
@@ -53,6 +62,7 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<OrderedObject>();
   ComponentRegistry::Register<CanvasBlocker>();
   ComponentRegistry::Register<QuitMenu>();
+  ComponentRegistry::Register<SlidingPanelButton>();
   ComponentRegistry::Register<WarningPanel>();
   ComponentRegistry::Register<ServiceMessage>();
   ComponentRegistry::Register<LoadingIndicator>();
@@ -71,6 +81,7 @@ void InstallFrameworkHooks(platform::Engine& engine) {
     DebugMenu::RegisterFrameworkEntries();
     // Made on the main thread before any service thread can queue work.
     NextFrameCall::CheckAgent();
+    SceneLoaderBase::OnSceneNotFound().Add(&ShowNoConnectionOverFade);
     SplashMovie::Play();
     AnalyticsManager::StaticInit();
     AnalyticsMobileLog::Subscribe();

@@ -1,4 +1,6 @@
-#include "framework/localization/language.h"
+#include "framework/values/language.h"
+
+#include <cctype>
 
 namespace framework {
 
@@ -32,6 +34,13 @@ Language LanguageFromName(std::string_view name) {
   for (const auto& n : kNames)
     if (name == n.name) return static_cast<Language>(n.value);
   return Language::None;
+}
+
+std::string LowerLanguageName(Language lang) {
+  std::string name(LanguageName(lang));
+  for (char& c : name)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return name;
 }
 
 }  // namespace framework

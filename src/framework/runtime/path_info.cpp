@@ -1,8 +1,5 @@
-#include "framework/scenes/path_info.h"
+#include "framework/runtime/path_info.h"
 
-#include <cctype>
-
-#include "framework/localization/languages.h"
 #include "framework/runtime/kry_settings.h"
 #include "platform/core/engine.h"
 
@@ -11,20 +8,17 @@ namespace framework {
 namespace {
 constexpr std::string_view kHttps = "https://";
 
+bool StoredLocally(Language lang) {
+  return KRYSettings::settings().IndexOfLocalStorage(lang) >= 0;
+}
+
 bool StartsWithHttps(const std::optional<std::string>& root) {
   return root && root->rfind(kHttps, 0) == 0;
 }
 }  // namespace
 
-std::string LowerLanguageName(Language lang) {
-  std::string name(LanguageName(lang));
-  for (char& c : name)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return name;
-}
-
 std::optional<std::string> PathInfo::GetRoot(Language lang, bool allow_local_lang) const {
-  if (allow_local_lang && Languages::IsLocalStorage(lang)) return std::nullopt;
+  if (allow_local_lang && StoredLocally(lang)) return std::nullopt;
   if (prefix == main_project_folder) return KRYSettings::settings().global_bundle_storage_path;
   return prefix;
 }
@@ -82,7 +76,7 @@ std::optional<std::string> PathInfo::GetRootForResource(Language lang, bool allo
     r = KRYSettings::settings().global_bundle_storage_path;
   else if (!prefix.empty())
     r = prefix;
-  if (!force_local && (!allow_local_lang || !Languages::IsLocalStorage(lang))) return r;
+  if (!force_local && (!allow_local_lang || !StoredLocally(lang))) return r;
   if (!r) return r;
   const size_t i = r->rfind('/');
   if (i == std::string::npos || i == 0) return r;
