@@ -12,6 +12,7 @@
 
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
+#include "platform/core/main_loop.h"
 #include "platform/core/time.h"
 #include "platform/render/raster_cache.h"
 #include "platform/render/raster_jobs.h"
@@ -298,6 +299,12 @@ void Sprite::PrepareInBackground(std::span<const Need> needs) {
   work->frame = Time::frameCount();
   CollectJobs(needs, Renderer::current(), work->frame, work->owners, work->jobs);
   if (work->jobs.empty()) return;
+  // Without threads (a browser page) the pictures are made now, in the frame.
+  if (!ThreadsAvailable()) {
+    MakeRasters(work->jobs);
+    HandOver(work->owners, work->jobs, work->frame);
+    return;
+  }
   BackgroundRasters* w = work.get();
   w->thread = std::thread([w] { MakeRasters(w->jobs); });
   Statics<SpriteCache>().background = std::move(work);

@@ -1,7 +1,6 @@
 // Floating-point std::from_chars / std::to_chars for the web toolchain's C++ library, declared
 // by compat/charconv. Emscripten's C library runs in the "C" locale only, so strtod and
 // snprintf give exactly the characters the standard asks for.
-#if defined(__EMSCRIPTEN__)
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -109,4 +108,3 @@ to_chars_result to_chars(char* first, char* last, double value) {
 }
 
 }  // namespace std
-#endif

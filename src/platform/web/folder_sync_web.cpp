@@ -1,9 +1,10 @@
 // A durable save in a browser: the files live in memory, mounted from the page's IndexedDB
 // (data_folder.js), and are written back to it after every save, so a reload finds them.
-#if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
 
 #include <string>
+
+#include "platform/core/folder_sync.h"
 
 namespace platform {
 
@@ -15,4 +16,3 @@ int SyncFolder(const std::string& /*folder*/) {
 }
 
 }  // namespace platform
-#endif

@@ -1,8 +1,8 @@
 // The main loop in a browser: the page's animation frames call the frame, and the browser
 // paces them to the display, so nothing here sleeps. Without shared memory there are no
 // threads, and the work that would run on one runs as a step before each frame.
-#if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/stack.h>
 
 #include <algorithm>
 #include <utility>
@@ -54,8 +54,12 @@ bool SystemPacesFrames() {
 
 void RunMainLoop(std::function<bool()> frame) {
   TheFrame() = std::move(frame);
-  // 0: at the browser's animation frames. Never returns: the stack stays as it is, so what the
-  // caller holds on it lives on for the frames.
+  // The frame uses what the callers hold on the stack, and leaving main() to the browser
+  // unwinds it: every exception-handling frame on the way resets the stack pointer to where it
+  // was. main_loop.js moves it back here as soon as main() is left, before anything else
+  // runs, so what lies above stays untouched for as long as the page lives.
+  EM_ASM({ Module.rcLoopStack = $0; }, emscripten_stack_get_current());
+  // 0: at the browser's animation frames.
   emscripten_set_main_loop(&OnAnimationFrame, 0, /*simulate_infinite_loop=*/1);
 }
 
@@ -70,4 +74,3 @@ void RemoveFrameStep(const void* owner) {
 }
 
 }  // namespace platform
-#endif

@@ -1,7 +1,6 @@
 // WebRequest in a browser: the page's fetch (through emscripten's fetch API) does the transfer,
 // and its callbacks arrive on the main thread between frames, so no worker thread and no
 // locking. The browser checks certificates itself; only https:// addresses are let through.
-#if defined(__EMSCRIPTEN__)
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -168,4 +167,3 @@ std::span<const uint8_t> WebRequest::bytes() const {
 }
 
 }  // namespace platform
-#endif
