@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr const char* kArt[] = {"cocoa", "cake_slice", "plant_small", "coin",
-                                "chair_0", "flowers_0", "plate", "lamp_simple"};
+constexpr const char* kArt[] = {"cocoa",   "cake_slice", "plant_small", "coin",
+                                "chair_0", "flowers_0",  "plate",       "lamp_simple"};
 
 struct Sprite {
   int art;

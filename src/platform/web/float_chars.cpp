@@ -30,7 +30,8 @@ std::from_chars_result FromChars(const char* first, const char* last, F& value) 
   if (text.size() == sign || std::isspace(static_cast<unsigned char>(text[sign])) ||
       text[sign] == '+')
     return {first, std::errc::invalid_argument};
-  if (text.size() > sign + 1 && text[sign] == '0' && (text[sign + 1] == 'x' || text[sign + 1] == 'X'))
+  if (text.size() > sign + 1 && text[sign] == '0' &&
+      (text[sign + 1] == 'x' || text[sign + 1] == 'X'))
     text.resize(sign + 1);
   char* end = nullptr;
   errno = 0;

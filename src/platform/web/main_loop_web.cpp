@@ -69,8 +69,9 @@ void AddFrameStep(const void* owner, std::function<void()> step) {
 
 void RemoveFrameStep(const void* owner) {
   auto& list = TheSteps().list;
-  list.erase(std::remove_if(list.begin(), list.end(), [owner](const auto& s) { return s.first == owner; }),
-             list.end());
+  list.erase(
+      std::remove_if(list.begin(), list.end(), [owner](const auto& s) { return s.first == owner; }),
+      list.end());
 }
 
 }  // namespace platform

@@ -96,14 +96,16 @@ void WebRequest::Finish(WebRequestResult result, std::string error) {
 void WebRequest::Send() {
   if (sent_) return;
   sent_ = true;
-  if (!IsHttps(url_)) return Finish(WebRequestResult::ConnectionError, "Only https addresses are allowed");
+  if (!IsHttps(url_))
+    return Finish(WebRequestResult::ConnectionError, "Only https addresses are allowed");
   Transfer& t = *transfer_;
   t.max_body = options_.max_body_bytes;
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
   std::strcpy(attr.requestMethod, "GET");
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-  attr.timeoutMSecs = static_cast<unsigned long>(std::clamp(options_.timeout, 0.001, 86400.0) * 1000);
+  attr.timeoutMSecs =
+      static_cast<unsigned long>(std::clamp(options_.timeout, 0.001, 86400.0) * 1000);
   attr.onsuccess = &Transfer::OnSuccess;
   attr.onerror = &Transfer::OnError;
   attr.onprogress = &Transfer::OnProgress;
