@@ -1,8 +1,15 @@
-// What every transport of WebRequest shares: names, settings and defaults. The transfer
-// itself is web_request_curl.cpp on desktops and web/web_request_fetch.cpp in a browser.
+// What every transport of WebRequest shares: names, settings, defaults and the outcome. The
+// transfer itself is web_request_curl.cpp on desktops and web/web_request_fetch.cpp in a
+// browser.
 #include "platform/net/web_request.h"
 
+#include <algorithm>
+
 namespace platform {
+
+namespace {
+const std::string kEmpty;
+}  // namespace
 
 const char* WebRequestResultName(WebRequestResult result) {
   switch (result) {
@@ -54,6 +61,43 @@ std::string WebRequest::RedactedUrl(std::string_view url) {
   const size_t at = out.rfind('@', path == std::string::npos ? out.size() : path);
   if (at != std::string::npos && at >= authority) out.erase(authority, at + 1 - authority);
   return out;
+}
+
+bool WebRequest::isDone() const {
+  return Finished() != nullptr;
+}
+
+float WebRequest::progress() const {
+  if (isDone()) return 1.f;
+  const int64_t length = contentLength();
+  if (length <= 0) return 0.f;
+  const double share = static_cast<double>(downloadedBytes()) / static_cast<double>(length);
+  return static_cast<float>(std::clamp(share, 0.0, 1.0));
+}
+
+long WebRequest::responseCode() const {
+  const Outcome* o = Finished();
+  return o ? o->response_code : 0;
+}
+
+WebRequestResult WebRequest::result() const {
+  const Outcome* o = Finished();
+  return o ? o->result : WebRequestResult::InProgress;
+}
+
+const std::string& WebRequest::error() const {
+  const Outcome* o = Finished();
+  return o ? o->error : kEmpty;
+}
+
+const std::string& WebRequest::text() const {
+  const Outcome* o = Finished();
+  return o ? o->body : kEmpty;
+}
+
+std::span<const uint8_t> WebRequest::bytes() const {
+  const std::string& body = text();
+  return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
 }
 
 }  // namespace platform

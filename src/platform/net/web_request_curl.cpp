@@ -33,22 +33,15 @@ long ToMilliseconds(double seconds) {
   return static_cast<long>(std::min(seconds, 86400.0) * 1000.0 + 0.5);
 }
 
-const std::string kEmpty;
-
 }  // namespace
 
 // Shared by the main thread and the worker. The worker owns the outcome fields until it
 // stores `done` (release); the main thread reads them only after seeing it (acquire).
-struct WebRequest::Transfer {
+struct WebRequest::Transfer : WebRequest::Outcome {
   std::atomic<bool> done{false};
   std::atomic<bool> abort{false};
   std::atomic<uint64_t> downloaded{0};
   std::atomic<int64_t> content_length{-1};
-
-  WebRequestResult result = WebRequestResult::InProgress;
-  long response_code = 0;
-  std::string error;
-  std::string body;
 
   // Worker side.
   CURLM* multi = nullptr;
@@ -278,16 +271,8 @@ void WebRequest::Abort() {
   }
 }
 
-bool WebRequest::isDone() const {
-  return transfer_->done.load(std::memory_order_acquire);
-}
-
-float WebRequest::progress() const {
-  if (isDone()) return 1.f;
-  const int64_t length = contentLength();
-  if (length <= 0) return 0.f;
-  const double share = static_cast<double>(downloadedBytes()) / static_cast<double>(length);
-  return static_cast<float>(std::clamp(share, 0.0, 1.0));
+const WebRequest::Outcome* WebRequest::Finished() const {
+  return transfer_->done.load(std::memory_order_acquire) ? transfer_.get() : nullptr;
 }
 
 uint64_t WebRequest::downloadedBytes() const {
@@ -296,27 +281,6 @@ uint64_t WebRequest::downloadedBytes() const {
 
 int64_t WebRequest::contentLength() const {
   return transfer_->content_length.load(std::memory_order_relaxed);
-}
-
-long WebRequest::responseCode() const {
-  return isDone() ? transfer_->response_code : 0;
-}
-
-WebRequestResult WebRequest::result() const {
-  return isDone() ? transfer_->result : WebRequestResult::InProgress;
-}
-
-const std::string& WebRequest::error() const {
-  return isDone() ? transfer_->error : kEmpty;
-}
-
-const std::string& WebRequest::text() const {
-  return isDone() ? transfer_->body : kEmpty;
-}
-
-std::span<const uint8_t> WebRequest::bytes() const {
-  const std::string& body = text();
-  return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
 }
 
 }  // namespace platform

@@ -12,7 +12,6 @@
 namespace platform {
 
 namespace {
-const std::string kEmpty;
 
 bool IsHttps(const std::string& url) {
   constexpr std::string_view kScheme = "https://";
@@ -23,14 +22,10 @@ bool IsHttps(const std::string& url) {
 }
 }  // namespace
 
-struct WebRequest::Transfer {
+struct WebRequest::Transfer : WebRequest::Outcome {
   bool done = false;
   uint64_t downloaded = 0;
   int64_t content_length = -1;
-  WebRequestResult result = WebRequestResult::InProgress;
-  long response_code = 0;
-  std::string error;
-  std::string body;
 
   emscripten_fetch_t* fetch = nullptr;
   size_t max_body = 0;
@@ -127,16 +122,8 @@ void WebRequest::Abort() {
   Finish(WebRequestResult::ConnectionError, "Request aborted");
 }
 
-bool WebRequest::isDone() const {
-  return transfer_->done;
-}
-
-float WebRequest::progress() const {
-  if (isDone()) return 1.f;
-  const int64_t length = contentLength();
-  if (length <= 0) return 0.f;
-  const double share = static_cast<double>(downloadedBytes()) / static_cast<double>(length);
-  return static_cast<float>(std::clamp(share, 0.0, 1.0));
+const WebRequest::Outcome* WebRequest::Finished() const {
+  return transfer_->done ? transfer_.get() : nullptr;
 }
 
 uint64_t WebRequest::downloadedBytes() const {
@@ -145,27 +132,6 @@ uint64_t WebRequest::downloadedBytes() const {
 
 int64_t WebRequest::contentLength() const {
   return transfer_->content_length;
-}
-
-long WebRequest::responseCode() const {
-  return isDone() ? transfer_->response_code : 0;
-}
-
-WebRequestResult WebRequest::result() const {
-  return isDone() ? transfer_->result : WebRequestResult::InProgress;
-}
-
-const std::string& WebRequest::error() const {
-  return isDone() ? transfer_->error : kEmpty;
-}
-
-const std::string& WebRequest::text() const {
-  return isDone() ? transfer_->body : kEmpty;
-}
-
-std::span<const uint8_t> WebRequest::bytes() const {
-  const std::string& body = text();
-  return {reinterpret_cast<const uint8_t*>(body.data()), body.size()};
 }
 
 }  // namespace platform
