@@ -7,6 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 desktop_exe=$1
 "$root/tools/web/build.sh"
+# The stand-ins for what emscripten's C++ library lacks, under node.
+node --no-experimental-fetch "$root/build/web/tests/web/float_chars_test.js"
 
 # playwright-core from the lock file, outside the source tree; again only when the lock changes.
 node_dir=$root/build/web-node
