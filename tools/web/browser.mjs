@@ -27,9 +27,12 @@ function findChromium() {
   throw new Error('no chromium on PATH (install Debian\'s chromium or set RC_CHROMIUM)');
 }
 
-export async function launch() {
+// `uncapped`: animation frames as fast as they can be drawn, not at the display's 60, to
+// measure how much a frame costs.
+export async function launch({ uncapped = false } = {}) {
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader',
                 '--autoplay-policy=no-user-gesture-required'];
+  if (uncapped) args.push('--disable-frame-rate-limit', '--disable-gpu-vsync');
   // Chromium's sandbox cannot start as root; anyone else keeps it.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return chromium.launch({ executablePath: findChromium(), headless: true, args });

@@ -4,6 +4,7 @@
 // bare program drawing sprites of the same art, and memory.
 //   node figures.mjs SITE_DIR [RUNS]
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { serve } from './serve.mjs';
@@ -11,6 +12,8 @@ import { launch, PHONE } from './browser.mjs';
 
 const [site, runsArg] = process.argv.slice(2);
 const RUNS = Number(runsArg || 3);
+// Frames a second are measured without the display's cap as well (FIGURES_UNCAPPED=1).
+const UNCAPPED = process.env.FIGURES_UNCAPPED === '1';
 const kb = (n) => (n / 1024).toFixed(0) + ' KB';
 const mb = (n) => (n / 1048576).toFixed(2) + ' MB';
 
@@ -31,7 +34,7 @@ function sizes(dir, names) {
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
 
 const { server, url } = await serve(site);
-const browser = await launch();
+const browser = await launch({ uncapped: UNCAPPED });
 const out = [];
 try {
   out.push('| file | plain | gzip -9 | brotli |', '|---|---|---|---|');
@@ -96,7 +99,7 @@ try {
     await bpage.waitForTimeout(1000);
     const sprites = await fps(bpage, 10);
     await bctx.close();
-    out.push(`busy cafe at ${canvas[0]}x${canvas[1]} pixels (the bot playing day 1): ${cafe.toFixed(1)} frames/s; ` +
+    out.push(`${UNCAPPED ? 'uncapped' : 'at the display\'s pace'}: busy cafe at ${canvas[0]}x${canvas[1]} pixels (the bot playing day 1): ${cafe.toFixed(1)} frames/s; ` +
       `bare SDL drawing 300 sprites of the cafe's art: ${sprites.toFixed(1)} frames/s`);
     out.push(`memory during the busy cafe: wasm heap ${mb(memory.wasm)}, JavaScript heap ${mb(memory.js)}`);
   }
@@ -104,4 +107,5 @@ try {
   await browser.close();
   server.close();
 }
+out.push(`load average at the end: ${os.loadavg().map((x) => x.toFixed(1)).join(' ')} on ${os.cpus().length} cores`);
 console.log(out.join('\n'));
