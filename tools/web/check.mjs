@@ -1,7 +1,7 @@
 // The browser test of the web build, as a phone held sideways in headless Chromium:
 //  1. the start menu appears, and looks like the desktop build's at the same size;
 //  2. a finger's tap on Play reaches the cafe;
-//  3. the bot (?autoplay=1) plays day 1 to its results;
+//  3. the bot (?autoplay=1) plays day 1 to its results, with sound (music streamed);
 //  4. after a reload the stored progress is still there (the bot's next day is day 2);
 //  5. nothing reached the console as an error: no error of the browser's, no failed load, and
 //     no error in the game's log that the desktop build does not log on the same day too.
@@ -147,6 +147,19 @@ try {
 
   // 3. The bot's first day, from a fresh start of the same browser profile.
   page = await open(ctx, url + '?trace=1&seed=1&autoplay=1');
+  // Sound reaches the page's WebAudio while the day runs, and the music, streamed in buffers
+  // refilled between frames, still plays once its first buffers are long gone.
+  await until(page, 'day 1 runs', (e) => e.type === 'day' && e.event === 'ready', 120000);
+  await framesLater(page, 600);
+  const sound = await page.evaluate(() => {
+    const ctx = AL.currentCtx;
+    if (!ctx) return { state: 'no OpenAL context', playing: 0, streamed: 0 };
+    const playing = Object.values(ctx.sources).filter((s) => s.state === 0x1012 /* AL_PLAYING */);
+    return { state: ctx.audioCtx.state, playing: playing.length,
+             streamed: playing.filter((s) => s.bufQueue.length > 1).length };
+  });
+  check(sound.state === 'running' && sound.playing > 0 && sound.streamed > 0,
+    `sound plays during the day (audio ${sound.state}, ${sound.playing} sources playing, ${sound.streamed} streamed)`);
   const result = await until(page, 'the bot finishes day 1',
     (e) => e.type === 'result', 400000);
   check(!!result, `the bot plays day 1 to its results${result ? ` (earned ${result.earned} of ${result.target})` : ''}`);
