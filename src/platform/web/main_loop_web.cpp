@@ -4,9 +4,8 @@
 #include <emscripten.h>
 #include <emscripten/stack.h>
 
-#include <algorithm>
+#include <deque>
 #include <utility>
-#include <vector>
 
 #include "platform/core/main_loop.h"
 
@@ -14,8 +13,11 @@ namespace platform {
 
 namespace {
 
+// A deque: a step that adds another does not move the one running. Removed steps are only
+// marked (no owner) while the steps run, and dropped after them.
 struct Steps {
-  std::vector<std::pair<const void*, std::function<void()>>> list;
+  std::deque<std::pair<const void*, std::function<void()>>> list;
+  bool running = false;
 };
 Steps& TheSteps() {
   static Steps steps;
@@ -28,10 +30,12 @@ std::function<bool()>& TheFrame() {
 }
 
 void OnAnimationFrame() {
-  // A copy: a step may add or remove steps.
-  const auto steps = TheSteps().list;
-  for (const auto& [owner, step] : steps)
-    step();
+  Steps& steps = TheSteps();
+  steps.running = true;
+  for (size_t i = 0; i < steps.list.size(); ++i)
+    if (steps.list[i].first) steps.list[i].second();
+  steps.running = false;
+  std::erase_if(steps.list, [](const auto& s) { return s.first == nullptr; });
   if (!TheFrame()()) {
     emscripten_cancel_main_loop();
     TheFrame() = nullptr;
@@ -68,10 +72,10 @@ void AddFrameStep(const void* owner, std::function<void()> step) {
 }
 
 void RemoveFrameStep(const void* owner) {
-  auto& list = TheSteps().list;
-  list.erase(
-      std::remove_if(list.begin(), list.end(), [owner](const auto& s) { return s.first == owner; }),
-      list.end());
+  Steps& steps = TheSteps();
+  for (auto& s : steps.list)
+    if (s.first == owner) s.first = nullptr;
+  if (!steps.running) std::erase_if(steps.list, [](const auto& s) { return s.first == nullptr; });
 }
 
 }  // namespace platform
