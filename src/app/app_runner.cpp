@@ -24,6 +24,7 @@
 #include "framework/localization/init_localization.h"
 #include "framework/rateme/parental_gate.h"
 #include "framework/runtime/kry_settings.h"
+#include "framework/store/store_links.h"
 #include "framework/values/language.h"
 #include "game/game_runtime.h"
 #include "game/round/walkway_graph.h"
@@ -107,8 +108,10 @@ void BecomePhone(const std::string& name) {
   platform::InstallLocalServices(data);
   // A phone's review goes to the store page, past the parental gate.
   platform::OutsideServices::InstallInAppReview(std::make_shared<platform::LocalInAppReview>(
-      [] { return framework::KRYSettings::settings().store_page_url; },
-      [](std::function<void(bool)> answer) { framework::ParentalGate::Ask(std::move(answer)); }));
+      [] { return framework::StoreLinks::Url(framework::StoreLinks::Page::StorePage); },
+      [](std::function<void(bool)> answer) {
+        framework::StoreLinks::AskGrownUp(std::move(answer));
+      }));
   framework::RemoteConfig::RegisterServiceFactory([data] {
     platform::LocalRemoteConfigurationOptions o;
     o.cache_path = platform::LocalRemoteConfigCachePath(data);
@@ -144,6 +147,9 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   InstallGame(*engine);
   if (in.settings_text)
     framework::KRYSettings::UseSettingsText(*in.settings_text, in.options.settings_path);
+  // The game plays in three sound groups (effects, voices, music) and starts through its
+  // start-up hooks: a record without them is mended, with a warning.
+  framework::KRYSettings::Require({.audio_groups = 3, .static_awake_initialization = true});
   if (in.options.offline)
     platform::Application::ForceInternetReachability(platform::NetworkReachability::NotReachable);
   if (!in.options.first_scene.empty())
@@ -463,22 +469,25 @@ int RunApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     err << "rollercafe: no assets in " << in.assets_root << " (set ROLLERCAFE_ASSETS)\n";
     return kExitBadInput;
   }
-  if (!o.settings_path.empty()) {
-    in.settings_text = ReadFile(o.settings_path);
-    if (!in.settings_text) {
-      err << "rollercafe: cannot read the settings " << o.settings_path << '\n';
-      return kExitBadInput;
-    }
-    // A file named on the command line that cannot be used is the user's mistake to hear of,
-    // not a reason to play quietly with the built-in settings.
-    std::string problem;
-    const auto parsed = platform::ParseJsonText<nlohmann::json>(*in.settings_text, &problem);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-      err << "rollercafe: the settings " << o.settings_path << " are "
-          << (parsed.is_discarded() ? problem : "not a JSON object") << '\n';
-      return kExitBadInput;
-    }
+  // A settings file that cannot be used is refused before anything starts: the one named on
+  // the command line is the user's mistake to hear of, and without the game's own (its first
+  // scene, languages and texts) the framework's defaults would start a scene that is not there.
+  const std::string settings_file = o.settings_path.empty()
+                                        ? in.assets_root + "/resources/ProjectSettings.json"
+                                        : o.settings_path;
+  std::optional<std::string> settings_text = ReadFile(settings_file);
+  if (!settings_text) {
+    err << "rollercafe: cannot read the settings " << settings_file << '\n';
+    return kExitBadInput;
   }
+  std::string problem;
+  const auto parsed_settings = platform::ParseJsonText<nlohmann::json>(*settings_text, &problem);
+  if (parsed_settings.is_discarded() || !parsed_settings.is_object()) {
+    err << "rollercafe: the settings " << settings_file << " are "
+        << (parsed_settings.is_discarded() ? problem : "not a JSON object") << '\n';
+    return kExitBadInput;
+  }
+  if (!o.settings_path.empty()) in.settings_text = std::move(settings_text);
   try {
     return o.headless ? RunHeadless(in, out, err) : RunRealtime(in, out, err);
   } catch (const std::exception& e) {

@@ -166,6 +166,23 @@ StepResult RunAppFocus(const json& value, const json&, ScriptRun& run) {
   return {};
 }
 
+// As a window resized (or a phone turned) would: the screen and the screenshots take the new
+// size, and the next frame refits every screen to it.
+StepResult RunResize(const json& value, const json&, ScriptRun& run) {
+  constexpr int kMaxSide = 16384;
+  auto side = [](const json& v) {
+    return v.is_number_integer() && v.get<int64_t>() > 0 && v.get<int64_t>() <= kMaxSide;
+  };
+  if (!value.is_array() || value.size() != 2 || !side(value[0]) || !side(value[1]))
+    return Fail("needs [width, height] in pixels (1 to " + std::to_string(kMaxSide) + "), got " +
+                platform::JsonExcerpt(value));
+  const int width = value[0].get<int>(), height = value[1].get<int>();
+  platform::Screen::SetSize(width, height);
+  if (platform::Renderer* renderer = platform::Renderer::current()) renderer->Resize(width, height);
+  run.trace().Emit("window", {{"event", "resized"}, {"width", width}, {"height", height}});
+  return {};
+}
+
 StepResult RunSetPref(const json& value, const json&, ScriptRun&) {
   constexpr const char* kShape = "needs {\"key\": K, \"int\"|\"float\"|\"string\": V}, got ";
   if (!value.is_object() || value.size() != 2 || !value.contains("key") ||
@@ -327,6 +344,7 @@ constexpr StepType kStepTypes[] = {
     {"key", {}, RunKey},
     {"app_pause", {}, RunAppPause},
     {"app_focus", {}, RunAppFocus},
+    {"resize", {}, RunResize},
     {"set_pref", {}, RunSetPref},
     {"until", {"timeout"}, RunUntil},
     {"screenshot", {}, RunScreenshot},

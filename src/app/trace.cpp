@@ -16,6 +16,7 @@
 #include "framework/rateme/rate_me_module.h"
 #include "framework/runtime/utils.h"
 #include "framework/scenes/scene_loader_base.h"
+#include "framework/store/store_links.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
@@ -231,8 +232,10 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
     trace.Emit("pref", {{"key", e.key}, {"value", std::move(v)}});
   });
   trace.Feed<game::ButtonPressed>({"button"}, [&trace](const game::ButtonPressed& e) {
-    trace.Emit("button", {{"name", e.button.gameObject()->name()},
-                          {"kind", framework::Utils::EnumName(e.button.type)}});
+    Trace::Event fields = {{"name", e.button.gameObject()->name()},
+                           {"kind", framework::Utils::EnumName(e.button.type)}};
+    if (!e.event.empty()) fields["event"] = e.event;
+    trace.Emit("button", std::move(fields));
   });
   trace.Feed<game::CutsceneEvent>({"cutscene"}, [&trace](const game::CutsceneEvent& e) {
     trace.Emit("cutscene", {{"event", e.event}, {"kind", e.kind}, {"location", e.location}});
@@ -240,6 +243,9 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
   trace.Feed<game::MoneyChanged>({"money"}, [&trace](const game::MoneyChanged& e) {
     trace.Emit("money",
                {{"day", e.day}, {"target", e.target}, {"bank", e.bank}, {"total", e.total}});
+  });
+  trace.Feed<framework::StoreEvent>({"store"}, [&trace](const framework::StoreEvent& e) {
+    trace.Emit("store", {{"event", e.event}, {"detail", e.detail}});
   });
   trace.Feed<framework::RateMeEvent>({"rateme"}, [&trace](const framework::RateMeEvent& e) {
     trace.Emit("rateme", {{"event", e.event}, {"positive", e.positive}});

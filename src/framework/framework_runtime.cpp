@@ -10,6 +10,7 @@
 #include "framework/localization/localization_components.h"
 #include "framework/net/network_reachability.h"
 #include "framework/panels/alignment.h"
+#include "framework/panels/camera_view_box.h"
 #include "framework/panels/dialogue_panel.h"
 #include "framework/panels/ordered_object.h"
 #include "framework/panels/pause_button.h"
@@ -23,6 +24,7 @@
 #include "framework/panels/tween_pause.h"
 #include "framework/panels/warning_panel.h"
 #include "framework/rateme/rate_me_view.h"
+#include "framework/store/grown_ups_corner.h"
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
@@ -53,6 +55,7 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<SafeAreaAlignment>();
   ComponentRegistry::Register<SafeAreaContainer>();
   ComponentRegistry::Register<SmartAspectRatio>();
+  ComponentRegistry::Register<CameraViewBox>();
   ComponentRegistry::Register<PointerClickHandler>();
   ComponentRegistry::Register<PauseButton>();
   ComponentRegistry::Register<PauseToggleButton>();
@@ -71,6 +74,7 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<ServiceFade>();
   ComponentRegistry::Register<NoInternetPlug>();
   RegisterRateMeComponents();
+  RegisterStoreComponents();
   RegisterLocalizationComponents();
   RegisterAudioFrameworkComponents();
 }

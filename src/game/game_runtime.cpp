@@ -16,6 +16,7 @@
 #include "game/motion/text_mesh_controller.h"
 #include "game/motion/text_mesh_key.h"
 #include "game/motion/transform_pulsation_effect.h"
+#include "game/round/ask_first.h"
 #include "game/round/bar_place.h"
 #include "game/round/coins.h"
 #include "game/round/customer.h"
@@ -71,6 +72,8 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<BarPlace>();
   platform::ComponentRegistry::Register<Table>();
   platform::ComponentRegistry::Register<Wastebasket>();
+  platform::ComponentRegistry::Register<AskFirst>();
+  platform::ComponentRegistry::Register<AskFirstTick>();
   platform::ComponentRegistry::Register<Waiter>();
   RegisterMenuButtons();
   RegisterCatalogButtons();

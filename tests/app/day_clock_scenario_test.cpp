@@ -16,6 +16,7 @@ class DayClockScenario : public AppTest {};
 // stands still behind it) to the clock's end.
 TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
   const RunResult r = RunScript(R"([
+    {"set_pref": {"key": "CURRENT_LEVEL", "int": 1}},
     {"set_pref": {"key": "FAILED_TIMES_FOR_ROUND", "int": 2}},
     {"until": {"type": "clock", "event": "over"}, "timeout": 200}
   ])",
@@ -37,11 +38,13 @@ TEST_F(DayClockScenario, StoredFailuresLengthenTheDay) {
   EXPECT_NEAR(over->at("t").get<double>() - ready->at("t").get<double>(), 150.0, 0.05);
 }
 
-// A day nobody plays runs its whole frame: the start panel, the clock, guests who queue, lose
-// patience and walk out from the line, the closed sign and the end (lost: nothing earned), then
-// the results panel, deaf to touches while its voice lines play, and its way back to the menu.
+// A day nobody plays (the second: the first waits for its tutorial's steps) runs its whole
+// frame: the start panel, the clock, guests who queue, lose patience and walk out from the line,
+// the closed sign and the end (lost: nothing earned), then the results panel, deaf to touches
+// while its voice lines play, and its way back to the menu.
 TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
   const RunResult r = RunScript(R"([
+    {"set_pref": {"key": "CURRENT_LEVEL", "int": 1}},
     {"until": {"type": "result"}, "timeout": 300},
     {"wait": 0.6},
     {"tap": "ResultButtons/ResultMenuButton"},
@@ -59,8 +62,8 @@ TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
     if (e["type"] != "day") continue;
     days.push_back(e["event"].get<std::string>());
     if (e["event"] == "start") {
-      EXPECT_EQ(e["day"], 1);
-      EXPECT_EQ(e["target"], 35);
+      EXPECT_EQ(e["day"], 2);
+      EXPECT_EQ(e["target"], 45);
       EXPECT_EQ(e["length"], 120);
     }
     if (e["event"] == "over") {
@@ -74,12 +77,12 @@ TEST_F(DayClockScenario, ADayLeftAloneClosesIsLostAndGoesBackToTheMenu) {
     if (e["type"] == "result") {
       ++results;
       EXPECT_EQ(e["win"], 0);
-      EXPECT_EQ(e["target"], 35);
+      EXPECT_EQ(e["target"], 45);
       EXPECT_EQ(e["earned"], 0);
     }
     if (e["type"] == "button" && e["name"] == "ResultMenuButton") ++presses;
     if (e["type"] == "analytics" && e["name"] == "Custom") {
-      EXPECT_EQ(e["fields"]["message"], "Level 1 lose");
+      EXPECT_EQ(e["fields"]["message"], "Level 2 lose");
     }
   }
   EXPECT_EQ(results, 1);

@@ -51,17 +51,20 @@ class DayEndScenario : public AppTest {
 };
 
 // Steps (no brackets) that wait for the results panel of a day nobody plays, and for its
-// failed-day lines to end so that the panel takes touches again.
+// failed-day lines to end so that the panel takes touches again. Left alone, the first day
+// waits for its tutorial's steps; these start on the second.
+constexpr std::string_view kPlayDayTwo = R"(
+    {"set_pref": {"key": "CURRENT_LEVEL", "int": 1}},)";
 constexpr std::string_view kLoseTheDay = R"(
     {"until": {"type": "result"}, "timeout": 400},
     {"until": {"type": "sound", "event": "complete", "name": "uv-hp-47"}, "timeout": 20},
     {"frames": 2})";
 
-// The first day lost three times in a row, each time retried from the results panel: every
+// The second day lost three times in a row, each time retried from the results panel: every
 // attempt is 15 s longer than the one before, up to 165 s for the fourth, because each loss
 // stores one more failure; the day number itself is never stored by a loss.
 TEST_F(DayEndScenario, EachLostAttemptMakesTheRetryFifteenSecondsLonger) {
-  std::string script = "[";
+  std::string script = "[" + std::string(kPlayDayTwo);
   for (int i = 0; i < 3; ++i)
     script += std::string(kLoseTheDay) + R"(,
     {"tap": "ResultButtons/ResultRestartButton"},)";
@@ -78,7 +81,7 @@ TEST_F(DayEndScenario, EachLostAttemptMakesTheRetryFifteenSecondsLonger) {
     const DayRecord& d = days[i];
     EXPECT_EQ(d.length, 120 + 15 * i);
     EXPECT_NEAR(d.clock_seconds, 120 + 15 * i, 0.05) << "the clock ran for the whole length";
-    EXPECT_EQ(d.stored.count("CURRENT_LEVEL"), 0u);
+    EXPECT_EQ(d.stored.count("CURRENT_LEVEL"), 0u) << "a loss stores no day";
     if (i == 3) {
       EXPECT_EQ(d.result, "") << "the run ends with the fourth attempt's clock";
       continue;
@@ -95,27 +98,23 @@ TEST_F(DayEndScenario, EachLostAttemptMakesTheRetryFifteenSecondsLonger) {
             3);
   EXPECT_EQ(CountEvents(events, {{"type", "analytics"},
                                  {"name", "Custom"},
-                                 {"fields", {{"message", "Level 1 lose"}}}}),
+                                 {"fields", {{"message", "Level 2 lose"}}}}),
             3);
-
-  for (const Event& e : events)
-    if (e["type"] == "customer") {
-      EXPECT_EQ(e["pair"], "") << "the first day has no pairs: " << e.dump();
-    }
 
   platform::PrefsStore store(Path("data") + "/prefs.json");
   store.Load();
   EXPECT_EQ(store.GetInt("FAILED_TIMES_FOR_ROUND"), 3);
-  EXPECT_EQ(store.GetInt("CURRENT_LEVEL", 0), 0);
+  EXPECT_EQ(store.GetInt("CURRENT_LEVEL", 0), 1);
 }
 
-// A lost first day, then the bot at the results panel: it retries (the retry lasts 135 s), wins,
-// and goes on to day 2 by the next-day button. The win stores the next day number and clears
-// the failure count, so day 2 is back to 120 s; the bank and the total hold the day's earnings.
+// A lost second day, then the bot at the results panel: it retries (the retry lasts 135 s),
+// wins, and goes on to day 3 by the next-day button. The win stores the next day number and
+// clears the failure count, so day 3 is back to 120 s; the bank and the total hold the day's
+// earnings.
 TEST_F(DayEndScenario, AWinAfterALossStoresTheNextDayAndClearsTheFailures) {
-  const RunResult r = RunScript(std::string("[") + std::string(kLoseTheDay) + R"(,
+  const RunResult r = RunScript("[" + std::string(kPlayDayTwo) + std::string(kLoseTheDay) + R"(,
     {"autoplay": {"skill": 1}},
-    {"until": {"type": "day", "event": "start", "day": 2}, "timeout": 400}
+    {"until": {"type": "day", "event": "start", "day": 3}, "timeout": 400}
   ])",
                                 {"--first-scene", "PlayGround", "--seed", "4"});
   ASSERT_EQ(r.status, kExitOk) << r.err;
@@ -129,8 +128,8 @@ TEST_F(DayEndScenario, AWinAfterALossStoresTheNextDayAndClearsTheFailures) {
   const DayRecord& won = days[1];
   EXPECT_EQ(won.length, 135);
   ASSERT_EQ(won.result, "win");
-  EXPECT_GT(won.earned, 35);
-  EXPECT_EQ(won.stored.at("CURRENT_LEVEL"), 1);
+  EXPECT_GT(won.earned, 45);
+  EXPECT_EQ(won.stored.at("CURRENT_LEVEL"), 2);
   EXPECT_EQ(won.stored.at("FAILED_TIMES_FOR_ROUND"), 0);
   EXPECT_EQ(won.stored.at("BANK_MONEY"), won.earned);
   EXPECT_EQ(won.stored.at("TOTAL_MONEY"), won.earned);
@@ -138,16 +137,16 @@ TEST_F(DayEndScenario, AWinAfterALossStoresTheNextDayAndClearsTheFailures) {
 
   const int lose = FindEvent(
       events,
-      {{"type", "analytics"}, {"name", "Custom"}, {"fields", {{"message", "Level 1 lose"}}}});
+      {{"type", "analytics"}, {"name", "Custom"}, {"fields", {{"message", "Level 2 lose"}}}});
   const int win = FindEvent(
       events,
-      {{"type", "analytics"}, {"name", "Custom"}, {"fields", {{"message", "Level 1 win"}}}});
+      {{"type", "analytics"}, {"name", "Custom"}, {"fields", {{"message", "Level 2 win"}}}});
   EXPECT_GE(lose, 0);
   EXPECT_GT(win, lose);
   const int retry = FindEvent(events, {{"type", "button"}, {"name", "ResultRestartButton"}});
   const int next = FindEvent(events, {{"type", "button"}, {"name", "NextDayButton"}}, win);
   EXPECT_GE(retry, 0);
-  EXPECT_GT(next, win) << "day 2 came from the results panel";
+  EXPECT_GT(next, win) << "day 3 came from the results panel";
 }
 
 }  // namespace

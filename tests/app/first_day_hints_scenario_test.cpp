@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_fixture.h"
@@ -23,7 +25,7 @@ class FirstDayHintsScenario : public AppTest {
   static std::vector<std::string> Hints(const std::vector<Event>& events) {
     std::vector<std::string> hints;
     for (const Event& e : events)
-      if (e["type"] == "hint")
+      if (e["type"] == "hint" && e["event"] != "prompt")
         hints.push_back(std::to_string(e["number"].get<int>()) + " " +
                         e["event"].get<std::string>());
     return hints;
@@ -86,10 +88,71 @@ TEST_F(FirstDayHintsScenario, ASlowFirstServiceHearsEveryHintInOrder) {
   EXPECT_TRUE(InOrder(lines, {"hp-7/VOICE", "hp-7/VOICE", "hp-8/VOICE"}));
   // Nothing more is said once the tutorial is over.
   EXPECT_EQ(lines.back(), "hp-9/VOICE");
+  // The first guest stood in line far longer than a day's usual 15 s of patience, and still
+  // sat down, ate and left with its meal paid. It had a minute while the hints ran, lost none
+  // of it while the prompts waited, and the narrator's lines took less than a quarter of it,
+  // so its patience never dropped (it would have, a quarter of 15 s into the lines).
+  std::vector<std::string> visit;
+  double in_line = 0, seated = 0;
   for (const Event& e : events)
     if (e["type"] == "customer" && e["name"] == "Customer 1") {
-      EXPECT_NE(e["state"], "GOING_AWAY_ANGRY") << "60 s of patience while the hints run";
+      visit.push_back(e["state"]);
+      if (e["state"] == "WAITING_TABLE") in_line = e["t"];
+      if (e["state"] == "MOVING") seated = e["t"];
+      EXPECT_EQ(e["patience"], 1.0) << e.dump();
     }
+  EXPECT_GT(seated - in_line, 15);
+  EXPECT_EQ(visit,
+            (std::vector<std::string>{"COMMING_IN", "WAITING_TABLE", "MOVING", "CHOOSING",
+                                      "WAITING_WAITER", "WAITING_ORDER", "EATING", "GOING_AWAY"}));
+  EXPECT_GE(Find(events, {{"type", "table"}, {"name", "Table 1"}, {"state", "CLEANING"}}), 0);
+}
+
+// A child who does what the finger shows, each time only some seconds after the prompt has
+// begun to repeat, and then plays on slowly, wins the first day: the day holds still while the
+// tutorial waits for a step. Once the results are up a tap on the cafe beside them (the
+// wastebasket) does nothing.
+TEST_F(FirstDayHintsScenario, AChildFollowingTheFingerSlowlyWinsTheFirstDay) {
+  // The hint whose prompt is awaited and where its finger points.
+  const std::vector<std::pair<int, std::string>> steps = {
+      {0, "Customers/Customer 1"}, {1, "Cafe/Table 1"}, {3, "Cafe/Table 1"},
+      {4, "Cafe/BarPlace 1"},      {5, "Cafe/Table 1"}, {6, "Cafe/Table 1"}};
+  for (double delay : {1.0, 3.0, 6.0, 10.0, 15.0}) {
+    const std::string d = std::to_string(delay);
+    std::string script = "[";
+    for (const auto& [hint, target] : steps)
+      script += R"({"until": {"type": "hint", "number": )" + std::to_string(hint) +
+                R"(, "event": "prompt"}, "timeout": 90}, {"wait": )" + d + R"(}, {"tap": ")" +
+                target + R"("},)";
+    script += R"(
+      {"until": {"type": "hint", "event": "end"}, "timeout": 30},
+      {"autoplay": {"skill": 0.3}},
+      {"until": {"type": "result"}, "timeout": 400},
+      {"autoplay": false},
+      {"wait": 1},
+      {"tap": "Cafe/Wastebasket"},
+      {"wait": 3}
+    ])";
+    const std::string trace = "child-" + d + ".jsonl";
+    const RunResult r =
+        RunScript(script, {"--first-scene", "PlayGround", "--seed", "5"}, trace, "data-" + d);
+    ASSERT_EQ(r.status, kExitOk) << delay << " s: " << r.err;
+    const std::vector<Event> events = ParseTrace(ReadText(Path(trace)));
+    EXPECT_EQ(Hints(events), kWholeTutorial) << delay;
+    const int ready = Find(events, {{"type", "day"}, {"event", "ready"}});
+    const int taught = Find(events, {{"type", "hint"}, {"event", "end"}});
+    const int result = Find(events, {{"type", "result"}});
+    ASSERT_GE(ready, 0);
+    ASSERT_GT(taught, ready);
+    ASSERT_GT(result, taught);
+    EXPECT_EQ(events[result]["win"], 1)
+        << delay << " s a prompt: earned " << events[result]["earned"];
+    for (size_t i = result; i < events.size(); ++i)
+      EXPECT_NE(events[i]["type"], "waiter") << "the cafe behind the results took a tap";
+    std::printf("a child %4.1f s after each prompt: taught in %5.1f s, earned %d of 35\n", delay,
+                events[taught]["t"].get<double>() - events[ready]["t"].get<double>(),
+                events[result]["earned"].get<int>());
+  }
 }
 
 // A player faster than the narrator: every step done the moment it can be, the guest chosen,

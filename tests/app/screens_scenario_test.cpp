@@ -19,10 +19,12 @@ TEST_F(ScreensScenario, FreshStartPlaysIntoTheCafeAndBackThroughTheSpriteButtons
     {"tap": "PlayButton"},
     {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 40},
     {"tap": "CatalogButton"},
+    {"tap": "CatalogTick"},
     {"until": {"type": "transition", "event": "visible", "target": "Catalog"}, "timeout": 5},
     {"tap": "PlayButton"},
     {"until": {"type": "transition", "event": "visible", "target": "PlayGround"}, "timeout": 5},
     {"tap": "MenuButton"},
+    {"tap": "MenuTick"},
     {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 5}
   ])");
   ASSERT_EQ(r.status, kExitOk) << r.err;
@@ -38,12 +40,12 @@ TEST_F(ScreensScenario, FreshStartPlaysIntoTheCafeAndBackThroughTheSpriteButtons
       {{"type", "cutscene"}, {"event", "start"}, {"kind", "intro"}, {"location", 0}},
       {{"type", "cutscene"}, {"event", "end"}, {"kind", "intro"}, {"location", 0}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "Map"}, {"to", "PlayGround"}},
-      {{"type", "button"}, {"name", "CatalogButton"}, {"kind", "Catalog"}},
+      {{"type", "button"}, {"name", "CatalogButton"}, {"kind", "Catalog"}, {"event", "confirm"}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "PlayGround"}, {"to", "Catalog"}},
       {{"type", "pref"}, {"key", "ROLLERS_LEVEL"}, {"value", 1}},
       {{"type", "button"}, {"name", "PlayButton"}, {"kind", "Play"}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "Catalog"}, {"to", "PlayGround"}},
-      {{"type", "button"}, {"name", "MenuButton"}, {"kind", "Menu"}},
+      {{"type", "button"}, {"name", "MenuButton"}, {"kind", "Menu"}, {"event", "confirm"}},
       {{"type", "scene"}, {"event", "activated"}, {"from", "PlayGround"}, {"to", "StartMenu"}},
   };
   for (const Event& step : steps) {
@@ -138,6 +140,40 @@ TEST_F(ScreensScenario, ChoosingAnotherFlagGreetsInThatLanguage) {
       greetings.push_back(language);
   }
   EXPECT_EQ(greetings, (std::vector<int>{10, 30}));
+}
+
+}  // namespace
+}  // namespace app
+
+namespace app {
+namespace {
+
+// The menu's sound and music switches are kept across runs: switched off in one run, the next
+// run starts silenced, so its first tap switches back on.
+TEST_F(ScreensScenario, BothAudioSwitchesAreKeptForTheNextRun) {
+  const struct {
+    const char* name;
+    const char* key;
+    double off, on;
+  } cases[] = {{"SoundSwitch", "KRYMainVolume", 0, 1}, {"MusicSwitch", "krygroupmutedMUSIC", 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string script = std::string(R"([
+      {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 5},
+      {"wait": 1},
+      {"tap": "Canvas/SafeArea/Settings/SwitchesView/Switches/)") +
+                               c.name + R"("},
+      {"wait": 0.5}
+    ])";
+    std::vector<double> stored;
+    for (const char* run : {"first.jsonl", "second.jsonl"}) {
+      const RunResult r = RunScript(script, {}, run, std::string("data-") + c.name);
+      ASSERT_EQ(r.status, kExitOk) << r.err;
+      for (const Event& e : ParseTrace(ReadText(Path(run))))
+        if (e["type"] == "pref" && e["key"] == c.key) stored.push_back(e["value"].get<double>());
+    }
+    EXPECT_EQ(stored, (std::vector<double>{c.off, c.on}));
+  }
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class GameScreensTest : public ::testing::Test {
     o.clock = std::make_unique<platform::SimulatedClock>(1.0 / 60);
     return o;
   }
-  void Start(const std::function<void()>& stored = {}) {
+  void Start(const std::function<void()>& stored = {}, int width = 1920, int height = 1080) {
     if (stored) stored();
     platform::RegisterRenderComponents();
     platform::RegisterAudioComponents();
@@ -42,7 +42,7 @@ class GameScreensTest : public ::testing::Test {
     RegisterGameComponents();
     framework::InstallFrameworkHooks(engine);
     InstallGameHooks(engine);
-    platform::Screen::SetSize(1920, 1080);
+    platform::Screen::SetSize(width, height);
     engine.Boot("InitScene");
     ASSERT_TRUE(ShownAfter("StartMenu"));
   }

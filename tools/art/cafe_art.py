@@ -124,6 +124,60 @@ def face(cx, cy, k, mood="happy"):
     return b
 
 
+# The meadow's floor; each place of the map has its own colours of the same planks.
+MEADOW_FLOOR = {"base": "#E9A86A", "back": "#B86F3C", "light": "#F4C48E", "seam": "#C98450",
+                "knot": "#F2B97C"}
+
+
+def plank_floor(rel, note, c):
+    """24 x 6.6, planks that grow toward the viewer (seen slightly from above)."""
+    w, h = 24.0 * S, 6.6 * S
+    b = f'  <rect x="0" y="0" width="{w}" height="{h}" fill="{c["base"]}"/>\n'
+    b += f'  <rect x="0" y="0" width="{w}" height="40" fill="{c["back"]}"/>\n'
+    rows = [150, 170, 195, 225, 260, 300, 345, 395]
+    y = 40
+    seam = []
+    for i, rh in enumerate(rows):
+        b += f'  <rect x="0" y="{y}" width="{w}" height="10" fill="{c["light"]}"/>\n'
+        plank = 560 + i * 60
+        off = (i % 2) * plank / 2
+        x = off + 180
+        while x < w:
+            seam.append(f'    <rect x="{x:.0f}" y="{y + 10}" width="10" height="{rh - 14}" rx="5"/>\n')
+            x += plank
+        y += rh
+        b += f'  <rect x="0" y="{y - 8}" width="{w}" height="8" fill="{c["seam"]}"/>\n'
+    b += f'  <g fill="{c["seam"]}">\n' + "".join(seam) + '  </g>\n'
+    b += f'  <g fill="{c["knot"]}">\n'
+    for i, (x, yy) in enumerate([(420, 120), (1500, 300), (2900, 140), (4300, 330), (5300, 110), (900, 600),
+                                 (2300, 760), (3700, 560), (5000, 900), (1600, 1150), (3100, 1300),
+                                 (4600, 1500), (700, 1700), (2500, 1780), (5400, 1600), (6300, 400), (6800, 1200),
+                                 (6100, 1800), (7000, 700)]):
+        b += f'    <ellipse cx="{x}" cy="{yy}" rx="{90 + 10 * (i % 4)}" ry="12"/>\n'
+    b += '  </g>\n'
+    write(rel, 24.0, 6.6, note, b)
+
+
+def window_sprite(rel, note, view, glass="#9EDCFF", ring=False):
+    """2.8 x 2.2, a window without curtains (they are a decoration of their own); view is what
+    shows through the glass, drawn inside (70, 70)-(770, 570). ring: the frame is painted again
+    over the view's corners, for a view that does not round them itself."""
+    b = rect(20, 20, 800, 600, 70, "#FFFFFF")
+    b += rect(70, 70, 700, 500, 44, glass, 0)
+    b += view
+    if ring:
+        b += path("M90 20 L750 20 Q820 20 820 90 L820 550 Q820 620 750 620 L90 620 Q20 620 20 550 L20 90 "
+                  "Q20 20 90 20 Z M114 70 Q70 70 70 114 L70 526 Q70 570 114 570 L726 570 Q770 570 770 526 "
+                  "L770 114 Q770 70 726 70 Z", "#FFFFFF", 0, 'fill-rule="evenodd"')
+    b += rect(408, 70, 24, 500, 0, "#FFFFFF", 0)
+    b += rect(70, 300, 700, 24, 0, "#FFFFFF", 0)
+    b += rect(70, 70, 700, 500, 44, "none", 5)
+    b += rect(20, 20, 800, 600, 70, "none")
+    b += rect(0, 590, 840, 60, 26, "#E9A86A")
+    b += rect(30, 600, 500, 12, 6, "#F2B97C", 0)
+    write(rel, 2.8, 2.2, note, b)
+
+
 # ---------------------------------------------------------------------------------------------
 # The room
 
@@ -155,32 +209,7 @@ def room():
     b += f'  <rect x="-10" y="{h - 44}" width="{w + 20}" height="50" fill="#A8653F" stroke="{INK}" stroke-width="6"/>\n'
     write("cafe/room/wall", 24.0, 4.6, "The cafe's back wall: striped cream paper, a wood wainscot, a pink cornice.", b)
 
-    # Floor: 24 x 6.6, planks that grow toward the viewer (seen slightly from above).
-    w, h = 24.0 * S, 6.6 * S
-    b = f'  <rect x="0" y="0" width="{w}" height="{h}" fill="#E9A86A"/>\n'
-    b += f'  <rect x="0" y="0" width="{w}" height="40" fill="#B86F3C"/>\n'
-    rows = [150, 170, 195, 225, 260, 300, 345, 395]
-    y = 40
-    seam = []
-    for i, rh in enumerate(rows):
-        b += f'  <rect x="0" y="{y}" width="{w}" height="10" fill="#F4C48E"/>\n'
-        plank = 560 + i * 60
-        off = (i % 2) * plank / 2
-        x = off + 180
-        while x < w:
-            seam.append(f'    <rect x="{x:.0f}" y="{y + 10}" width="10" height="{rh - 14}" rx="5"/>\n')
-            x += plank
-        y += rh
-        b += f'  <rect x="0" y="{y - 8}" width="{w}" height="8" fill="#C98450"/>\n'
-    b += '  <g fill="#C98450">\n' + "".join(seam) + '  </g>\n'
-    b += '  <g fill="#F2B97C">\n'
-    for i, (x, yy) in enumerate([(420, 120), (1500, 300), (2900, 140), (4300, 330), (5300, 110), (900, 600),
-                                 (2300, 760), (3700, 560), (5000, 900), (1600, 1150), (3100, 1300),
-                                 (4600, 1500), (700, 1700), (2500, 1780), (5400, 1600), (6300, 400), (6800, 1200),
-                                 (6100, 1800), (7000, 700)]):
-        b += f'    <ellipse cx="{x}" cy="{yy}" rx="{90 + 10 * (i % 4)}" ry="12"/>\n'
-    b += '  </g>\n'
-    write("cafe/room/floor", 24.0, 6.6, "Warm plank floor that widens toward the front.", b)
+    plank_floor("cafe/room/floor", "Warm plank floor that widens toward the front.", MEADOW_FLOOR)
 
     # Entrance door with a striped awning: 2.4 x 3.4, its bottom edge on the floor line.
     b = ""
@@ -212,19 +241,14 @@ def room():
     write("cafe/room/door", 2.4, 3.4, "The entrance door with a pink striped awning; its bottom edge stands on the floor line.", b)
 
     # Window without curtains (curtains are a decoration of their own): 2.8 x 2.2.
-    b = rect(20, 20, 800, 600, 70, "#FFFFFF")
-    b += rect(70, 70, 700, 500, 44, "#9EDCFF", 0)
-    b += path("M70 460 Q240 380 420 450 Q600 380 770 440 L770 526 Q770 570 726 570 L114 570 Q70 570 70 526 Z", "#BDEBD9", 0)
-    b += circ(590, 190, 64, "#FFE066", 0, 'stroke="#FFB703" stroke-width="8"')
-    b += ('  <g fill="#FFFFFF">\n    <circle cx="220" cy="250" r="44"/><circle cx="272" cy="224" r="54"/>'
-          '<circle cx="326" cy="254" r="40"/><rect x="190" y="250" width="170" height="44" rx="22"/>\n  </g>\n')
-    b += rect(408, 70, 24, 500, 0, "#FFFFFF", 0)
-    b += rect(70, 300, 700, 24, 0, "#FFFFFF", 0)
-    b += rect(70, 70, 700, 500, 44, "none", 5)
-    b += rect(20, 20, 800, 600, 70, "none")
-    b += rect(0, 590, 840, 60, 26, "#E9A86A")
-    b += rect(30, 600, 500, 12, 6, "#F2B97C", 0)
-    write("cafe/room/window", 2.8, 2.2, "A sunny cafe window with a wooden sill.", b)
+    view = path("M70 460 Q240 380 420 450 Q600 380 770 440 L770 526 Q770 570 726 570 L114 570 Q70 570 70 526 Z", "#BDEBD9", 0)
+    view += circ(590, 190, 64, "#FFE066", 0, 'stroke="#FFB703" stroke-width="8"')
+    view += ('  <g fill="#FFFFFF">\n    <circle cx="220" cy="250" r="44"/><circle cx="272" cy="224" r="54"/>'
+             '<circle cx="326" cy="254" r="40"/><rect x="190" y="250" width="170" height="44" rx="22"/>\n  </g>\n')
+    for x, y, c in ((150, 500, "#FFFFFF"), (250, 530, "#FFC2D4"), (350, 490, "#FFFFFF"), (520, 520, "#FFC2D4"),
+                    (630, 490, "#FFFFFF"), (720, 530, "#FFE066")):
+        view += flower(x, y, 30, c, "#FFE066" if c != "#FFE066" else "#FF8FAB", 5, 4)
+    window_sprite("cafe/room/window", "A sunny meadow through the cafe window, with flowers in the grass.", view)
 
     # A welcome mat for the floor in front of the door: 2.2 x 0.5.
     b = ell(330, 84, 310, 56, "#E87595")
@@ -1165,6 +1189,393 @@ def prompt_sprite():
     write("ui_cafe/collect_prompt", 2.6, 2.2, "The collect-all-money prompt: a hand pointing at coins on a table.", b)
 
 
+# ---------------------------------------------------------------------------------------------
+# The places of the map. The meadow is the room above; the cafe that moves on to the seaside,
+# the snowy mountains and the castle town gets its own wallpaper, floor and view, and a few
+# things of the place: a garland under the ceiling, a piece for the left wall (above the
+# waiting line's heads) and one for the free left end of the bar counter.
+
+def place_wall(rel, note, c, paper, panels):
+    """24 x 4.6, as the meadow's wall: paper, a cornice, a wainscot under a rail and a base.
+    paper(w, h) and panels(w, top) draw the place's own pattern on them."""
+    w, h = 24.0 * S, 4.6 * S
+    top = round(h - 440)
+    b = f'  <rect x="0" y="0" width="{w}" height="{h}" fill="{c["paper"]}"/>\n' + paper(w, top)
+    b += f'  <rect x="-10" y="0" width="{w + 20}" height="54" fill="{c["cornice"]}" stroke="{INK}" stroke-width="6"/>\n'
+    b += f'  <rect x="-10" y="54" width="{w + 20}" height="14" fill="{c["cornice_shade"]}"/>\n'
+    b += f'  <rect x="-10" y="{top}" width="{w + 20}" height="450" fill="{c["wainscot"]}" stroke="{INK}" stroke-width="6"/>\n'
+    b += panels(w, top)
+    b += f'  <rect x="-10" y="{top - 34}" width="{w + 20}" height="44" rx="20" fill="{c["rail"]}" stroke="{INK}" stroke-width="6"/>\n'
+    b += f'  <rect x="0" y="{top - 26}" width="{w}" height="10" fill="{c["rail_light"]}"/>\n'
+    b += f'  <rect x="-10" y="{h - 44}" width="{w + 20}" height="50" fill="{c["base"]}" stroke="{INK}" stroke-width="6"/>\n'
+    write(rel, 24.0, 4.6, note, b)
+
+
+def garland(rel, note, item):
+    """8.0 x 0.6, a string that sags a little between two nails near its top edge, with the
+    place's things hung on it: item(i, x, y) draws the i-th of them at (x, y) on the string,
+    about 130 tall, and is shown at 0.8 of that."""
+    w = 8.0 * S
+    b = circ(40, 24, 16, "#C98450", 5) + circ(w - 40, 24, 16, "#C98450", 5)
+    b += line(f"M40 24 Q{w / 2} 84 {w - 40} 24", INK, 5)
+    n = 11
+    for i in range(n):
+        t = (i + 0.5) / n
+        x = round((1 - t) ** 2 * 40 + 2 * t * (1 - t) * (w / 2) + t * t * (w - 40))
+        y = round((1 - t) ** 2 * 24 + 2 * t * (1 - t) * 84 + t * t * 24)
+        b += f'  <g transform="translate({x} {y}) scale(0.8) translate({-x} {-y})">\n{item(i, x, y)}  </g>\n'
+    write(rel, 8.0, 0.6, note, b)
+
+
+def pennant(x, y, fill, mark=""):
+    b = path(f"M{x - 46} {y - 4} L{x + 46} {y - 4} L{x + 8} {y + 118} Q{x} {y + 132} {x - 8} {y + 118} Z", fill)
+    return b + mark + line(f"M{x - 30} {y + 10} L{x - 8} {y + 70}", "#FFFFFF", 8, 'stroke-opacity="0.45"')
+
+
+def flower(cx, cy, r, petal, middle="#FFE066", n=6, sw=5):
+    b = ""
+    for i in range(n):
+        a = 2 * math.pi * i / n
+        b += circ(round(cx + r * 0.62 * math.cos(a)), round(cy + r * 0.62 * math.sin(a)), round(r * 0.45), petal, sw)
+    return b + circ(cx, cy, round(r * 0.42), middle, sw)
+
+
+def snowflake(cx, cy, r, color="#FFFFFF"):
+    d = ""
+    for i in range(3):
+        a = math.pi / 3 * i + math.pi / 6
+        dx, dy = r * math.cos(a), r * math.sin(a)
+        d += f"M{cx - dx:.0f} {cy - dy:.0f} L{cx + dx:.0f} {cy + dy:.0f} "
+    return line(d, INK, 20) + line(d, color, 9) + circ(cx, cy, round(r * 0.3), color, 5)
+
+
+def place_sprites():
+    meadow_places()
+    seaside_places()
+    mountain_places()
+    castle_places()
+
+
+def meadow_places():
+    d = "cafe/places/meadow/"
+
+    def daisy(i, x, y):
+        if i % 2:
+            return (ell(x - 26, y + 22, 22, 38, "#5BC98F", 5, f'transform="rotate(-30 {x - 26} {y + 22})"') +
+                    ell(x + 26, y + 22, 22, 38, "#7ED9B6", 5, f'transform="rotate(30 {x + 26} {y + 22})"'))
+        return flower(x, y + 40, 64, "#FFFFFF" if i % 4 == 0 else "#FFC2D4")
+    garland(d + "garland", "A garland of daisies and leaves, hung under the meadow cafe's ceiling.", daisy)
+
+    # A birdhouse on its post, a bluebird on the perch: 1.3 x 1.4.
+    b = rect(170, 300, 50, 120, 14, "#A8653F", 5)
+    b += rect(72, 110, 246, 220, 40, "#BDEBD9")
+    b += rect(72, 280, 246, 50, 24, "#9ADBC3", 0) + rect(72, 110, 246, 220, 40, "none")
+    b += path("M40 130 L195 20 L350 130 Q358 146 340 150 L50 150 Q32 146 40 130 Z", "#FF8FAB")
+    b += shine(100, 60, 110, 18)
+    b += circ(195, 210, 48, "#8F6D5B") + circ(180, 196, 12, "#FFFFFF", 0, 'fill-opacity="0.4"')
+    b += line("M195 272 L300 272", INK, 14) + line("M195 272 L300 272", "#E9A86A", 6)
+    # the bird
+    b += path("M262 250 Q236 238 246 216 L270 226 Z", "#4FB8E6", 5)
+    b += ell(290, 224, 46, 40, "#6FD3FF") + circ(318, 196, 30, "#6FD3FF")
+    b += path("M344 192 L370 202 L344 210 Z", "#FFC46B", 4)
+    b += ell(324, 190, 7, 9, EYE, 0) + circ(327, 186, 3, "#FFFFFF", 0)
+    b += ell(310, 210, 9, 6, "#FF9EB8", 0, 'fill-opacity="0.8"')
+    write(d + "wall_piece", 1.3, 1.4, "A mint birdhouse with a bluebird on its perch, for the meadow cafe's wall.", b)
+
+    # Sunflowers in a caramel pot on the bar: 1.1 x 1.2.
+    b = line("M165 300 Q150 200 95 130 M165 300 Q170 180 230 100 M165 300 L165 170", "#2EB67D", 10)
+    b += ell(120, 230, 24, 44, "#5BC98F", 5, 'transform="rotate(-40 120 230)"')
+    b += ell(210, 220, 24, 44, "#5BC98F", 5, 'transform="rotate(40 210 220)"')
+    for x, y, r in ((95, 120, 62), (232, 96, 66), (165, 166, 56)):
+        b += flower(x, y, r, "#FFE066", "#C98450", 10, 5)
+        b += circ(x - 8, y - 8, round(r * 0.12), "#FFFFFF", 0, 'fill-opacity="0.45"')
+    b += path("M80 270 L250 270 L232 352 Q230 360 220 360 L110 360 Q100 360 98 352 Z", "#E9A86A")
+    b += rect(68, 254, 194, 40, 20, "#C98450")
+    b += heart(165, 320, 44, "#FFC2D4", 4)
+    write(d + "counter_piece", 1.1, 1.2, "Sunflowers in a caramel pot, for the bar of the meadow cafe.", b)
+
+
+def seaside_places():
+    d = "cafe/places/seaside/"
+
+    def paper(w, top):
+        b = '  <g fill="#DDF3FF">\n'
+        for x in range(60, int(w), 240):
+            b += f'    <rect x="{x}" y="60" width="120" height="{top - 60}"/>\n'
+        b += '  </g>\n'
+        for i, x in enumerate(range(240, int(w), 240)):
+            y = 220 + (i % 3) * 240
+            b += line(f"M{x - 30} {y} q15 -16 30 0 t30 0", "#9EDCFF", 8)
+        return b
+
+    def panels(w, top):
+        b = f'  <g stroke="#9EDCFF" stroke-width="8" stroke-linecap="round">\n'
+        for x in range(90, int(w), 150):
+            b += f'    <line x1="{x}" y1="{top + 30}" x2="{x}" y2="{top + 390}"/>\n'
+        b += '  </g>\n'
+        return b + f'  <rect x="0" y="{top + 20}" width="{w}" height="14" fill="#FFFFFF" fill-opacity="0.5"/>\n'
+
+    place_wall(d + "wall", "The seaside cafe's wall: sky-blue stripes with little waves over beach-hut boards.",
+               {"paper": "#FFFAF0", "cornice": "#BDEBD9", "cornice_shade": "#8FD6BC", "wainscot": "#DDF3FF",
+                "rail": "#6FD3FF", "rail_light": "#B5E8FF", "base": "#4FB8E6"}, paper, panels)
+    plank_floor(d + "floor", "Pale driftwood planks for the seaside cafe.",
+                {"base": "#F6DDB3", "back": "#D9B27C", "light": "#FFF0D6", "seam": "#DDB887", "knot": "#FBE7C6"})
+
+    view = circ(600, 170, 60, "#FFE066", 0, 'stroke="#FFB703" stroke-width="8"')
+    view += ('  <g fill="#FFFFFF">\n    <circle cx="200" cy="170" r="36"/><circle cx="244" cy="150" r="46"/>'
+             '<circle cx="290" cy="174" r="32"/><rect x="170" y="170" width="150" height="36" rx="18"/>\n  </g>\n')
+    view += line("M470 240 q16 -18 32 0 q16 -18 32 0 M330 260 q12 -14 24 0 q12 -14 24 0", INK, 5)
+    view += rect(70, 380, 700, 130, 0, "#6FD3FF", 0)
+    view += line("M120 420 q20 -14 40 0 M300 450 q20 -14 40 0 M560 420 q20 -14 40 0 M650 470 q20 -14 40 0", "#FFFFFF", 7)
+    # a little sailing boat
+    view += path("M150 400 L290 400 L270 436 Q266 444 256 444 L184 444 Q174 444 170 436 Z", "#FF8FAB", 5)
+    view += path("M222 392 L222 250 Q282 310 292 384 Z", "#FFFFFF", 5)
+    view += path("M212 384 L212 290 Q176 340 166 384 Z", "#FFE066", 5)
+    view += path("M70 500 Q250 470 420 494 Q600 470 770 496 L770 570 L70 570 Z", "#FFE3B8", 0)
+    view += circ(660, 536, 14, "#FFC2D4", 4) + circ(520, 546, 10, "#FFFFFF", 4)
+    window_sprite(d + "window", "The seaside cafe's window: the sea, a sailing boat, gulls, a sandy beach.", view, ring=True)
+
+    def flag(i, x, y):
+        if i % 3 == 1:
+            return star(x, y + 56, 50, "#FF8FAB", 5, 0.55) + circ(x, y + 56, 8, "#FFFFFF", 0, 'fill-opacity="0.6"')
+        return pennant(x, y, "#6FD3FF" if i % 3 == 0 else "#FFFFFF",
+                       line(f"M{x - 24} {y + 30} q12 -12 24 0 t24 0", "#FFFFFF" if i % 3 == 0 else "#6FD3FF", 7))
+    garland(d + "garland", "A garland of sea-blue pennants and pink starfish for the seaside cafe.", flag)
+
+    # A life ring with its rope: 1.4 x 1.4 (the hole shows the wall).
+    cx = cy = 210
+    R, r = 170, 84
+    ring = (f"M{cx - R} {cy} A{R} {R} 0 1 0 {cx + R} {cy} A{R} {R} 0 1 0 {cx - R} {cy} Z "
+            f"M{cx - r} {cy} A{r} {r} 0 1 1 {cx + r} {cy} A{r} {r} 0 1 1 {cx - r} {cy} Z")
+    b = path(ring, "#FFFFFF", 6, 'fill-rule="evenodd"')
+    for k in range(4):
+        a0, a1 = math.pi / 2 * k + math.pi / 8, math.pi / 2 * k + math.pi / 8 + math.pi / 4
+        pts = (f"M{cx + R * math.cos(a0):.0f} {cy + R * math.sin(a0):.0f} "
+               f"A{R} {R} 0 0 1 {cx + R * math.cos(a1):.0f} {cy + R * math.sin(a1):.0f} "
+               f"L{cx + r * math.cos(a1):.0f} {cy + r * math.sin(a1):.0f} "
+               f"A{r} {r} 0 0 0 {cx + r * math.cos(a0):.0f} {cy + r * math.sin(a0):.0f} Z")
+        b += path(pts, "#FF8FAB", 5)
+    b += path(ring, "none", 6, 'fill-rule="evenodd"')
+    b += line(f"M{cx - 120} {cy - 120} Q{cx} {cy - 200} {cx + 120} {cy - 120} M{cx + 120} {cy + 120} "
+              f"Q{cx} {cy + 200} {cx - 120} {cy + 120}", "#E9A86A", 10)
+    b += f'  <path d="M{cx - 140} {cy - 50} A150 150 0 0 1 {cx - 40} {cy - 140}" fill="none" stroke="#FFFFFF" stroke-width="16" stroke-opacity="0.5" stroke-linecap="round"/>\n'
+    write(d + "wall_piece", 1.4, 1.4, "A pink and white life ring for the seaside cafe's wall.", b)
+
+    # A lemon sand pail with a spade and a starfish, on the bar: 1.1 x 1.2.
+    b = line("M240 60 L200 250", INK, 18) + line("M240 60 L200 250", "#C98450", 9)
+    b += path("M186 236 L226 244 L216 300 Q200 320 184 296 Z", "#6FD3FF", 5)
+    b += path("M90 160 Q165 40 240 160", "none", 0, f'stroke="{INK}" stroke-width="16" stroke-linecap="round"')
+    b += path("M90 160 Q165 40 240 160", "none", 0, 'stroke="#FF8FAB" stroke-width="7" stroke-linecap="round"')
+    b += path("M70 160 L260 160 L236 340 Q234 352 222 352 L108 352 Q96 352 94 340 Z", "#FFE066")
+    b += rect(58, 146, 214, 36, 18, "#FFC46B")
+    b += rect(92, 196, 22, 110, 11, "#FFFFFF", 0, 'fill-opacity="0.45"')
+    b += heart(165, 262, 54, "#FF8FAB", 4)
+    b += star(262, 316, 50, "#FF8FAB", 5, 0.55) + circ(262, 316, 8, "#FFFFFF", 0, 'fill-opacity="0.6"')
+    write(d + "counter_piece", 1.1, 1.2, "A lemon sand pail with a spade and a pink starfish, for the seaside cafe's bar.", b)
+
+
+def mountain_places():
+    d = "cafe/places/mountain/"
+
+    def paper(w, top):
+        b = ""
+        for row, y in enumerate(range(190, top - 60, 230)):
+            for i, x in enumerate(range(120 + (row % 2) * 120, int(w), 240)):
+                if (i + row) % 2:
+                    b += heart(x, y, 50, "#FFC2D4", 0)
+                else:
+                    b += star(x, y, 30, "#BDEBD9", 0, 0.45)
+        return b
+
+    def panels(w, top):
+        b = ""
+        for k in range(3):
+            y = top + 20 + k * 130
+            b += rect(-20, y, w + 40, 120, 60, "#D99560", 5)
+            b += rect(0, y + 20, w, 12, 6, "#E9B07A", 0)
+        b += '  <g fill="#A8653F">\n'
+        for k in range(3):
+            for x in range(300 + k * 170, int(w), 900):
+                b += f'    <rect x="{x}" y="{top + 70 + k * 130}" width="120" height="8" rx="4"/>\n'
+        return b + '  </g>\n'
+
+    place_wall(d + "wall", "The mountain cafe's wall: cosy paper with hearts and snow stars over a log wainscot.",
+               {"paper": "#FFF3DE", "cornice": "#C98450", "cornice_shade": "#A8653F", "wainscot": "#C98450",
+                "rail": "#A8653F", "rail_light": "#C98450", "base": "#8A5234"}, paper, panels)
+    plank_floor(d + "floor", "Dark warm chalet planks for the mountain cafe.",
+                {"base": "#C98450", "back": "#8A5234", "light": "#DDA06A", "seam": "#A8653F", "knot": "#D4955E"})
+
+    view = path("M70 420 L210 190 Q226 166 242 190 L330 320 L440 150 Q456 126 472 150 L640 400 L700 330 "
+                "Q716 310 732 330 L770 380 L770 570 L70 570 Z", "#CFE6FA", 5)
+    view += path("M175 248 L210 190 Q226 166 242 190 L276 240 L250 226 L226 250 L200 230 Z", "#FFFFFF", 5)
+    view += path("M400 210 L440 150 Q456 126 472 150 L514 212 L486 196 L458 222 L430 200 Z", "#FFFFFF", 5)
+    view += path("M70 480 Q250 440 420 470 Q600 440 770 470 L770 570 L70 570 Z", "#FFFFFF", 5)
+    for x, y, k in ((150, 470, 1.0), (600, 462, 1.2), (690, 480, 0.9)):
+        t = ""
+        for j, (hw, yy) in enumerate(((60, 0), (48, -46), (34, -88))):
+            hw, yy = hw * k, yy * k
+            t += path(f"M{x - hw:.0f} {y + yy:.0f} L{x:.0f} {y + yy - 70 * k:.0f} L{x + hw:.0f} {y + yy:.0f} Z", "#5BC98F", 5)
+        view += rect(x - 10 * k, y - 4, 20 * k, 30 * k, 6, "#A8653F", 4) + t
+        view += ell(x, y - 150 * k, 14 * k, 8 * k, "#FFFFFF", 0)
+    view += '  <g fill="#FFFFFF">\n'
+    for x, y in ((110, 120), (300, 110), (360, 230), (560, 110), (700, 200), (250, 350), (540, 300), (730, 120)):
+        view += f'    <circle cx="{x}" cy="{y}" r="12"/>\n'
+    view += '  </g>\n'
+    window_sprite(d + "window", "The mountain cafe's window: snowy peaks, pine trees in the snow, falling flakes.",
+                  view, "#B5E4FF", ring=True)
+
+    def item(i, x, y):
+        if i % 2:
+            c = "#FF8FAB" if i % 4 == 1 else "#7ED9B6"
+            return (path(f"M{x - 34} {y + 20} L{x + 30} {y + 20} L{x + 34} {y + 96} Q{x + 34} {y + 130} {x} {y + 130} "
+                         f"Q{x - 40} {y + 130} {x - 40} {y + 96} Z", c) +
+                    ell(x + 40, y + 80, 18, 26, c, 5, f'transform="rotate(30 {x + 40} {y + 80})"') +
+                    rect(x - 40, y + 10, 76, 30, 14, "#FFFFFF"))
+        return snowflake(x, y + 60, 54)
+    garland(d + "garland", "A garland of snowflakes and knitted mittens for the mountain cafe.", item)
+
+    # Two skis crossed on the wall, with their poles: 1.4 x 1.6.
+    b = ""
+    for sx, c in ((-1, "#FF8FAB"), (1, "#7ED9B6")):
+        rot = 22 * sx
+        b += (f'  <g transform="rotate({rot} 210 250)">\n' +
+              line("M210 70 L210 440", INK, 18) + line("M210 70 L210 440", "#C98450", 8) +
+              circ(210, 456, 18, "#FFE066", 5) +
+              '  </g>\n')
+    for sx, c in ((-1, "#FF8FAB"), (1, "#6FD3FF")):
+        rot = -14 * sx
+        b += (f'  <g transform="rotate({rot} 210 250)">\n' +
+              path("M176 40 Q210 -6 244 40 L244 450 Q244 470 224 470 L196 470 Q176 470 176 450 Z", c) +
+              rect(186, 240, 48, 60, 12, "#FFE066", 4) +
+              rect(188, 60, 12, 160, 6, "#FFFFFF", 0, 'fill-opacity="0.45"') +
+              '  </g>\n')
+    write(d + "wall_piece", 1.4, 1.6, "A pink and a blue ski crossed over their poles, for the mountain cafe's wall.", b)
+
+    # A snow globe with a little snowman and a pine: 1.1 x 1.2.
+    b = ell(165, 330, 130, 30, "#A8653F")
+    b += path("M50 300 L280 300 L262 342 Q258 350 248 350 L82 350 Q72 350 68 342 Z", "#C98450")
+    b += star(165, 326, 16, "#FFE066", 3)
+    b += circ(165, 172, 132, "#DDF3FF", 6)
+    b += path("M48 230 Q165 200 282 230 Q276 270 250 296 L80 296 Q54 270 48 230 Z", "#FFFFFF", 0)
+    b += path("M220 250 L250 190 L280 250 Z M228 220 L250 160 L272 220 Z", "#5BC98F", 4)
+    b += circ(132, 236, 38, "#FFFFFF", 5) + circ(132, 176, 28, "#FFFFFF", 5)
+    b += ell(122, 172, 5, 7, EYE, 0) + ell(142, 172, 5, 7, EYE, 0)
+    b += path("M132 182 L156 186 L132 190 Z", "#FFC46B", 3)
+    b += rect(106, 198, 52, 14, 7, "#FF8FAB", 3)
+    b += path("M108 150 L156 150 L150 124 L114 124 Z", "#6FD3FF", 4)
+    b += '  <g fill="#FFFFFF" stroke="#B5E4FF" stroke-width="3">\n'
+    for x, y in ((90, 110), (200, 90), (240, 150), (80, 180), (170, 120), (210, 220)):
+        b += f'    <circle cx="{x}" cy="{y}" r="9"/>\n'
+    b += '  </g>\n'
+    b += ell(110, 100, 40, 22, "#FFFFFF", 0, 'fill-opacity="0.6" transform="rotate(-35 110 100)"')
+    b += circ(165, 172, 132, "none", 6)
+    write(d + "counter_piece", 1.1, 1.2, "A snow globe with a little snowman and a pine tree, for the mountain cafe's bar.", b)
+
+
+def castle_places():
+    d = "cafe/places/castle/"
+
+    def paper(w, top):
+        b = '  <g fill="#FFE9BE" stroke="#F2D3A0" stroke-width="6">\n'
+        for row, y in enumerate(range(90, top - 40, 170)):
+            for x in range(-150 + (row % 2) * 180, int(w), 360):
+                b += f'    <rect x="{x}" y="{y}" width="330" height="146" rx="30"/>\n'
+        b += '  </g>\n'
+        return b
+
+    def panels(w, top):
+        b = ""
+        for x in range(40, int(w) - 100, 300):
+            b += rect(x, top + 70, 240, 290, 26, "#FF8FAB", 0, 'stroke="#E87595" stroke-width="6"')
+            b += path(f"M{x + 120} {top + 170} L{x + 150} {top + 215} L{x + 120} {top + 260} L{x + 90} {top + 215} Z", "#FFE066", 4)
+        return b
+
+    place_wall(d + "wall", "The castle-town cafe's wall: warm stone blocks over rose velvet panels and a golden rail.",
+               {"paper": "#FFF3DE", "cornice": "#FF8FAB", "cornice_shade": "#E87595", "wainscot": "#FFC2D4",
+                "rail": "#FFE066", "rail_light": "#FFF3B0", "base": "#E87595"}, paper, panels)
+
+    # The floor: a checkerboard of cream and soft pink tiles, growing toward the front as the
+    # planks do.
+    w, h = 24.0 * S, 6.6 * S
+    b = f'  <rect x="0" y="0" width="{w}" height="{h}" fill="#FFEBCF"/>\n'
+    b += f'  <rect x="0" y="0" width="{w}" height="40" fill="#E3A68A"/>\n'
+    b += '  <g fill="#FFD3DE">\n'
+    y = 40
+    for i, rh in enumerate([150, 170, 195, 225, 260, 300, 345, 395]):
+        tile = 300 + i * 40
+        x, k = 0, i
+        while x < w:
+            if k % 2:
+                b += f'    <rect x="{x}" y="{y}" width="{tile}" height="{rh}"/>\n'
+            x += tile
+            k += 1
+        y += rh
+    b += '  </g>\n'
+    y = 40
+    for rh in [150, 170, 195, 225, 260, 300, 345, 395]:
+        b += f'  <rect x="0" y="{y}" width="{w}" height="8" fill="#F2C9B0"/>\n'
+        y += rh
+    write(d + "floor", 24.0, 6.6, "A checkerboard of cream and soft pink tiles for the castle-town cafe.", b)
+
+    view = circ(660, 150, 50, "#FFE066", 0, 'stroke="#FFB703" stroke-width="8"')
+    view += path("M70 470 Q250 430 420 460 Q600 430 770 456 L770 570 L70 570 Z", "#7ED9B6", 0)
+    # the castle
+    view += rect(140, 300, 260, 190, 8, "#FFF3DE", 5)
+    for x in (150, 210, 270, 330):
+        view += rect(x, 276, 40, 34, 6, "#FFF3DE", 5)
+    for x in (100, 360):
+        view += rect(x, 230, 80, 260, 10, "#FFE9BE", 5)
+        view += path(f"M{x - 14} 236 L{x + 40} 140 L{x + 94} 236 Z", "#FF8FAB", 5)
+        view += line(f"M{x + 40} 140 L{x + 40} 100", INK, 5) + path(f"M{x + 40} 100 L{x + 80} 112 L{x + 40} 124 Z", "#FFE066", 4)
+        view += rect(x + 26, 290, 28, 44, 14, "#8F6D5B", 0)
+    view += path("M236 490 L236 420 Q270 386 304 420 L304 490 Z", "#C98450", 5)
+    # town roofs at the right
+    for x, c in ((470, "#FFE066"), (580, "#BDEBD9"), (680, "#FFC2D4")):
+        view += rect(x, 400, 90, 90, 8, c, 5) + path(f"M{x - 12} 404 L{x + 45} 340 L{x + 102} 404 Z", "#E87595", 5)
+        view += rect(x + 30, 426, 30, 30, 6, "#DDF3FF", 4)
+    view += ('  <g fill="#FFFFFF">\n    <circle cx="470" cy="170" r="30"/><circle cx="506" cy="152" r="38"/>'
+             '<circle cx="544" cy="172" r="28"/><rect x="446" y="170" width="120" height="30" rx="15"/>\n  </g>\n')
+    window_sprite(d + "window", "The castle-town cafe's window: a castle with pink towers and the town's roofs.", view, ring=True)
+
+    colours = ["#FF8FAB", "#FFE066", "#6FD3FF", "#BDEBD9"]
+
+    def flag(i, x, y):
+        c = colours[i % 4]
+        mark = circ(x, y + 38, 16, "#FFFFFF", 4) if c != "#FFE066" else crown(x, y + 40, 0.28)
+        return pennant(x, y, c, mark)
+    garland(d + "garland", "A garland of royal pennants with crowns for the castle-town cafe.", flag)
+
+    # A knight's shield with a crown: 1.3 x 1.5.
+    b = path("M40 60 Q195 -10 350 60 L350 230 Q350 360 195 430 Q40 360 40 230 Z", "#FFE066")
+    b += path("M80 90 Q195 40 310 90 L310 230 Q310 330 195 386 Q80 330 80 230 Z", "#6FD3FF", 5)
+    b += path("M195 60 L195 400 M84 200 L306 200", "none", 0, 'stroke="#FFFFFF" stroke-width="26" stroke-opacity="0.6"')
+    b += crown(195, 200, 0.8)
+    b += path("M60 90 Q100 60 150 56", "none", 0, 'stroke="#FFFFFF" stroke-width="14" stroke-opacity="0.5" stroke-linecap="round"')
+    write(d + "wall_piece", 1.3, 1.5, "A blue and golden shield with a crown, for the castle-town cafe's wall.", b)
+
+    # A crown on a pink cushion with tassels: 1.1 x 1.2.
+    b = circ(50, 300, 20, "#FFE066", 5) + circ(280, 300, 20, "#FFE066", 5)
+    b += path("M40 250 Q165 200 290 250 Q310 300 290 330 Q165 370 40 330 Q20 300 40 250 Z", "#FF8FAB")
+    b += path("M70 262 Q165 228 260 262", "none", 0, 'stroke="#FFC2D4" stroke-width="14" stroke-linecap="round"')
+    b += crown(165, 170, 1.0)
+    write(d + "counter_piece", 1.1, 1.2, "A golden crown on a pink cushion, for the castle-town cafe's bar.", b)
+
+
+def crown(cx, cy, k):
+    """A lemon crown with three points and jewels, centred on (cx, cy); k scales (1: 220 wide)."""
+    def p(x, y):
+        return f"{cx + x * k:.0f} {cy + y * k:.0f}"
+    b = path(f"M{p(-100, 70)} L{p(-110, -50)} L{p(-50, 10)} L{p(0, -80)} L{p(50, 10)} L{p(110, -50)} "
+             f"L{p(100, 70)} Q{p(0, 90)} {p(-100, 70)} Z", "#FFE066", max(3, round(6 * k)))
+    for x, y in ((-110, -50), (0, -80), (110, -50)):
+        b += circ(round(cx + x * k), round(cy + y * k), round(14 * k), "#FFC2D4", max(3, round(5 * k)))
+    b += circ(cx, round(cy + 30 * k), round(18 * k), "#FF4D6D", max(3, round(5 * k)))
+    b += circ(round(cx - 60 * k), round(cy + 40 * k), round(12 * k), "#6FD3FF", max(2, round(4 * k)))
+    b += circ(round(cx + 60 * k), round(cy + 40 * k), round(12 * k), "#7ED9B6", max(2, round(4 * k)))
+    return b
+
+
+
 if __name__ == "__main__":
     parser = house_style.arguments("Writes the cafe's sprites.")
     parser.add_argument("function", nargs="*", help="only these drawing functions")
@@ -1174,4 +1585,6 @@ if __name__ == "__main__":
     for fn in [room, kitchen, table_sprites, tablecloth_sprites, chair_sprites, flower_sprites, lamp_sprites, plant_sprite, picture_sprite, curtain_sprite, carpet_sprite, entertainment_sprites, clock_sprites, money_sprites, food_sprites, ui_sprites, panel_sprites, badge_sprites, icon_sprites, prompt_sprite, pause_sprite]:
         if not which or fn.__name__ in which:
             fn()
+    if not which or "place_sprites" in which:
+        place_sprites()
     print("\n".join(WRITTEN))

@@ -16,6 +16,7 @@ OUT = ASSETS  # the assets folder written into
 PARTS = json.load(open(os.path.join(HERE, "frame_parts.json")))
 
 BROWN = [0.36, 0.2, 0.14, 1]
+OUTLINE = [0.42, 0.29, 0.227, 1]  # the house style's outline, #6B4A3A
 CANVAS, SAFE = 200, 205
 
 
@@ -100,10 +101,11 @@ def rect(anchor_min, anchor_max, pivot, pos, size):
 
 
 def label(s, parent, name, text, key=None, size=52, anchors=((0, 0), (1, 1)), pos=(0, 0),
-          inset=(-40, 0), align="MiddleCenter", color=BROWN):
+          inset=(-40, 0), align="MiddleCenter", color=BROWN, min_size=None):
+    fit = {"bestFit": True, "minFontSize": min_size} if min_size else {}
     comps = [rect(list(anchors[0]), list(anchors[1]), [0.5, 0.5], list(pos), list(inset)),
              comp("Text", text=text, fontSize=size, fontStyle="Bold", alignment=align,
-                  color=color, raycastTarget=False)]
+                  color=color, raycastTarget=False, **fit)]
     if key:
         comps.append(comp("LanguageTextKey", text_key=key))
     oid, ids = s.obj(name, comps, parent=parent)
@@ -197,7 +199,7 @@ def ui_button(s, parent, name, anchor, pos, size, icon, extra):
 
 def audio_switch(s, parent, name, kind, x):
     """A switch for sound or music; the red stroke shows while it is silenced."""
-    oid, ids, icon = ui_button(s, parent, name, [0, 0.5], [x, 0], [130, 136],
+    oid, ids, icon = ui_button(s, parent, name, [0, 0.5], [x, 0], [160, 166],
                                "icon_sound" if kind == "Sounds" else "icon_music", [])
     _, off = s.obj("Off", [
         rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [0, 6], [96, 96]),
@@ -206,7 +208,8 @@ def audio_switch(s, parent, name, kind, x):
         if o["id"] == oid:
             o["components"] += [{"type": "Toggle", "id": s.new_id(), "fields": {"graphic": ref(off[1])}},
                                 {"type": "AudioToggle", "id": s.new_id(),
-                                 "fields": {"ToggleType": kind, "active": True}},
+                                 # Both switches are kept across runs, like the phone's own.
+                                 "fields": {"ToggleType": kind, "store": True}},
                                 {"type": "ButtonClickSound", "id": s.new_id()}]
     return oid
 
@@ -224,8 +227,10 @@ def squarer_screens(s, keep):
 def start_menu():
     s = Scene()
     camera(s, [0.98, 0.9, 0.78, 1])
-    # The street's picture is only 10.8 high: squarer screens crop its sides instead.
-    squarer_screens(s, 0)
+    # Every screen keeps the authored height: squarer ones crop the street's sides (its
+    # picture is only 10.8 high), wider ones show more of it (it is 24 wide), and the title with
+    # Tumbo peeking over it stays whole under the top edge.
+    s.objects[-1]["components"].pop()
     root, ids = s.obj("StartMenu", [])
     s.obj("Background", [comp("SpriteRenderer", sprite="art/menu/background", sortingOrder=0)],
           position=[0, 0, 5])
@@ -244,18 +249,22 @@ def start_menu():
                                         "bottom", 2.6, scale=1.25)
     ui_root(s)
     copy_parts(s, "language_settings")
-    # Sound and music switches slide out of the cog in the lower left corner.
+    # Sound and music switches and the grown-ups' corner slide out of the cog in the lower
+    # left corner.
     settings, _ = s.obj("Settings", [
-        rect([0, 0], [0, 0], [0, 0], [40, 40], [560, 150])], parent=SAFE)
+        rect([0, 0], [0, 0], [0, 0], [40, 40], [780, 180])], parent=SAFE)
     view, _ = s.obj("SwitchesView", [
-        rect([0, 0], [1, 1], [0, 0.5], [170, 0], [-170, 0]), comp("RectMask2D")],
+        rect([0, 0], [1, 1], [0, 0.5], [190, 0], [-190, 0]), comp("RectMask2D")],
         parent=settings)
     slider, slider_ids = s.obj("Switches", [
-        rect([0, 0.5], [0, 0.5], [1, 0.5], [330, 0], [330, 150])], parent=view)
-    audio_switch(s, slider, "SoundSwitch", "Sounds", 20)
-    audio_switch(s, slider, "MusicSwitch", "Music", 180)
+        rect([0, 0.5], [0, 0.5], [1, 0.5], [540, 0], [540, 180])], parent=view)
+    audio_switch(s, slider, "SoundSwitch", "Sounds", 10)
+    audio_switch(s, slider, "MusicSwitch", "Music", 190)
+    # The parental gate comes first; the corner itself is the framework's.
+    ui_button(s, slider, "GrownUpsButton", [0, 0.5], [370, 0], [160, 166], "icon_grownups",
+              [comp("Button"), comp("OpenGrownUpsCorner"), comp("ButtonClickSound")])
     cog, cog_ids, cog_icon = ui_button(s, settings, "SettingsButton", [0, 0.5], [0, 0],
-                                       [150, 158], "icon_settings", [])
+                                       [170, 178], "icon_settings", [])
     for o in s.objects:
         if o["id"] == cog:
             o["components"] += [{"type": "GoToGameScript", "id": s.new_id(), "fields": {
@@ -266,7 +275,7 @@ def start_menu():
              door_anim=ref(door[3]), tumbo=ref(tumbo), body=ref(tumbo_ids[0]),
              title=ref(title_ids[0]), title_tumbo_sprite="art/menu/title",
              music="Music - Menu"),
-        comp("InputManager"), comp("LevelsController"), comp("QuitMenu")])
+        comp("InputManager"), comp("LevelsController"), comp("QuitMenu"), comp("AppUpdateCheck")])
     s.write("StartMenu")
 
 
@@ -307,14 +316,15 @@ def map_screen():
              alignment="Center", fontStyle="Bold", color=BROWN, sortingOrder=7),
         comp("TextMeshLocalization", localization_key="map_title")],
         parent=title, position=[0.02, -0.2, -0.1])
-    # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes.
+    # The big talking Tumbo waits below the bottom edge, in the meadow between the cafes, and
+    # slides up until his skates stand on it.
     big_anchor, _ = s.obj("CharacterAnchor", [
         comp("Alignment", hAlign="center", xOffset=0.9, vAlign="bottom", yOffset=0)],
         position=[0, 0, 0])
     big, big_ids = s.obj("CharacterBig", [
         comp("SkeletonAnimation", skeletonData="skeletons/tumbo", animationName="Idle",
              sortingOrder=10)],
-        parent=big_anchor, position=[0, -6.6, 0], scale=[2.1, 2.1, 1])
+        parent=big_anchor, position=[0, -5.95, 0], scale=[2.1, 2.1, 1])
     ui_root(s)
     bubble, bubble_ids = s.obj("TextGroup", [
         rect([0, 0], [0, 0], [0, 0], [40, 50], [800, 190]),
@@ -328,7 +338,7 @@ def map_screen():
              tumboSkeleton=ref(big_ids[0]), eyes="eyes", map_title=ref(title),
              title_text=ref(title_text[0]), title_text_width=4.4,
              text_group=ref(bubble_ids[2]), character_text=ref(line_text), music="Music - Map",
-             character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, -0.6, 0],
+             character_movespeed=3.0, map_title_pos=[0, 0, 0], character_big_pos=[0, 0.05, 0],
              map_title_dy=2.0, character_big_dy=-6.0),
         comp("InputManager"), comp("LevelsController"),
         comp("SwitchBackToScene", target_scene="StartMenu")])
@@ -367,12 +377,18 @@ def table_coins(s, table):
     return comp_id
 
 
-# The cafe, in world units (camera size 4.6, so that a guest 2.1 units tall stands 1.5 cm on a
-# 6-inch phone; y up; z is depth, 0.1 of y on the floor, so that whatever stands lower on the
-# screen is drawn in front). The door is off the left edge: guests queue along the back wall
-# from x -6 leftwards. The kitchen and its bar sit at the back wall, the tables on the floor in
-# two rows; the waiter rolls behind the back row (in front of the bar) and between the rows.
-CAMERA_SIZE = 4.6
+# The cafe, in world units (y up; z is depth, 0.1 of y on the floor, so that whatever stands
+# lower on the screen is drawn in front). The door is off the left edge: guests queue along the
+# back wall from x -6 leftwards, three places 1.2 apart. The kitchen and its bar sit at the back
+# wall, the tables on the floor in two rows; the waiter rolls behind the back row (in front of
+# the bar) and between the rows.
+#
+# What every screen shows whole, as (left, bottom, right, top): from the widest guest at the
+# line's third place to the waiter on his way round the right table, and from the front tables'
+# legs to the arrow over the back guest of a pair in line. The camera shows more around it where
+# the screen's shape leaves room; on a 6-inch 19.5:9 phone a guest 2.1 units tall still stands
+# 1.5 cm.
+VIEW_BOX = (-9.55, -4.35, 8.7, 4.6)
 FLOOR_Y = 0.8
 BAR = (-0.5, 0.2)  # centre of the bar counter
 MATS = [-1.73, -0.37, 1.0, 2.37]  # the counter's mats, from its centre; their top y +0.81
@@ -607,6 +623,40 @@ def cafe_decorations(s, root):
             "parrot_animation": ref(parrot_ids[0]), "parrotSounds": PARROT_SOUNDS}
 
 
+# The places of the map in its order; the meadow's room is the room's own pictures.
+PLACES = ["meadow", "seaside", "mountain", "castle"]
+# Under the ceiling, over the kitchen's awning: in view at 19.5:9, where the screen's top is
+# 4.25, as on squarer screens.
+GARLAND_Y = 3.92
+WALL_PIECE = (-7.3, 3.1)  # on the left wall, between the shelf and the garland
+COUNTER_PIECE_X = -4.4  # the bar's left end, clear of its mats, from the bar's centre
+
+
+def cafe_places(s, root, fields):
+    """The things of each place, one group a place (the round shows the day's one), and the
+    room's pictures the round dresses for it."""
+    room = {o["name"]: o for o in s.objects if o.get("parent") == root}
+    for name in ("Wall", "Floor", "Window"):
+        fields["room_" + name.lower()] = ref(room[name]["components"][0]["id"])
+    places = []
+    for i, place in enumerate(PLACES):
+        art = "art/cafe/places/%s/" % place
+        group, _ = s.obj("Place " + place, [], parent=root, active=i == 0)
+        s.obj("Garland", [sprite(art + "garland", 2)], parent=group,
+              position=[-6.2, GARLAND_Y, 7.8])
+        s.obj("Garland", [sprite(art + "garland", 2, flipX=True)], parent=group,
+              position=[6.4, GARLAND_Y, 7.8])
+        s.obj("WallPiece", [sprite(art + "wall_piece", 1)], parent=group,
+              position=[WALL_PIECE[0], WALL_PIECE[1], 8], scale=[0.85, 0.85, 1])
+        s.obj("CounterPiece", [sprite(art + "counter_piece", 4)], parent=group,
+              position=[round(BAR[0] + COUNTER_PIECE_X, 3), round(BAR[1] + 1.4, 3),
+                        round(depth(BAR[1] - 1.0) - 0.01, 3)])
+        room_art = "art/cafe/room/" if i == 0 else art
+        places.append({"name": place, "wall": room_art + "wall", "floor": room_art + "floor",
+                       "window": room_art + "window", "props": ref(group)})
+    fields["places"] = places
+
+
 def cafe_day_signs(s, root):
     """The closed sign on the door (it drops onto its nail when the day is over), the start
     panel and the collect-all-money prompt. Returns the controller's fields."""
@@ -660,8 +710,11 @@ def cafe_results(s, day_buttons):
     lose, _ = s.obj("BadgeLose", [rect([0, 1], [0, 1], [0.5, 0.5], [210, -150], [300, 212]),
                                   comp("Image", sprite="art/ui_cafe/badge_lose",
                                        raycastTarget=False)], parent=panel, active=False)
+    # Some languages say "try again" at length: the verdict shrinks rather than wraps.
     _, verdict = label(s, panel, "Verdict", "Well done!", size=76,
-                       anchors=((0.32, 0.72), (0.84, 0.94)), inset=(0, 0))
+                       anchors=((0.32, 0.72), (0.84, 0.94)), inset=(0, 0), min_size=48)
+    # The verdict's green or red is bright on the cream card: the house outline makes it read.
+    s.objects[-1]["components"][1]["fields"].update(outlineColor=OUTLINE, outlineWidth=5)
     sums = {}
     for i, (key, icon) in enumerate([("needed_text_sum", "icon_target"),
                                      ("earned_text_sum", "icon_earned"),
@@ -709,15 +762,20 @@ def cafe_results(s, day_buttons):
 def playground():
     s = Scene()
     camera(s, [1.0, 0.95, 0.87, 1])
-    s.objects[-1]["components"][0]["fields"]["orthographicSize"] = CAMERA_SIZE
-    # Squarer screens keep the cafe's width, so the waiting line at the door stays in view.
-    squarer_screens(s, 2)
+    left, bottom, right, top = VIEW_BOX
+    s.objects[-1]["components"][1] = {"type": "CameraViewBox", "id": 12, "fields": {
+        "center": [round((left + right) / 2, 3), round((bottom + top) / 2, 3)],
+        "size": [round(right - left, 3), round(top - bottom, 3)]}}
     root, _ = s.obj("Cafe", [])
     # The room.
     s.obj("Wall", [sprite("art/cafe/room/wall", 0)], parent=root, position=[0, FLOOR_Y + 2.3, 9])
-    # Taller than the picture, so it reaches the bottom edge of squarer screens too.
+    # Taller than the picture, so it reaches the bottom edge of squarer screens too (down to
+    # 5:4); its top stays under the wall's skirting, 0.1 above the floor line.
+    floor_bottom = -7.3
+    floor_scale = round((FLOOR_Y + 0.1 - floor_bottom) / 6.6, 3)
     s.obj("Floor", [sprite("art/cafe/room/floor", 0)], parent=root,
-          position=[0, FLOOR_Y - 3.695, 9.5], scale=[1, 1.15, 1])
+          position=[0, round((FLOOR_Y + 0.1 + floor_bottom) / 2, 3), 9.5],
+          scale=[1, floor_scale, 1])
     s.obj("Window", [sprite("art/cafe/room/window", 1)], parent=root, position=[5.3, 2.5, 8])
     # On the left wall, above the waiting line's heads; the right wall keeps the picture.
     s.obj("Shelf", [sprite("art/cafe/room/wall_shelf", 1)], parent=root, position=[-7.9, 2.1, 8])
@@ -743,9 +801,11 @@ def playground():
           position=[BAR[0] + 3.93, BAR[1] + 1.5, depth(BAR[1] - 1.0) - 0.01])
     bar_places = []
     refs = {}
+    # A mat's touch area is as wide as the mats are apart, and as tall: 9 mm on a 6-inch phone.
+    mat_touch = round(min(b - a for a, b in zip(MATS, MATS[1:])), 2)
     for i, m in enumerate(MATS):
         oid, ids = s.obj("BarPlace %d" % (i + 1), [
-            comp("BoxCollider2D", size=[1.3, 1.2], offset=[0, 0.1]),
+            comp("BoxCollider2D", size=[mat_touch, mat_touch], offset=[0, 0.1]),
             comp("BarPlace", click_sound=SOUNDS["click"])],
             parent=root, position=[BAR[0] + m, BAR[1] + 1.18, 5])
         bar_places.append(ref(ids[1]))
@@ -800,18 +860,41 @@ def playground():
             "tumboCheerfulSound": ["tumbo-%d" % i for i in range(1, 7)], "stub": stubs}})
     decorations = cafe_decorations(s, root)
     # The arrow over the selected guest.
-    arrow_group, _ = s.obj("GuestArrow", [sprite("art/ui_cafe/arrow", 30)], parent=root,
-                           active=False)
+    # The round puts the group 3.5 above the guest's feet; the arrow hangs a little lower, its
+    # tip just over the tallest guest's ears, so that over a pair's back guest it stays in view.
+    arrow_group, _ = s.obj("GuestArrow", [], parent=root, active=False)
+    s.obj("Arrow", [sprite("art/ui_cafe/arrow", 30)], parent=arrow_group, position=[0, -0.35, 0])
 
-    # Out of the floor's way and clear of the waiting line at the door: two at the bottom left,
-    # the catalog at the bottom right.
-    day_buttons = [
-        sprite_button(s, "MenuButton", "Menu", "icon_menu", "left", 1.2, "bottom", 1.2,
-                      scale=0.8)[0],
-        sprite_button(s, "RestartButton", "Restart", "icon_restart", "left", 3.3, "bottom", 1.2,
-                      scale=0.8)[0],
-        sprite_button(s, "CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.2,
-                      scale=0.8)[0]]
+    # Off the floor: home and again in the top left corner, on the wall above the waiting
+    # line and left of the day's panel, the catalog in the bottom right corner. The two that
+    # would end the day, and the catalog while it runs, ask first: the tick shows beside them.
+    day_buttons = []
+    for name, kind, icon, h, x, v, y, scale, tick_at, voice in [
+            ("MenuButton", "Menu", "icon_menu", "left", 0.95, "top", -0.95, 0.65, (0, -1.95),
+             "ask-menu"),
+            ("RestartButton", "Restart", "icon_restart", "left", 2.75, "top", -0.95, 0.65,
+             (0, -1.95), "ask-restart"),
+            ("CatalogButton", "Catalog", "icon_catalog", "right", -1.2, "bottom", 1.3, 0.8,
+             (-2.2, 0), "ask-catalog")]:
+        oid, _ = sprite_button(s, name, kind, icon, h, x, v, y, scale=scale)
+        tick, _ = sprite_button(s, name.replace("Button", "Tick"), kind, "icon_tick", h,
+                                x + tick_at[0], v, y + tick_at[1], scale=0.8)
+        tick_obj = s.find(tick)
+        # A picture with a touch area: the asking button listens for it.
+        tick_obj["components"] = [c if c["type"] != "ButtonController" else
+                                  {"type": "AskFirstTick", "id": c["id"]}
+                                  for c in tick_obj["components"]]
+        tick_obj["active"] = False
+        for c in tick_obj["components"]:
+            if c["type"] == "SpriteRenderer":
+                c["fields"]["sortingOrder"] = 45
+        for o in s.objects:
+            if o.get("parent") == tick:
+                o["components"][0]["fields"]["sortingOrder"] = 46
+        s.find(oid)["components"].append(
+            dict(comp("AskFirst", tick=ref(tick), voice=voice, seconds=3.0, grow=1.25),
+                 id=s.new_id()))
+        day_buttons.append(oid)
     ui_root(s)
     panel = title_panel(s, width=900)
     _, day = label(s, panel, "Day", "Day 1", size=48, anchors=((0, 0), (0.36, 1)), inset=(-30, 0))
@@ -825,7 +908,7 @@ def playground():
     for o in s.objects:
         if o["id"] == 330:  # the pause button goes to the top right corner
             o["components"][0]["fields"].update(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
-                                                anchoredPosition=[-40, -30], sizeDelta=[190, 130])
+                                                anchoredPosition=[-40, -24], sizeDelta=[210, 164])
         # A child knows the pause and play signs; the words would need reading.
         if o["id"] == 340:
             sign_for_label(o, "art/ui_cafe/icon_pause", 92)
@@ -834,7 +917,7 @@ def playground():
     menu = [{"sprite": "art/food/" + f, "plate": "art/food/" + p, "need_plate": on, "price": c}
             for f, p, on, c in MENU]
     set_root_components(s, [
-        comp("PlaygroundController", self=ref(root), music="Music - Cafe", day_text=ref(day), target_text=ref(target),
+        comp("PlaygroundController", self=ref(root), music="Music - Cafe", line_places=3, day_text=ref(day), target_text=ref(target),
              money_text=ref(money), tables=tables,
              flowers=["art/cafe/decor/flowers_%d" % i for i in range(3)],
              arrow_group=ref(arrow_group), food=menu, bar_places=bar_places,
@@ -849,7 +932,10 @@ def playground():
              tablesclothes_sprites=["art/cafe/furniture/tablecloth_%d" % i for i in range(4)],
              chairs_sprites=["art/cafe/furniture/chair_%d" % i for i in range(4)]),
         comp("InputManager"), comp("LevelsController"),
-        comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413))])
+        # A phone going to the background, or the window losing the focus, pauses the day
+        # as the pause sign does: it goes on only from the panel.
+        comp("PausePanel", pannel=ref(421), blocker=ref(410), blocker_handler=ref(413),
+             ignore_application_pause=False)])
     cafe_walkway(s, refs)
     day_clock(s)
     customer_walkway(s, table_objects)
@@ -870,6 +956,7 @@ def playground():
     s.obj("MoneyIcon", [rect([0.745, 0.5], [0.745, 0.5], [0.5, 0.5], [0, 0], [84, 84]),
                         comp("Image", sprite="art/ui_cafe/icon_earned", raycastTarget=False)],
           parent=panel)
+    cafe_places(s, root, fields)
     s.write("PlayGround")
 
 
@@ -891,6 +978,7 @@ CATALOG_LISTS = {"ROLLERS": "rollers", "TABLE": "tables", "CHAIR": "chairs", "CH
 INK = [0.42, 0.24, 0.16, 1]
 ROW_Y = [2.0, -0.45, -2.9]    # rows of a page, in the book's units
 PAGE_X = [-7.9, 0.7]         # left edge of the left and the right page's content
+TAB_STEP = 1.75              # between the tabs, in the book's units
 
 
 def catalog_item(s, page, kind, art, n, price, x0, y):
@@ -915,11 +1003,11 @@ def catalog_item(s, page, kind, art, n, price, x0, y):
           parent=price_obj, position=[-0.28, 0, 0], scale=[0.7, 0.7, 1])
     buy, buy_ids = s.obj("BuyButton", [
         comp("SpriteRenderer", sprite="art/catalog/buy_button", sortingOrder=10),
-        comp("BoxCollider2D", size=[3.2, 2.0]),
+        comp("BoxCollider2D", size=[3.2, 2.3]),
         comp("ButtonController", type="BuyItem",
              sprites=["art/catalog/buy_button", "art/catalog/buy_button"],
              click_sound="Button - Click", catalog_item=ref(0))],
-        parent=item, position=[6.15, -0.8, -0.5], scale=[0.75, 0.75, 1])
+        parent=item, position=[6.15, -0.8, -0.5], scale=[0.85, 0.85, 1])
     fields = dict(tumbo_icon_dark="art/catalog/items/%s_%d_dark" % (art, n),
                   tumbo_icon_colorful="art/catalog/items/%s_%d" % (art, n), upgrade_type=kind,
                   price=price, text_label="catalog_%s_%d" % (art, n),
@@ -949,16 +1037,19 @@ def catalog():
                     position=[0, 0, 5], scale=[0.75, 0.75, 1])
     # A tab's object stands at its picture (where the finger points); the rest of the tab
     # tucks under the book.
-    tabs, _ = s.obj("Tabs", [], parent=book, position=[-9.45, 0, 0.2], scale=[0.85, 0.85, 1])
+    # Each tab's touch area reaches its neighbours' (a finger's width on a phone), larger than
+    # its picture.
+    tabs, _ = s.obj("Tabs", [], parent=book, position=[-9.45, 0.05, 0.2])
     pages, headings, bookmarks, tour_steps = [], [], [], []
     lists = {v: [] for v in CATALOG_LISTS.values()}
     for index, (name, kind, tab_art, art, prices) in enumerate(CATALOG_PAGES):
         tab, _ = s.obj("Tab" + name, [
-            comp("BoxCollider2D", offset=[0.1, 0], size=[1.4, 1.6]),
+            comp("BoxCollider2D", offset=[0.1, 0], size=[2.0, TAB_STEP]),
             comp("Bookmark", bookmark_index=index, page_sound="Page - Turn")],
-            parent=tabs, position=[0.2, 4.25 - 1.7 * index, 0])
+            parent=tabs, position=[0.2, TAB_STEP * (2.5 - index), 0])
         s.obj("Picture", [comp("SpriteRenderer", sprite="art/catalog/tabs/tab_" + tab_art,
-                               sortingOrder=1)], parent=tab, position=[0.65, 0, 0])
+                               sortingOrder=1)], parent=tab, position=[0.55, 0, 0],
+              scale=[0.85, 0.85, 1])
         bookmarks.append(ref(tab))
         heading, _ = s.obj("Heading" + name, [
             comp("TextMesh", text=name, fontSize=64, characterSize=0.1, anchor="MiddleCenter",

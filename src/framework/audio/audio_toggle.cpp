@@ -36,6 +36,7 @@ std::span<const platform::EnumName> EnumNames(AudioToggle::Toggles) {
 void AudioToggle::Fields(platform::FieldVisitor& f) {
   ToggleButton::Fields(f);
   f.Field("ToggleType", ToggleType);
+  f.Field("store", store);
 }
 
 void AudioToggle::Awake() {
@@ -73,7 +74,7 @@ void AudioToggle::OnValueChanged(bool param) {
   } else if (ToggleType == Toggles::Vibro) {
     Vibration::SetEnabled(!param, true);
   } else if (const int g = GroupOf(ToggleType); g >= 0 && g < AudioControllerBase::GroupCount()) {
-    AudioControllerBase::GetGroup(g).Mute(param, false);
+    AudioControllerBase::GetGroup(g).Mute(param, store);
   }
 }
 

@@ -25,6 +25,9 @@ class AudioToggle : public ToggleButton {
 
   Toggles ToggleType = Toggles::MusicDeprecated;
   bool active = false;  // false while the switch is set from code
+  // A group switch keeps its state across runs only when asked to (master and vibration
+  // always do).
+  bool store = false;
 
   void SetValues();
   void Fields(platform::FieldVisitor& f) override;

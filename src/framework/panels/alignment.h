@@ -16,9 +16,9 @@ enum class vAlignment { none = 0, top = 1, center = 2, bottom = 3, centerRelativ
 std::span<const platform::EnumName> EnumNames(hAlignment);
 std::span<const platform::EnumName> EnumNames(vAlignment);
 
-// Pins its object to an edge or the centre of the camera's view, once. The relative kinds
-// place it at a fraction of the way from the centre to the edge, so it keeps its share of the
-// view on every screen.
+// Pins its object to an edge or the centre of the camera's view, at start and again when the
+// screen changes size. The relative kinds place it at a fraction of the way from the centre to
+// the edge, so it keeps its share of the view on every screen.
 class Alignment : public platform::Component {
   RC_COMPONENT(Alignment)
  public:
@@ -47,6 +47,8 @@ class Alignment : public platform::Component {
  protected:
   void Awake() override;
   void Start() override;
+  // Pinned again to the new view, as it would be on a screen of that size from the start.
+  void OnScreenResized() override { SetAlignment(); }
 };
 
 }  // namespace framework

@@ -193,4 +193,9 @@ void PausePanel::OnApplicationPause(bool paused) {
   if (!ignore_application_pause && paused) PauseManager::SetPause(true);
 }
 
+// A window without the focus is a phone in the background: the child is somewhere else.
+void PausePanel::OnApplicationFocus(bool focused) {
+  if (!ignore_application_pause && !focused) PauseManager::SetPause(true);
+}
+
 }  // namespace framework

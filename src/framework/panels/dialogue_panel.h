@@ -62,7 +62,9 @@ class DialoguePanel : public platform::Component, public IOrderedView {
 };
 
 // The pause's dialogue: follows the global pause, opens on the back key, and resumes the game
-// on a tap outside it. While it is open the screen never sleeps.
+// on a tap outside it. While it is open the screen never sleeps. Unless it ignores the
+// application's pause, the game going to the background or its window losing the focus opens
+// it as the player's own pause, so the game goes on only from the panel.
 class PausePanel : public DialoguePanel {
   RC_COMPONENT(PausePanel)
  public:
@@ -80,6 +82,7 @@ class PausePanel : public DialoguePanel {
   void OnDisable() override;
   void OnBlockerClick() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationFocus(bool focused) override;
 
  private:
   void OnKey(platform::KeyCode key);

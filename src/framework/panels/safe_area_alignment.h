@@ -11,8 +11,8 @@ class Camera;
 
 namespace framework {
 
-// Pins its object to an edge or the centre of the safe area (or of the whole view), once, so
-// nothing important hides under a notch.
+// Pins its object to an edge or the centre of the safe area (or of the whole view), at start and on
+// every resize, so nothing important hides under a notch.
 class SafeAreaAlignment : public platform::Component {
   RC_COMPONENT(SafeAreaAlignment)
  public:
@@ -42,6 +42,8 @@ class SafeAreaAlignment : public platform::Component {
  protected:
   void Awake() override;
   void Start() override;
+  // Pinned again to the new view, as it would be on a screen of that size from the start.
+  void OnScreenResized() override { SetAlignment(); }
 };
 
 std::span<const platform::EnumName> EnumNames(SafeAreaAlignment::hAlignment);

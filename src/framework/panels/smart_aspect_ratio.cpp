@@ -45,7 +45,10 @@ float SmartAspectRatio::SizeForAspect(float size, float aspect, float fraction,
 
 void SmartAspectRatio::Awake() {
   Apply();
-  Destroy(this);
+}
+
+void SmartAspectRatio::OnScreenResized() {
+  Apply();
 }
 
 void SmartAspectRatio::Apply() {
@@ -54,6 +57,8 @@ void SmartAspectRatio::Apply() {
     platform::Log::Warning("SmartAspectRatio on " + gameObject()->name() + " has no camera");
     return;
   }
+  if (authored_size_ < 0) authored_size_ = camera->orthographicSize;
+  camera->orthographicSize = authored_size_;
   const float w = static_cast<float>(platform::Screen::width());
   const float h = static_cast<float>(platform::Screen::height());
   if (w <= 0 || h <= 0 || defaultAspectX <= 0 || defaultAspectY <= 0) return;

@@ -7,8 +7,9 @@
 
 namespace framework {
 
-// Fits scenes authored for 16:9 to other screens: once, when the camera's object is created,
-// it widens or narrows the camera's orthographic size, then removes itself.
+// Fits scenes authored for 16:9 to other screens: when the camera's object is created, and again
+// from the authored size whenever the screen changes size (a window resized, as a phone of that
+// shape would start), it widens or narrows the camera's orthographic size.
 class SmartAspectRatio : public platform::Component {
   RC_COMPONENT(SmartAspectRatio)
  public:
@@ -32,9 +33,12 @@ class SmartAspectRatio : public platform::Component {
 
  protected:
   void Awake() override;
+  void OnScreenResized() override;
+  bool FitsViewToScreen() const override { return true; }
 
  private:
   void Apply();
+  float authored_size_ = -1;  // the camera's size before the first fit
 };
 
 }  // namespace framework

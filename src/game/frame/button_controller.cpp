@@ -164,9 +164,30 @@ void ButtonController::OnButtonPress() {
     framework::KRYDebugExtensions::Warning(
         framework::KRYDebug::Game,
         "WARNING: Click sound is not attached to button '" + gameObject()->name() + "'");
-  if (auto& events = platform::Events(); events.Listening<ButtonPressed>())
-    events.Emit(ButtonPressed{*this});
+  if (auto* gate = gameObject()->GetComponent<PressGate>(); gate && gate->Hold(*this)) return;
+  Notify("");
+  Act();
+}
 
+void ButtonController::Ask() const {
+  Notify("ask");
+}
+
+void ButtonController::Confirm() {
+  Notify("confirm");
+  Act();
+}
+
+void ButtonController::Cancel() {
+  Notify("cancel");
+}
+
+void ButtonController::Notify(std::string_view event) const {
+  if (auto& events = platform::Events(); events.Listening<ButtonPressed>())
+    events.Emit(ButtonPressed{*this, event});
+}
+
+void ButtonController::Act() {
   RunAction();
   if (const Action& follower = Actions().follower) follower(*this);
 }

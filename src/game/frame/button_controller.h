@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/frame/input_base.h"
@@ -37,6 +38,16 @@ enum class Button {
 };
 std::span<const platform::EnumName> EnumNames(Button);
 
+class ButtonController;
+
+// A component beside a button that may hold its press back, to ask first; it lets the press go
+// on later with ButtonController::Confirm or drops it with Cancel.
+class PressGate : public platform::Component {
+ public:
+  // True when the press waits (or was the answer "no" to a question already asked).
+  virtual bool Hold(ButtonController& button) = 0;
+};
+
 // The game's sprite button: pressed and released sprites, a click sound, greying out, and the
 // press action of its kind. The actions are a table that each part of the game fills with its
 // own kinds when it registers, so the button knows none of the screens it serves.
@@ -60,6 +71,10 @@ class ButtonController : public InputBase {
   void ButtonDown();
   void ButtonUp();
   void OnButtonPress();
+  // A press held back by the button's gate: it asks, goes on with the action, or is dropped.
+  void Ask() const;
+  void Confirm();
+  void Cancel();
 
   // What a press of `kind` does after the click; a kind without an action only clicks (other
   // components on the object do the rest). The scene switches of this folder are filled in.
@@ -84,6 +99,8 @@ class ButtonController : public InputBase {
  private:
   bool Inside(platform::Vec2 point) const;
   const platform::AssetRef<platform::Sprite>* SpriteAt(size_t index) const;
+  void Notify(std::string_view event) const;
+  void Act();
 
   platform::Handle<platform::SpriteRenderer> button_renderer;
   platform::Handle<platform::Image> button_image;
@@ -91,8 +108,11 @@ class ButtonController : public InputBase {
 };
 
 // Every press of a sprite button (the headless trace listens); not part of the game's logic.
+// `event` is empty for a plain press, else "ask", "confirm" or "cancel" for a press a gate held
+// back.
 struct ButtonPressed {
   const ButtonController& button;
+  std::string_view event = {};
 };
 
 }  // namespace game

@@ -49,12 +49,14 @@ void InputManager::Update() {
 
 void InputManager::Init() {
   focused.clear();
+  modal_root = nullptr;
   touchPosition = prevTouchPosition = deltaPosition = {};
   lockTouchListener = false;
 }
 
 void InputManager::Release() {
   focused.clear();
+  modal_root = nullptr;
   lockTouchListener = false;
 }
 
@@ -103,6 +105,14 @@ void InputManager::Process() {
   deltaPosition = touchPosition - prevTouchPosition;
 }
 
+bool InputManager::UnderModalRoot(const platform::GameObject* go) const {
+  const platform::GameObject* root = modal_root.Get();
+  if (!root) return true;
+  for (; go; go = go->parent())
+    if (go == root) return true;
+  return false;
+}
+
 void InputManager::CheckTouch(TouchPhase phase, Vec2 screen_position) {
   const Vec2 point = ToWorld(screen_position);
   platform::Physics2D::OverlapPointAll(point, hits_, touchInputMask);
@@ -113,6 +123,7 @@ void InputManager::CheckTouch(TouchPhase phase, Vec2 screen_position) {
     platform::Collider2D* collider = hit.Get();
     if (!collider) continue;
     InputBase* input = collider->gameObject()->GetComponent<InputBase>();
+    if (!UnderModalRoot(collider->gameObject())) continue;
     if (input && Touch(input, phase, point)) break;
   }
   hits_alive_ = std::move(alive);

@@ -25,6 +25,8 @@ class InputManager : public platform::Component {
   std::vector<platform::Handle<InputBase>> focused;
   platform::Vec2 touchPosition, prevTouchPosition, deltaPosition;
   bool lockTouchListener = false;
+  // While set, only objects under it take touches: a panel that must be answered first.
+  platform::Handle<platform::GameObject> modal_root;
 
   void Init();
   void Process();
@@ -35,6 +37,7 @@ class InputManager : public platform::Component {
   bool HasFocusedObjects() const { return !focused.empty(); }
   void LockListener(bool lock) { lockTouchListener = lock; }
   bool IsListenerLocked() const { return lockTouchListener; }
+  void OnlyUnder(platform::GameObject* root) { modal_root = root; }
   platform::Vec2 GetTouchPosition() const { return touchPosition; }
   platform::Vec2 GetDeltaPosition() const { return deltaPosition; }
   void CheckTouch(platform::TouchPhase phase, platform::Vec2 screen_position);
@@ -49,6 +52,7 @@ class InputManager : public platform::Component {
   void OnDestroy() override;
 
  private:
+  bool UnderModalRoot(const platform::GameObject* go) const;
   std::vector<platform::Collider2D*> hits_;
   std::vector<platform::Handle<InputBase>> focused_copy_;
   std::vector<platform::Handle<platform::Collider2D>> hits_alive_;

@@ -45,6 +45,10 @@ int MapController::LocationForLevel(int level) {
   return level < per ? 0 : level / per - 1;
 }
 
+int MapController::CafeForDay(int day) {
+  return std::max(0, day) / LevelsController::levels_per_location;
+}
+
 bool MapController::IsIntro() {
   return ReadStoredInt(intro_key, 1) == 1;
 }

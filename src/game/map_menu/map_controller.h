@@ -44,6 +44,9 @@ class MapController : public BaseController {
   static void SkipCutsceneForCurrentLevel();
   // The cafe the character stands at on `level`, unbounded by the map's number of cafes.
   static int LocationForLevel(int level);
+  // The cafe `day` is played at, unbounded as well: the seventh day's move is played at the
+  // cafe its cutscene walks to, so from there on it is one past the character's rest place.
+  static int CafeForDay(int day);
 
   std::vector<platform::Handle<platform::SpriteRenderer>> cafe_icons;
   platform::Handle<platform::SpriteRenderer> character_icon;

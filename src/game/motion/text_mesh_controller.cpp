@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/scene_file.h"
+#include "platform/render/line_breaks.h"
 
 namespace game {
 
@@ -62,6 +63,15 @@ float TextMeshController::GetSpaceWidth() {
 
 void TextMeshController::WrapText(std::string m_text) {
   m_wrappedText.clear();
+  if (platform::HasCjk(m_text)) {
+    // Japanese breaks between characters too, by the engine's line rules.
+    m_wrappedText = platform::WrapLines(m_text, m_maxWidth, [this](std::string_view piece) {
+      return GetWordWidth(std::string(piece));
+    });
+    if (platform::TextMesh* mesh = m_textMesh.Get()) mesh->text = m_wrappedText;
+    m_lastMaxWidth = m_maxWidth;
+    return;
+  }
   // Every blank, line feed and tab splits; empty pieces count.
   std::vector<std::string_view> pieces;
   size_t start = 0;

@@ -20,8 +20,9 @@ void Arrivals::ResetCustomerSpawnTime(bool start) {
 void Arrivals::Process(float dt, const std::function<int()>& free_tables) {
   current_time += dt;
   if (current_time < customer_spawn_time) return;
-  const int free = free_tables();
   const int waiting = CountCustomersWhere(IsWaitingForTable);
+  if (waiting >= line_places) return;
+  const int free = free_tables();
   if (free <= waiting) {
     // Everyone in line could not sit anyway: give the room a longer interval first.
     if (customer_spawn_time != extra_customer_spawn_time) {

@@ -22,6 +22,9 @@ class Arrivals {
   float customer_spawn_time = 0;
   float current_time = 0;
   float customer_dy = 0.35f;
+  // How many groups the line holds: as many places as every screen shows whole. A guest due
+  // while it is full waits outside and comes in as soon as a place is free.
+  int line_places = 3;
 
   // The guests in the cafe, in arrival order. They are made from the resource "Customer",
   // named in arrival order, under this object ("Customers", made when the scene has none).

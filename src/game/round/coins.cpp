@@ -95,6 +95,12 @@ platform::Routine Coins::Burst() {
   CoinsMoveToPoint();
 }
 
+bool Coins::IsFlying() const {
+  // Without coins the holder is shown but nothing flies that could land and hide it.
+  const platform::GameObject* holder = coinsHolder.Get();
+  return holder && holder->activeSelf() && !coins.empty();
+}
+
 void Coins::CoinsMoveToPoint() {
   platform::GameObject* cash = endPoint.Get();
   if (!cash)

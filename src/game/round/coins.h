@@ -32,6 +32,8 @@ class Coins : public platform::Component {
 
   void StartCoins();
   void CoinsMoveToPoint();
+  // From the burst's start until the coins have landed in the register.
+  bool IsFlying() const;
 
   void Fields(platform::FieldVisitor& f) override;
 

@@ -105,7 +105,12 @@ void Customer::Init(float x, float y, float z, Customer* _pair) {
 }
 
 void Customer::Process() {
-  timer += platform::Time::deltaTime();
+  // While the first day's tutorial waits for the player, no one's patience runs out.
+  const bool waiting = state == CustomerState::WAITING_TABLE ||
+                       state == CustomerState::WAITING_WAITER ||
+                       state == CustomerState::WAITING_ORDER;
+  const PlaygroundController* pc = Round();
+  if (!(waiting && pc && pc->IsTutorialWaiting())) timer += platform::Time::deltaTime();
   switch (state) {
     case CustomerState::WAITING_TABLE:
       OnWaitingTable();
@@ -322,8 +327,9 @@ void Customer::StateGoingAway() {
       const int money = d->Price();
       const int tips = PlaygroundController::CalculateTips(money, patients);
       t->AddMoney(money + tips);
-    } else if (!(has_pair && t->State() == TableState::CLEANING)) {
-      // Its partner ate and the table waits to be cleared: leave the money where it is.
+    } else if (!PartnerSeatedAt(*t) && !(has_pair && t->State() == TableState::CLEANING)) {
+      // A partner still at the table keeps it (and its plate); one who ate and left has put
+      // it into cleaning: leave the money where it is.
       t->StateFree();
     }
     PlayAnimation(stand, false);
@@ -484,6 +490,11 @@ void Customer::WalkOut(const std::vector<Vec3>& route) {
     if (PlaygroundController* pc = Round()) pc->RemoveCustomer(this);
     Release();
   });
+}
+
+bool Customer::PartnerSeatedAt(const Table& at) const {
+  const Customer* p = pair.Get();
+  return p && p->table.Get() == &at && p->state != CustomerState::GOING_AWAY;
 }
 
 bool Customer::IsSelected() const {

@@ -126,6 +126,8 @@ class Customer : public InputBase {
   void SetFacing(bool right);
   void WalkOut(const std::vector<platform::Vec3>& route);
   bool IsSelected() const;
+  // Its partner has not left the table `at` (seated, or on its way to it).
+  bool PartnerSeatedAt(const Table& at) const;
 
   platform::Tween eatingSound;
   bool released_ = false;

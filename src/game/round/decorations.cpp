@@ -3,12 +3,47 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/runtime/kry_debug.h"
 #include "game/audio/audio_controller.h"
+#include "game/frame/levels_controller.h"
+#include "game/map_menu/map_controller.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/core/random.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace game {
+
+void CafePlace::Fields(platform::FieldVisitor& f) {
+  f.Field("name", name);
+  f.Field("wall", wall);
+  f.Field("floor", floor);
+  f.Field("window", window);
+  f.Field("props", props);
+}
+
+int Decorations::PlaceForDay(int day) const {
+  if (places.empty()) return 0;
+  return std::min(MapController::CafeForDay(day), int(places.size()) - 1);
+}
+
+void Decorations::SetupPlace(int day) {
+  if (places.empty()) return;
+  place = PlaceForDay(day);
+  for (size_t i = 0; i < places.size(); ++i)
+    if (platform::GameObject* props = places[i].props.Get()) props->SetActive(int(i) == place);
+  const CafePlace& here = places[place];
+  auto dress = [](const platform::Handle<platform::SpriteRenderer>& h,
+                  const platform::AssetRef<platform::Sprite>& picture) {
+    platform::SpriteRenderer* r = h.Get();
+    if (r && !picture.path().empty()) r->sprite = picture;
+  };
+  dress(room_wall, here.wall);
+  dress(room_floor, here.floor);
+  dress(room_window, here.window);
+  framework::KRYDebugExtensions::Log(framework::KRYDebug::Game,
+                                     "Cafe place: " + here.name + " (" + std::to_string(place + 1) +
+                                         " of " + std::to_string(places.size()) + ")");
+}
 
 void Decorations::Setup(platform::SkeletonAnimation* chef) {
   const Upgrades* u = Upgrades::Instance();
@@ -28,6 +63,7 @@ void Decorations::Setup(platform::SkeletonAnimation* chef) {
   for (size_t i = 0; i < entertainments.size(); ++i)
     show(entertainments[i], fun == int(i) + 1);
   SetupChef(chef);
+  SetupPlace(LevelsController::CurrentDay());
 }
 
 void Decorations::SetupChef(platform::SkeletonAnimation* chef) {

@@ -109,6 +109,8 @@ void FinalScreen::ShowFinishScreen() {
   }
   g->SetActive(true);
   Show(buttons_group, true);
+  // The cafe behind the panel is done with: only the panel's buttons answer a finger.
+  if (InputManager* input = InputManager::Instance()) input->OnlyUnder(buttons_group.Get());
   for (const auto& b : day_buttons)
     Show(b, false);
   fade_.Kill();

@@ -1,5 +1,6 @@
 #include "game/round/playground_controller.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/analytics/analytics_manager.h"
@@ -65,6 +66,7 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("max_customer_spawn_time", arrivals_.max_customer_spawn_time);
   f.Field("extra_customer_spawn_time", arrivals_.extra_customer_spawn_time);
   f.Field("customer_dy", arrivals_.customer_dy);
+  f.Field("line_places", arrivals_.line_places);
   f.Field("start_group", start_group);
   f.Field("start_day_text", start_day_text);
   f.Field("start_money_text", start_money_text);
@@ -83,6 +85,10 @@ void PlaygroundController::Fields(platform::FieldVisitor& f) {
   f.Field("new_lamp_sprite", decorations_.new_lamp_sprite);
   f.Field("parrot_animation", decorations_.parrot_animation);
   f.Field("parrotSounds", decorations_.parrotSounds);
+  f.Field("room_wall", decorations_.room_wall);
+  f.Field("room_floor", decorations_.room_floor);
+  f.Field("room_window", decorations_.room_window);
+  f.Field("places", decorations_.places);
 }
 
 void PlaygroundController::Awake() {
@@ -223,15 +229,21 @@ void PlaygroundController::SetupLevel() {
   using framework::LocalizationManager;
   const std::string target = std::to_string(params.target_sum);
   if (auto* t = target_money_text.Get()) t->text = target;
-  if (auto* t = start_day_text.Get())
-    t->text = LocalizationManager::GetString("day", "Day") + " " + std::to_string(day + 1);
+  if (auto* t = start_day_text.Get()) t->text = DayText("day", day + 1);
   if (auto* t = start_money_text.Get())
     t->text = LocalizationManager::GetString("task", "Goal") + " $" + target;
-  if (auto* t = day_text.Get())
-    t->text = LocalizationManager::GetString("game_day", "Day") + " " + std::to_string(day + 1);
+  if (auto* t = day_text.Get()) t->text = DayText("game_day", day + 1);
   if (auto* t = target_text.Get())
     t->text = LocalizationManager::GetString("game_target", "Goal") + " " + target;
   SendAnalytics();
+}
+
+std::string PlaygroundController::DayText(const std::string& key, int day) {
+  std::string text = framework::LocalizationManager::GetString(key, "Day");
+  // A language that puts the number elsewhere ("{0}にちめ") says where; the rest follow it.
+  const size_t at = text.find("{0}");
+  if (at == std::string::npos) return text + " " + std::to_string(day);
+  return text.replace(at, 3, std::to_string(day));
 }
 
 void PlaygroundController::SendAnalytics() {
@@ -252,7 +264,8 @@ void PlaygroundController::SetupDecorations() {
 void PlaygroundController::Process() {
   if (!game_ready || game_over) return;
   const float dt = platform::Time::deltaTime();
-  if (auto* clock = TimeController::Instance()) clock->Process();
+  const bool held = IsTutorialWaiting();
+  if (auto* clock = TimeController::Instance(); clock && !held) clock->Process();
   if (Waiter* waiter = Waiter::Instance()) waiter->Process();
   stepped_guests_.assign(arrivals_.customers.begin(), arrivals_.customers.end());
   for (const auto& h : stepped_guests_)
@@ -265,22 +278,50 @@ void PlaygroundController::Process() {
     ProcessClosing();
     return;
   }
-  arrivals_.Process(dt, [this] { return FreeTablesCount(); });
+  if (!held) arrivals_.Process(dt, [this] { return FreeTablesCount(); });
 }
 
 void PlaygroundController::ProcessClosing() {
   if (!is_closed) CloseCafe();
-  if (arrivals_.IsCustomerInsideCafe()) return;
+  if (arrivals_.IsCustomerInsideCafe() || IsDayEnding()) return;
   if (IsTablesCleared()) {
-    GameOver();
     EnableCollectAllMoney(false);
+    day_ending_ = StartCoroutine(EndDayWhenQuiet());
   } else if (!collect_all_money_enabled) {
     EnableCollectAllMoney(true);
   }
 }
 
+platform::Routine PlaygroundController::EndDayWhenQuiet() {
+  // Cutting the coins' flight or the waiter's cheer would take the reward from the last table.
+  constexpr double kLongestLine = 3.0;
+  auto flying = [this] {
+    for (const auto& t : tables)
+      if (const Table* table = t.Get(); table && table->AreCoinsFlying()) return true;
+    return false;
+  };
+  // A burst lasts under 2 s; a stuck one must not keep the day from ending.
+  constexpr double kLongestBurst = 5.0;
+  for (double waited = 0; flying() && waited < kLongestBurst; waited += platform::Time::deltaTime())
+    co_yield nullptr;
+  double line = 0;
+  for (const framework::PlayingSound& s :
+       AudioController::GetGroup(StreamGroup::VOICE).GetAllPlaying())
+    if (s.IsPlaying()) line = std::max(line, double(s.TimeLeft()));
+  if (line > 0) co_yield platform::WaitForSeconds{std::min(line, kLongestLine)};
+  GameOver();
+}
+
+void PlaygroundController::EndTutorial() {
+  if (!is_hint_active && !playHintSound.IsRunning() && !repeatHintSound.IsRunning()) return;
+  is_hint_active = false;
+  StopHint();
+}
+
 void PlaygroundController::CloseCafe() {
   is_closed = true;
+  // Past closing time no step of the tutorial can help the day any more.
+  EndTutorial();
   if (platform::GameObject* sign = closed_table.Get()) {
     platform::Transform& t = sign->transform();
     platform::Vec3 p = t.position();
@@ -323,6 +364,9 @@ void PlaygroundController::EnableCollectAllMoney(bool enable) {
 void PlaygroundController::GameOver() {
   if (game_over) return;
   game_over = true;
+  EndTutorial();
+  StopCoroutine(repeatHintSound);
+  repeatHintSound = {};
   const int day = LevelsController::CurrentDay();
   day_won = MoneyController::IsDaySuccessful();
   const int earned = MoneyController::DayMoney();
@@ -447,6 +491,7 @@ void PlaygroundController::Release() {
   StopDayRoutines();
   StopCoroutine(playHintSound);
   StopCoroutine(repeatHintSound);
+  StopCoroutine(day_ending_);
   if (FingerTip* finger = FingerTip::Instance()) finger->FingerActive(false);
   collect_pulse_.Kill();
   closed_drop_.Kill();

@@ -54,6 +54,8 @@ class PlaygroundController : public BaseController {
   // The tip a customer leaves beyond the price, from its patience and the chair and
   // decoration levels.
   static int CalculateTips(int money, float patients);
+  // The day's label: the table's word for a day (`key`) with the day's number.
+  static std::string DayText(const std::string& key, int day);
 
   // Tables and the guest chosen to be seated.
   std::vector<platform::Handle<Table>> tables;
@@ -94,6 +96,11 @@ class PlaygroundController : public BaseController {
   bool IsGameReady() const { return game_ready; }
   bool IsGameOver() const { return game_over; }
   bool IsHintActive() const { return is_hint_active; }
+  // The tutorial waits for the player's next step (its prompt repeats): the day's clock and
+  // the arrivals hold still, so a slow first service costs none of the day.
+  bool IsTutorialWaiting() const { return is_hint_active && repeatHintSound.IsRunning(); }
+  // The day's end is due, waiting for the last coins and voice line before the results.
+  bool IsDayEnding() const { return day_ending_.IsRunning(); }
   void IsHintActive(bool active) { is_hint_active = active; }
   int HintNumber() const { return hint_number; }
   // The first-day hints (playground_hints.cpp): the next hint, and the end of the running one
@@ -142,6 +149,10 @@ class PlaygroundController : public BaseController {
   void DishMade();
   void GoOnAfterDay();
   void StopDayRoutines();
+  // The tutorial and its prompt stop for good (the day is closing).
+  void EndTutorial();
+  // The results come once the last coins have landed and the line then playing has ended.
+  platform::Routine EndDayWhenQuiet();
 
   Kitchen kitchen_;
   Arrivals arrivals_;
@@ -152,6 +163,7 @@ class PlaygroundController : public BaseController {
   platform::RoutineHandle intro_voice_;
   platform::RoutineHandle start_fade_delay_;
   platform::RoutineHandle after_day_;
+  platform::RoutineHandle day_ending_;
   platform::Tween start_fade_;
   platform::Tween collect_pulse_;
   platform::Tween closed_drop_;

@@ -134,6 +134,8 @@ platform::Routine PlaygroundController::PlayHintSound(int hint) {
       RoundTrace::Emit("hint", {{"number", hint}, {"event", std::string("end")}});
       co_return;
   }
+  // From here the tutorial waits for the player's step (the day holds still meanwhile).
+  RoundTrace::Emit("hint", {{"number", hint}, {"event", std::string("prompt")}});
   repeatHintSound = StartCoroutine(RepeatHintSound(std::move(prompt)));
 }
 

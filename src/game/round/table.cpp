@@ -160,6 +160,11 @@ void Table::ShowMoney(int amount) {
       });
 }
 
+bool Table::AreCoinsFlying() const {
+  const Coins* burst = coins.Get();
+  return burst && burst->IsFlying();
+}
+
 platform::GameObject* Table::GetChair(bool left) const {
   return (left ? left_chair : right_chair).Get();
 }

@@ -47,6 +47,7 @@ class Table : public InputBase {
   platform::Handle<Coins> coins;  // the burst of coins that flies to the register when cleared
 
   TableState State() const { return state; }
+  bool AreCoinsFlying() const;
 
   void Init();
   void ActivateIfUpgradeLevel();

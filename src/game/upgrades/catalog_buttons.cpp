@@ -13,7 +13,7 @@ namespace {
 
 void BuyItem(ButtonController& button) {
   CatalogContrloller* catalog = CatalogContrloller::Instance();
-  const auto* item = dynamic_cast<const CatalogItem*>(button.catalog_item.Get());
+  auto* item = dynamic_cast<CatalogItem*>(button.catalog_item.Get());
   if (!catalog || !item) {
     framework::KRYDebugExtensions::Warning(
         framework::KRYDebug::Game,
@@ -22,6 +22,7 @@ void BuyItem(ButtonController& button) {
   }
   if (!catalog->CheckItemPrice(*item)) {
     catalog->ShowNotEnoughMoney();
+    item->ShakeButton();
     return;
   }
   catalog->BuyUpgrade(*item);

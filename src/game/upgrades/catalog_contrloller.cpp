@@ -145,6 +145,11 @@ void CatalogContrloller::Release() {
 void CatalogContrloller::SetBankMoney() {
   if (auto* label = bank_money_text.Get())
     label->text = "$ " + std::to_string(MoneyController::BankMoney());
+  // What the bank can pay changes with it.
+  for (const auto& [type, group] : upgrade_groups)
+    for (const auto& handle : group.items)
+      if (auto* item = handle.Get(); item && item->enabled() && !item->bought())
+        item->ShowAffordable(MoneyController::BankMoney() >= item->price);
 }
 
 void CatalogContrloller::ShowNotEnoughMoney() {

@@ -1,12 +1,26 @@
 #include "game/upgrades/catalog_item.h"
 
 #include "framework/localization/localization_manager.h"
+#include "game/frame/money_controller.h"
 #include "game/motion/text_mesh_controller.h"
 #include "platform/core/scene_file.h"
+#include "platform/motion/tween.h"
+#include "platform/motion/tween_builders.h"
 #include "platform/render/sprite_renderer.h"
 #include "platform/render/text_mesh.h"
 
 namespace game {
+
+namespace {
+
+constexpr platform::Color kShortPrice{0.85f, 0.12f, 0.16f, 1};
+constexpr platform::Color kShortBasket{0.55f, 0.55f, 0.55f, 1};
+constexpr platform::Color kWhite{1, 1, 1, 1};
+// Left, right and back, in a third of a second.
+constexpr float kShake[] = {0.22f, -0.22f, 0.16f, -0.1f, 0.f};
+constexpr float kShakeStep = 0.065f;
+
+}  // namespace
 
 void CatalogItem::Fields(platform::FieldVisitor& f) {
   f.Field("tumbo_icon_dark", tumbo_icon_dark);
@@ -42,6 +56,35 @@ void CatalogItem::SetupObjects(bool enable, bool bought) {
   if (auto* mesh = text_price.Get()) mesh->gameObject()->SetActive(purchasable);
   if (auto* b = button.Get()) b->SetActive(purchasable);
   if (auto* c = check_icon.Get()) c->SetActive(bought);
+  if (purchasable) ShowAffordable(MoneyController::BankMoney() >= price);
+}
+
+void CatalogItem::ShowAffordable(bool affordable) {
+  platform::TextMesh* mesh = text_price.Get();
+  platform::GameObject* b = button.Get();
+  if (!looks_read_) {
+    looks_read_ = true;
+    if (mesh) price_color_ = mesh->color;
+    if (b) button_x_ = b->transform().localPosition().x;
+  }
+  if (mesh) mesh->color = affordable ? price_color_ : kShortPrice;
+  if (b)
+    if (auto* r = b->GetComponent<platform::SpriteRenderer>())
+      r->color = affordable ? kWhite : kShortBasket;
+}
+
+void CatalogItem::ShakeButton() {
+  platform::GameObject* b = button.Get();
+  if (!b) return;
+  ShowAffordable(MoneyController::BankMoney() >= price);  // reads the basket's place once
+  platform::Transform& t = b->transform();
+  platform::Tweens::Kill(&t);
+  platform::Vec3 p = t.localPosition();
+  t.SetLocalPosition({button_x_, p.y, p.z});
+  platform::Sequence shake = platform::Tweens::CreateSequence();
+  for (float dx : kShake)
+    shake.Append(platform::DoLocalMoveX(t, button_x_ + dx, kShakeStep));
+  shake.SetTarget(b);
 }
 
 }  // namespace game

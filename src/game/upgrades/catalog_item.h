@@ -38,6 +38,10 @@ class CatalogItem : public platform::Component {
   // The price and the buy control show exactly when purchasable; the check mark exactly when
   // bought.
   void SetupObjects(bool enable, bool bought);
+  // An item the bank cannot pay shows it before the tap: the basket grey, the price red.
+  void ShowAffordable(bool affordable);
+  // The refused basket shakes (on a muted phone the only sign of the refusal but the label).
+  void ShakeButton();
   void BuyItem() { SetupObjects(true, true); }
   void UnblockItem() { SetupObjects(true, false); }
   void Fields(platform::FieldVisitor& f) override;
@@ -45,6 +49,9 @@ class CatalogItem : public platform::Component {
  private:
   bool enabled_ = false;
   bool bought_ = false;
+  bool looks_read_ = false;  // the scene's price colour and basket place, kept once read
+  platform::Color price_color_{};
+  float button_x_ = 0.f;
 };
 
 }  // namespace game

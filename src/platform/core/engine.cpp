@@ -138,6 +138,13 @@ void Engine::RunFrame() {
   time_.unscaled_time += time_.unscaled_delta;
   time_.time += time_.delta;
 
+  // A resize lands before anything of this frame looks at the view.
+  if (seen_screen_width_ >= 0 &&
+      (seen_screen_width_ != Screen::width() || seen_screen_height_ != Screen::height()))
+    SendScreenResized();
+  seen_screen_width_ = Screen::width();
+  seen_screen_height_ = Screen::height();
+
   // Input of this frame.
   input_.down.swap(input_.pressed_next);
   input_.pressed_next.clear();
@@ -419,6 +426,13 @@ void Engine::SendApplicationFocus(bool focused) {
   ForEachLive(components_, added_, [&](Component* c) {
     Guard(c, "OnApplicationFocus", [c, focused] { c->OnApplicationFocus(focused); });
   });
+}
+
+void Engine::SendScreenResized() {
+  for (const bool fits : {true, false})
+    ForEachLive(components_, added_, [&](Component* c) {
+      if (c->FitsViewToScreen() == fits) Guard(c, "OnScreenResized", [c] { c->OnScreenResized(); });
+    });
 }
 
 void Engine::SendApplicationQuit() {

@@ -67,6 +67,10 @@ class Engine {
   void SendApplicationPause(bool paused);
   void SendApplicationFocus(bool focused);
   void SendApplicationQuit();
+  // The screen has another size: every live component hears it, first those that fit a
+  // camera's view to the screen, then the rest, which then see the new view. RunFrame sends it
+  // by itself when the size has changed since the frame before.
+  void SendScreenResized();
 
   // Hooks run once: before the first scene loads, and after it has loaded.
   void AddBeforeSceneLoadHook(std::function<void()> hook);
@@ -122,6 +126,7 @@ class Engine {
   std::unique_ptr<Clock> clock_;
   double clock_start_ = 0;
   double last_clock_ = 0;
+  int seen_screen_width_ = -1, seen_screen_height_ = -1;  // as the last frame saw them
   RandomSource random_;
   PrefsStore prefs_;
   ApplicationState app_;

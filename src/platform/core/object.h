@@ -172,6 +172,10 @@ class Component : public Object {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+  // The screen has another size. Components that fit a camera's view to the screen say so
+  // with FitsViewToScreen and hear it first.
+  virtual void OnScreenResized() {}
+  virtual bool FitsViewToScreen() const { return false; }
 
  private:
   friend class Engine;

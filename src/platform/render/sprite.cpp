@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/application.h"
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/main_loop.h"
@@ -24,8 +25,11 @@ namespace platform {
 
 namespace {
 
-// Vector art is never rasterized beyond this edge, whatever the zoom.
+// Vector art is never rasterized beyond this edge, nor beyond the screen's longer edge, whatever
+// the zoom or the size the art declares.
 constexpr int kMaxRasterEdge = 4096;
+// Pictures decoded whole: a PNG may not declare more pixels than this.
+constexpr double kMaxPngPixels = 8192.0 * 8192.0;
 constexpr int kMinStep = -16, kMaxStep = 16;
 
 // Loaded sprites of one engine context by resource path (failures too, so they log once).
@@ -116,6 +120,23 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
     s->impl_->file = file;
     Vec2 source;
     if (svg) {
+      // Refused before anything is made of it: what one picture may cost.
+      const SvgWork work = CountSvgWork(bytes);
+      std::string refused;
+      if (bytes.size() > kMaxSvgBytes)
+        refused =
+            std::to_string(bytes.size()) + " bytes, more than " + std::to_string(kMaxSvgBytes);
+      else if (work.elements > kMaxSvgElements)
+        refused = std::to_string(work.elements) + " elements, more than " +
+                  std::to_string(kMaxSvgElements);
+      else if (work.numbers > kMaxSvgNumbers)
+        refused = std::to_string(work.numbers) + " numbers in its paths, more than " +
+                  std::to_string(kMaxSvgNumbers);
+      if (!refused.empty()) {
+        Log::Error("Sprite \"" + std::string(path) + "\" is refused: " + file + " has " + refused +
+                   "; it is not drawn");
+        break;
+      }
       s->impl_->kind = Impl::Kind::Svg;
       SvgArt& art = s->impl_->svg;
       art.doc = bytes;
@@ -130,8 +151,9 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
       s->impl_->kind = Impl::Kind::Png;
       source = PngSize(bytes);
     }
-    if (source.x <= 0 || source.y <= 0) {
-      // Sizes the quick readers do not understand: ask the decoder.
+    if (!svg && (source.x <= 0 || source.y <= 0)) {
+      // Sizes the quick reader does not understand: ask the decoder. Never for vector art,
+      // which the decoder would rasterize whole at whatever size it declares.
       SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
       if (SDL_Surface* surface = IMG_Load_RW(rw, 1)) {
         source = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
@@ -139,7 +161,14 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
       }
     }
     if (source.x <= 0 || source.y <= 0) {
-      Log::Error("Sprite \"" + std::string(path) + "\" cannot be read: " + file);
+      Log::Error("Sprite \"" + std::string(path) + "\" cannot be read: " + file +
+                 (svg ? " declares no size the game can read" : ""));
+      break;
+    }
+    if (!svg && static_cast<double>(source.x) * source.y > kMaxPngPixels) {
+      Log::Error("Sprite \"" + std::string(path) + "\" is refused: " + file + " declares " +
+                 std::to_string(static_cast<int64_t>(source.x)) + "x" +
+                 std::to_string(static_cast<int64_t>(source.y)) + " pixels; it is not drawn");
       break;
     }
     s->source_ = source;
@@ -227,7 +256,10 @@ Vec2 Sprite::RasterSize(float screen_pixels_per_unit) const {
   float scale = screen_pixels_per_unit / pixels_per_unit_;
   if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
   const float longest = std::max(source_.x, source_.y) * scale;
-  if (longest > kMaxRasterEdge) scale *= kMaxRasterEdge / longest;
+  float edge = kMaxRasterEdge;
+  if (const int screen = std::max(Screen::width(), Screen::height()); screen > 0)
+    edge = std::min(edge, static_cast<float>(screen));
+  if (longest > edge) scale *= edge / longest;
   return {std::max(1.f, std::round(source_.x * scale)),
           std::max(1.f, std::round(source_.y * scale))};
 }

@@ -12,6 +12,7 @@
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
+#include "platform/render/line_breaks.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
 
@@ -21,6 +22,10 @@ namespace {
 
 constexpr const char* kDefaultFont = "fonts/NotoSans-Regular";
 constexpr const char* kDefaultBoldFont = "fonts/NotoSans-Bold";
+// Noto Sans has no kana or ideographs; the Japanese face (cut at build time to the characters
+// of the Japanese texts) has Latin letters and digits of its own.
+constexpr const char* kCjkFont = "fonts/NotoSansJP-Regular";
+constexpr const char* kCjkBoldFont = "fonts/NotoSansJP-Bold";
 constexpr int kMaxPixelSize = 1000;
 // The cache is swept once it holds this many entries, of those unused for kStaleFrames.
 constexpr size_t kSweepAbove = 256;
@@ -161,10 +166,16 @@ struct Resolved {
   int ttf_style = TTF_STYLE_NORMAL;
 };
 
-Resolved Resolve(const TextStyle& in) {
+Resolved Resolve(const TextStyle& in, std::string_view text) {
   Resolved r{in};
   if (!r.style.font) r.style.font = Font::Default();
   r.style.pixel_size = std::clamp(r.style.pixel_size, 1, kMaxPixelSize);
+  if (r.style.font && r.style.font->path() == kDefaultFont && HasCjk(text)) {
+    if (auto cjk = Font::Load(r.style.bold ? kCjkBoldFont : kCjkFont)) {
+      r.style.font = std::move(cjk);
+      r.style.bold = false;
+    }
+  }
   if (r.style.bold && r.style.font && r.style.font->path() == kDefaultFont) {
     // The real bold face looks better than an emboldened regular one.
     if (auto bold = Font::Load(kDefaultBoldFont)) {
@@ -191,6 +202,18 @@ int WrappedAlign(TextAlignment a) {
 SDL_Surface* Rasterize(const Resolved& r, TTF_Font* font, std::string_view text) {
   const std::string s(text);  // the library wants a terminated string
   const SDL_Color white{255, 255, 255, 255};
+  if (r.style.wrap_width > 0 && HasCjk(text)) {
+    // The library breaks only at spaces; CJK lines break between characters, by our rules.
+    const std::string lines =
+        WrapLines(text, static_cast<float>(r.style.wrap_width), [font](std::string_view piece) {
+          const std::string p(piece);
+          int w = 0, h = 0;
+          TTF_SizeUTF8(font, p.c_str(), &w, &h);
+          return static_cast<float>(w);
+        });
+    TTF_SetFontWrappedAlign(font, WrappedAlign(r.style.alignment));
+    return TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), white, 0);
+  }
   if (r.style.wrap_width > 0 || text.find('\n') != std::string_view::npos) {
     TTF_SetFontWrappedAlign(font, WrappedAlign(r.style.alignment));
     return TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white,
@@ -216,7 +239,7 @@ void Sweep(Map& map, int64_t& last_sweep, int64_t frame) {
 
 TextImage TextRasterizer::Render(const TextStyle& style, std::string_view text) {
   if (text.empty()) return {};
-  const Resolved r = Resolve(style);
+  const Resolved r = Resolve(style, text);
   if (!r.style.font) return {};
   auto& cache = Statics<TextCache>();
   const int64_t frame = FrameNow();
@@ -261,7 +284,7 @@ TextImage TextRasterizer::Render(const TextStyle& style, std::string_view text) 
 
 Vec2 TextRasterizer::Measure(const TextStyle& style, std::string_view text) {
   if (text.empty()) return {};
-  const Resolved r = Resolve(style);
+  const Resolved r = Resolve(style, text);
   if (!r.style.font) return {};
   auto& cache = Statics<TextCache>();
   const int64_t frame = FrameNow();

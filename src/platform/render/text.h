@@ -77,7 +77,9 @@ struct TextImage {
 // Turns text into textures, shaped with HarfBuzz through SDL_ttf. Results are cached by text
 // and style, so a label whose text does not change costs no rasterization per frame; entries
 // unused for a few seconds of frames are dropped. Line feeds start new lines; `wrap_width`
-// also breaks lines between words. Without a renderer the image has its size but no texture.
+// also breaks lines between words, and Japanese text between characters (line_breaks.h), drawn
+// in the Japanese face when the font is the default. Without a renderer the image has its size
+// but no texture.
 class TextRasterizer {
  public:
   static TextImage Render(const TextStyle& style, std::string_view text);

@@ -84,6 +84,7 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
     return nullptr;
   }
   SDL_SetWindowMinimumSize(w->window_, 320, 240);
+  w->shown_ = !options.hidden;
   return w;
 }
 
@@ -118,6 +119,7 @@ int Window::drawableHeight() const {
 
 void Window::Show() {
   SDL_ShowWindow(window_);
+  shown_ = true;
 }
 
 void Window::ReportSize() {
@@ -168,14 +170,17 @@ void Window::PumpEvents() {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             engine.SendApplicationFocus(false);
             break;
+          // Out of sight, as a phone's app in the background; once per stay away.
           case SDL_WINDOWEVENT_MINIMIZED:
-            if (!minimized_) engine.SendApplicationPause(true);
-            minimized_ = true;
+          case SDL_WINDOWEVENT_HIDDEN:
+            if (shown_ && !away_) engine.SendApplicationPause(true);
+            away_ = shown_;
             break;
           case SDL_WINDOWEVENT_RESTORED:
           case SDL_WINDOWEVENT_MAXIMIZED:
-            if (minimized_) engine.SendApplicationPause(false);
-            minimized_ = false;
+          case SDL_WINDOWEVENT_SHOWN:
+            if (away_) engine.SendApplicationPause(false);
+            away_ = false;
             break;
           default:
             break;

@@ -19,7 +19,7 @@ struct WindowOptions {
 bool DisplayAvailable();
 
 // The program's window: resizable, high-DPI aware. Its events go to the input layer and to the
-// engine (quit, focus, pause on minimise), and its drawable size to the screen.
+// engine (quit, focus, pause while minimised or hidden), and its drawable size to the screen.
 class Window {
  public:
   // Null when no window can be opened; why goes to `error`, or to the log without one.
@@ -52,7 +52,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   bool owns_video_ = false;
   bool close_requested_ = false;
-  bool minimized_ = false;
+  bool shown_ = false;     // a window made hidden is not away before its first Show
+  bool away_ = false;      // minimised or hidden
   int sleep_timeout_ = 0;  // as last applied to the screen saver
 };
 

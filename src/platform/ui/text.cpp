@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/line_breaks.h"
 #include "platform/render/texture.h"
 #include "platform/ui/canvas.h"
 
@@ -28,6 +29,8 @@ void Text::Fields(FieldVisitor& f) {
   f.Field("horizontalOverflow", horizontalOverflow);
   f.Field("bestFit", bestFit);
   f.Field("minFontSize", minFontSize);
+  f.Field("outlineColor", outlineColor);
+  f.Field("outlineWidth", outlineWidth);
 }
 
 TextStyle Text::StyleFor(float scale, float width, int size) const {
@@ -98,6 +101,17 @@ int Text::FittedFontSize(float scale, Vec2 size) {
   return found;
 }
 
+Text::Layout Text::LayoutIn(float scale, Vec2 size) {
+  Layout out;
+  out.font_size = FittedFontSize(scale, size);
+  TextStyle style = StyleFor(scale, size.x, out.font_size);
+  out.pixels = TextRasterizer::Measure(style, text);
+  style.wrap_width = 0;
+  for (const std::string& piece : UnbreakablePieces(text))
+    out.widest_piece = std::max(out.widest_piece, TextRasterizer::Measure(style, piece).x);
+  return out;
+}
+
 void Text::Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect, float alpha) {
   const Color col = FinalColor(alpha);
   if (text.empty() || col.a <= 0) return;
@@ -131,6 +145,21 @@ void Text::Draw(const UiDrawContext& ctx, const Affine& world, const Rect& rect,
     const Vec2 tl = ctx.ToRenderer(world.Apply({part.x, part.yMax(), 0}));
     part.x += (std::round(tl.x) - tl.x) / (scale * ctx.sx);
     part.y -= (std::round(tl.y) - tl.y) / (scale * ctx.sy);
+  }
+  if (outlineColor.a > 0 && outlineWidth > 0) {
+    // The same white glyphs, tinted and drawn round the text first: eight copies, whole
+    // pixels apart from it.
+    Color ring = outlineColor;
+    ring.a *= col.a;
+    const float d = std::max(1.f, std::round(outlineWidth * scale)) / scale;
+    const float k = std::round(d * 0.7071f * scale) / scale;
+    const Vec2 around[] = {{d, 0}, {-d, 0}, {0, d}, {0, -d}, {k, k}, {-k, k}, {k, -k}, {-k, -k}};
+    for (const Vec2 o : around) {
+      Rect moved = part;
+      moved.x += o.x;
+      moved.y += o.y;
+      DrawRectPart(ctx, world, moved, moved, image_.texture.get(), ring);
+    }
   }
   DrawRectPart(ctx, world, part, part, image_.texture.get(), col);
 }

@@ -30,6 +30,10 @@ class Text : public Graphic {
   // a longer translation stays inside its box. fontSize is then the largest size.
   bool bestFit = false;
   int minFontSize = 10;
+  // A ring of this colour round every glyph, `outlineWidth` canvas units wide, so a bright
+  // text reads on a bright ground; none while its alpha is 0.
+  Color outlineColor{0, 0, 0, 0};
+  float outlineWidth = 0;
 
   Text() { color = {0.196f, 0.196f, 0.196f, 1}; }
 
@@ -45,6 +49,15 @@ class Text : public Graphic {
   const TextImage& image() const { return image_; }
   // The font size drawn in a rectangle of `size` canvas units at the canvas `scale`.
   int FittedFontSize(float scale, Vec2 size);
+  // How the text lays out in such a rectangle: the fitted size, the pixels the text takes at
+  // it and the width of its widest piece that no line break divides (wider than the
+  // rectangle: the library would cut it).
+  struct Layout {
+    int font_size = 0;
+    Vec2 pixels;
+    float widest_piece = 0;
+  };
+  Layout LayoutIn(float scale, Vec2 size);
 
  private:
   TextStyle StyleFor(float scale, float width, int size) const;

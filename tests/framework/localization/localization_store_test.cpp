@@ -156,21 +156,21 @@ struct FallbackCase {
 class FallbackTest : public StoreTest, public ::testing::WithParamInterface<FallbackCase> {};
 
 TEST_P(FallbackTest, AMissingTableFallsBackToTheMainLanguage) {
-  // French is offered but has no table; with the main table missing too nothing is installed.
+  // Polish is offered but has no table; with the main table missing too nothing is installed.
   const FallbackCase& c = GetParam();
   UseSettings(std::string(R"({"locale_text_format": "JsonSingleRoot",
-      "available_languages": ["English", "Russian", "French"],
+      "available_languages": ["English", "Russian", "Polish"],
       "localized_text_path": {"prefix": ")") +
               c.prefix + R"(", "postfix": ""}})");
-  platform::PlayerPrefs::SetInt(Languages::settings_lang_pref, 14);
+  platform::PlayerPrefs::SetInt(Languages::settings_lang_pref, 27);
   BootLocalized("Level");
   Frames(30);
   EXPECT_EQ(LocalizationManager::loaded_text_lang(), c.installed);
-  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Text file for French not found !"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Text file for Polish not found !"));
   EXPECT_EQ(log.Contains(LogLevel::Warning, "Text file for English not found !"),
             c.installed == Language::None);
-  // The language stays French even when its texts are English.
-  EXPECT_EQ(Languages::GetLanguage(), Language::French);
+  // The language stays Polish even when its texts are English.
+  EXPECT_EQ(Languages::GetLanguage(), Language::Polish);
   EXPECT_EQ(LocalizationManager::GetString("menu_play", "Play"),
             c.installed == Language::None ? "Play" : "Play!");
 }
@@ -286,6 +286,21 @@ TEST_F(SoundStoreTest, LookupsFollowTheLanguage) {
   LocalizationManager::AddSound(platform::AudioClip::Create("tap", 1, 8000, {1}), true);
   EXPECT_EQ(LocalizationManager::GetSound("TAP")->samples(), 3);
   EXPECT_TRUE(log.Contains(LogLevel::Exception, "Can't add sound [tap]"));
+}
+
+TEST_F(SoundStoreTest, ADeletedVoiceFolderIsNamedWhenItsLanguageIsMadeReady) {
+  std::filesystem::remove_all(std::filesystem::path(assets.path) /
+                              "resources/Sounds/MultiLanguage/Russian");
+  platform::Engine engine(Opts(assets.path));
+  platform::LogCapture log;
+  KRYSettings::UseSettingsText(R"({"locale_text_format": "none"})", "test");
+  LocalizationManager::Initialize(std::make_shared<LocalizationResources>(), Language::English);
+  EXPECT_FALSE(log.Contains(LogLevel::Warning, "No voices"));
+  Languages::SetLanguage(Language::Russian);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "No voices for Russian: the folder " + assets.path +
+                                                  "/resources/Sounds/MultiLanguage/Russian/"));
+  EXPECT_EQ(LocalizationManager::GetSound("Only English"), nullptr);
+  EXPECT_EQ(Languages::GetLanguage(), Language::Russian);
 }
 
 TEST_F(SoundStoreTest, WithoutLanguageIndependentClipsAnUnknownNameIsSilentlyNone) {

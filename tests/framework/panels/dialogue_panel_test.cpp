@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "framework/panels/dialogue_panel.h"
 #include "framework/panels/ordered_views_manager.h"
 #include "framework/panels/panels_fixture.h"
@@ -101,9 +103,39 @@ TEST_F(PausePanelTest, ApplicationPausePausesOnlyWhenNotIgnored) {
   engine.SendApplicationPause(true);
   engine.SendApplicationPause(false);
   EXPECT_FALSE(PauseManager::IsPaused());
+  engine.SendApplicationFocus(false);
+  EXPECT_FALSE(PauseManager::IsPaused()) << "ignored: the focus changes nothing";
+  engine.SendApplicationFocus(true);
   panel->IgnoreApplicationPause(false);
   engine.SendApplicationPause(true);
   EXPECT_TRUE(PauseManager::IsPaused());
+}
+
+// Going to the background or losing the focus is the player's own pause then: coming back
+// leaves it on, the panel open, until the panel is tapped.
+TEST_F(PausePanelTest, LeavingTheAppOpensThePanelAndOnlyThePanelPlaysOn) {
+  panel->IgnoreApplicationPause(false);
+  const struct {
+    const char* name;
+    std::function<void(bool away)> send;
+  } leaves[] = {
+      {"background", [this](bool away) { engine.SendApplicationPause(away); }},
+      {"focus", [this](bool away) { engine.SendApplicationFocus(!away); }},
+  };
+  for (const auto& leave : leaves) {
+    SCOPED_TRACE(leave.name);
+    leave.send(true);
+    Frames(15);
+    EXPECT_TRUE(PauseManager::IsPaused());
+    EXPECT_TRUE(panel->isVisible());
+    leave.send(false);
+    Frames(15);
+    EXPECT_TRUE(PauseManager::IsPaused()) << "coming back does not play on";
+    EXPECT_TRUE(panel->isVisible());
+    TapBlocker();
+    EXPECT_FALSE(PauseManager::IsPaused());
+    Frames(15);
+  }
 }
 
 // A plain dialogue that registers with the ordered views while open.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/panels/alignment.h"
+#include "framework/panels/camera_view_box.h"
 #include "framework/panels/get_screen.h"
 #include "framework/panels/panels_fixture.h"
 #include "framework/panels/safe_area_alignment.h"
@@ -185,7 +186,7 @@ TEST_F(ScreenGeometryTest, SafeAreaAlignmentUsesTheNotchFreePart) {
   EXPECT_NEAR(o.y, -5, 1e-4);
 }
 
-TEST_F(ScreenGeometryTest, SmartAspectRatioFitsTheCameraOnceThenLeaves) {
+TEST_F(ScreenGeometryTest, SmartAspectRatioFitsTheCameraAtStartAndForEveryNewScreenSize) {
   // Expected half-heights from size x c / (aspect + (1 - type / 2) x (c - aspect)), size 5.
   struct Case {
     int width, height;
@@ -209,10 +210,59 @@ TEST_F(ScreenGeometryTest, SmartAspectRatioFitsTheCameraOnceThenLeaves) {
     go->AddComponent<SmartAspectRatio>();
     go->SetActive(true);
     EXPECT_NEAR(camera->orthographicSize, c.expected, 1e-4);
-    EXPECT_EQ(go->GetComponent<SmartAspectRatio>(), nullptr);
     engine.RunFrame();
-    EXPECT_NEAR(camera->orthographicSize, c.expected, 1e-4) << "changed once only";
-    EXPECT_EQ(go->components().size(), 1u);
+    EXPECT_NEAR(camera->orthographicSize, c.expected, 1e-4) << "the same screen: no change";
+    platform::Object::Destroy(go);
+    engine.RunFrame();
+  }
+  // A window resized to each shape in turn fits as a fresh start at that size would, from the
+  // authored size every time (not from the last fit).
+  Screen::SetSize(1920, 1080);
+  GameObject* go = GameObject::Create("Main Camera");
+  auto* camera = go->AddComponent<Camera>();
+  go->AddComponent<SmartAspectRatio>();
+  engine.RunFrame();
+  for (const Case& c : cases) {
+    SCOPED_TRACE("resized to " + std::to_string(c.width) + "x" + std::to_string(c.height));
+    Screen::SetSize(c.width, c.height);
+    engine.RunFrame();
+    EXPECT_NEAR(camera->orthographicSize, c.expected, 1e-4);
+  }
+}
+
+TEST_F(ScreenGeometryTest, ACameraViewBoxShowsItsBoxWholeOnEveryScreenShape) {
+  const platform::Vec2 box{18, 9};  // 2:1
+  EXPECT_FLOAT_EQ(CameraViewBox::SizeForBox(box, 2), 4.5f) << "exactly the box";
+  EXPECT_FLOAT_EQ(CameraViewBox::SizeForBox(box, 2340.f / 1080), 4.5f) << "wider: its height";
+  EXPECT_FLOAT_EQ(CameraViewBox::SizeForBox(box, 16.f / 9), 9 * 9.f / 16) << "squarer: its width";
+  EXPECT_FLOAT_EQ(CameraViewBox::SizeForBox(box, 4.f / 3), 6.75f);
+
+  Screen::SetSize(1920, 1080);
+  // An object pinned to the view's left edge follows the view when the window changes shape,
+  // though it came before the camera: the view is fitted first.
+  GameObject* pinned = MakeSwitchedOn<Alignment>({0, 0, 0}, [](Alignment& a) {
+                         a.hAlign = hAlignment::left;
+                         a.xOffset = 0.5f;
+                       })->gameObject();
+  GameObject* go = GameObject::Create("Main Camera");
+  go->SetActive(false);
+  go->transform().SetPosition({0, 0, -10});
+  auto* camera = go->AddComponent<Camera>();
+  auto* fit = go->AddComponent<CameraViewBox>();
+  fit->center = {-0.5f, 0.25f};
+  fit->size = box;
+  go->SetActive(true);
+  engine.RunFrame();
+  for (const ScreenSize size : {ScreenSize{2340, 1080}, {1024, 768}, {900, 900}, {1920, 1080}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    Screen::SetSize(size.width, size.height);
+    engine.RunFrame();
+    EXPECT_LE(GetScreen::left(), -0.5f - 9 + 1e-4);
+    EXPECT_GE(GetScreen::right(), -0.5f + 9 - 1e-4);
+    EXPECT_LE(GetScreen::bottom(), 0.25f - 4.5f + 1e-4);
+    EXPECT_GE(GetScreen::top(), 0.25f + 4.5f - 1e-4);
+    EXPECT_NEAR(camera->transform().position().z, -10, 1e-6);
+    EXPECT_NEAR(pinned->transform().position().x, GetScreen::left() + 0.5f, 1e-4);
   }
 }
 

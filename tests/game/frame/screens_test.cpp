@@ -66,10 +66,12 @@ TEST_F(ScreensTest, PlayWithNoCutsceneDueGoesStraightToTheCafeAndMenuComesBack) 
   Tap("PlayButton");
   ASSERT_TRUE(ShownAfter("PlayGround"));
   Tap("CatalogButton");
+  Tap("CatalogTick");  // the day is running: the book asks first
   ASSERT_TRUE(ShownAfter("Catalog"));
   Tap("PlayButton");
   ASSERT_TRUE(ShownAfter("PlayGround"));
   Tap("MenuButton");
+  Tap("MenuTick");
   ASSERT_TRUE(ShownAfter("StartMenu"));
 }
 
@@ -82,6 +84,7 @@ TEST_F(ScreensTest, AMoveDueAfterTheSeventhDayPlaysOnTheMapAndGoesOnToTheCafe) {
   ASSERT_TRUE(ShownAfter("Map"));
   ASSERT_TRUE(ShownAfter("PlayGround", 15));
   Tap("MenuButton");
+  Tap("MenuTick");
   ASSERT_TRUE(ShownAfter("StartMenu"));
 }
 
@@ -116,6 +119,7 @@ TEST_F(ScreensTest, LeavingTheCafeStoresTheMoney) {
   MoneyController::EndDay();  // without storing
   EXPECT_FALSE(PlayerPrefs::HasKey("BANK_MONEY"));
   Tap("MenuButton");
+  Tap("MenuTick");
   ASSERT_TRUE(ShownAfter("StartMenu"));
   EXPECT_EQ(PlayerPrefs::GetInt("BANK_MONEY"), 60);
   EXPECT_EQ(PlayerPrefs::GetInt("TOTAL_MONEY"), 60);

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "framework/analytics/analytics_manager.h"
+#include "framework/audio/audio_controller_base.h"
+#include "framework/audio/audio_fixture.h"
+#include "framework/localization/localization_manager.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scenes_fixture.h"
@@ -16,7 +19,9 @@
 #include "game/upgrades/catalog_contrloller.h"
 #include "game/upgrades/catalog_item.h"
 #include "game/upgrades/catalog_tutorial.h"
+#include "platform/audio/audio_test_support.h"
 #include "platform/core/application.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/input.h"
 #include "platform/core/prefs.h"
 #include "platform/input/colliders.h"
@@ -181,12 +186,52 @@ TEST_F(TouchInputTest, LockStopsEvenARunningGestureAndPauseStopsTouchesAtOnce) {
   EXPECT_EQ(Presses(), 1);
 }
 
+// A panel that must be answered first (the day's results): only objects under it take a
+// finger; the cafe behind it gets nothing, until the panel lets go.
+TEST_F(TouchInputTest, APanelThatMustBeAnsweredKeepsTouchesFromEverythingElse) {
+  button->click_sound.clear();
+  GameObject* panel = GameObject::Create("Panel");
+  button->gameObject()->SetParent(panel);
+  input->OnlyUnder(panel);
+  Finger(TouchAction::Down, {1.5f, 1.5f});
+  Finger(TouchAction::Up, {1.5f, 1.5f});
+  EXPECT_TRUE(probe->events.empty());
+  Finger(TouchAction::Down, {0, 0});
+  Finger(TouchAction::Up, {0, 0});
+  EXPECT_EQ(Presses(), 1) << "the panel's own button still works";
+  input->OnlyUnder(nullptr);
+  Finger(TouchAction::Down, {1.5f, 1.5f});
+  EXPECT_EQ(probe->events, std::vector<std::string>{"down"});
+}
+
 TEST_F(TouchInputTest, ASecondFingerNeverProducesEvents) {
   button->EnableButton(false);           // touches reach the probe
   Finger(TouchAction::Down, {3, 3}, 1);  // the first finger, on nothing
   Finger(TouchAction::Down, {0, 0}, 2);
   Finger(TouchAction::Up, {0, 0}, 2);
   EXPECT_TRUE(probe->events.empty());
+}
+
+// The click is an effect at the button's full volume: the effects group's 0.8 of it.
+TEST_F(TouchInputTest, APressClicksInTheEffectsGroupAtFullVolume) {
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
+                                             framework::Language::English);
+  framework::LocalizationManager::AddSound(platform::test::Tone(0.1, 8000, 1, "Button - Click"),
+                                           false);
+  std::vector<std::string> heard;
+  const platform::EventChannel::Id sound_watch =
+      platform::Events().Subscribe<framework::SoundEvent>([&heard](const framework::SoundEvent& s) {
+        const std::string_view e = s.event;
+        const std::string& name = s.name;
+        const std::string& group = s.group;
+        const float v = s.volume;
+        if (e == "start") heard.push_back(name + " " + group + " " + std::to_string(v));
+      });
+  Finger(TouchAction::Down, {0, 0});
+  EXPECT_TRUE(heard.empty()) << "not on the way down";
+  Finger(TouchAction::Up, {0, 0});
+  platform::Events().Unsubscribe(sound_watch);
+  EXPECT_EQ(heard, std::vector<std::string>{"Button - Click FX 0.800000"});
 }
 
 TEST_F(TouchInputTest, MenuButtonLeadsToTheStartMenuFromAnyScene) {

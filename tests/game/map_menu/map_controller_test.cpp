@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "framework/audio/audio_controller_base.h"
+#include "framework/audio/audio_fixture.h"
+#include "framework/localization/localization_manager.h"
 #include "game/frame/scene_loader.h"
 #include "game/game_screens_test.h"
 #include "game/map_menu/map_controller.h"
+#include "platform/audio/audio_test_support.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "platform/render/sprite_renderer.h"
@@ -24,11 +31,13 @@ struct SeenCutscene {
 // The real map scene, entered from the start menu with the progress a test stores.
 class MapTest : public GameScreensTest {
  protected:
-  void OpenMap(const std::function<void()>& stored) {
+  // `sounds` runs once the game has booted, before the map loads.
+  void OpenMap(const std::function<void()>& stored, const std::function<void()>& sounds = {}) {
     platform::Events().Subscribe<CutsceneEvent>([this](const CutsceneEvent& e) {
       events.push_back({e.event, e.kind, e.location, platform::Time::time()});
     });
     Start(stored);
+    if (sounds) sounds();
     SceneLoader::SwitchToScene(Scenes::Map);
     for (int i = 0; i < 600 && !MapController::Instance(); ++i)
       engine.RunFrame();
@@ -140,6 +149,87 @@ TEST_F(MapTest, TapsOnAnIntroductionWaitUntilItHasBegun) {
   EXPECT_FALSE(map().intro_2);
   ASSERT_TRUE(ShownAfter("PlayGround", 15));
   EXPECT_EQ(events.size(), 2u) << "the introduction ran to its end";
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+struct Heard {
+  std::string event, name, group;
+  float volume, t;
+};
+
+// Records what starts and stops, from before the game boots.
+class MapSoundsTest : public MapTest {
+ protected:
+  void SetUp() override {
+    sound_watch = platform::Events().Subscribe<framework::SoundEvent>([this](const framework::
+                                                                                 SoundEvent& s) {
+      heard.push_back({std::string(s.event), s.name, s.group, s.volume, platform::Time::time()});
+    });
+  }
+  void TearDown() override { platform::Events().Unsubscribe(sound_watch); }
+  std::vector<Heard> heard;
+  platform::EventChannel::Id sound_watch = 0;
+};
+
+// The token stands 0.8 left of its cafe; on the seventh day it walks to the left of the next
+// one, taking the distance over its speed (3 units a second), with a looping step sound that
+// stops as it arrives; the map's music plays at half its level.
+TEST_F(MapSoundsTest, TheTokenWalksFromBesideOneCafeToBesideTheNextAtItsSpeed) {
+  OpenMap(
+      [] {
+        PlayerPrefs::SetInt("Intro", 0);
+        PlayerPrefs::SetInt("CURRENT_LEVEL", 7);
+      },
+      [] {
+        framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
+                                                   framework::Language::English);
+        for (const char* name : {"fade_icon", "fade_sound", "Music - Map"})
+          framework::LocalizationManager::AddSound(platform::test::Tone(0.3, 8000, 1, name), false);
+      });
+  for (int i = 0; i < 4; ++i) {
+    const platform::Vec3 cafe = map().cafe_icons[i]->transform().position();
+    const platform::Vec3 stand = map().GetCharacterPosition(i);
+    EXPECT_NEAR(stand.x, cafe.x - 0.8f, 1e-4f) << i;
+    EXPECT_NEAR(stand.y, cafe.y, 1e-4f) << i;
+  }
+  const platform::Vec3 from = map().character_icon->transform().position();
+  const platform::Vec3 to = map().GetCharacterPosition(1);
+  EXPECT_NEAR(from.x, map().GetCharacterPosition(0).x, 1e-4f);
+
+  float left = -1, arrived = -1;
+  for (int i = 0; i < 900 && arrived < 0; ++i) {
+    engine.RunFrame();
+    const platform::Vec3 at = map().character_icon->transform().position();
+    if (left < 0 && std::abs(at.x - from.x) > 1e-5f) left = platform::Time::time();
+    if (map().character_moved) {
+      arrived = platform::Time::time();
+      EXPECT_NEAR(at.x, to.x, 1e-4f);
+      EXPECT_NEAR(at.y, to.y, 1e-4f);
+    }
+  }
+  ASSERT_GT(left, 0);
+  ASSERT_GT(arrived, 0);
+  const float distance = std::hypot(to.x - from.x, to.y - from.y);
+  EXPECT_NEAR(arrived - left, distance / 3.f, 2.f / 60) << "distance over speed";
+
+  const Heard* steps = nullptr;
+  const Heard* steps_end = nullptr;
+  const Heard* music = nullptr;
+  for (const Heard& h : heard) {
+    if (h.name == "fade_icon" && h.event == "start") steps = &h;  // the last one loops
+    if (h.name == "fade_icon" && h.event == "stop") steps_end = &h;
+    if (h.name == "Music - Map" && h.event == "start") music = &h;
+  }
+  ASSERT_TRUE(steps && steps_end && music);
+  EXPECT_NEAR(steps->t, left, 2.f / 60) << "the steps start with the walk";
+  EXPECT_NEAR(steps_end->t, arrived, 1.f / 60) << "and stop on arrival";
+  EXPECT_EQ(music->group, "MUSIC");
+  EXPECT_FLOAT_EQ(music->volume, 0.5f * 0.3f) << "half level, in a group at 0.3";
 }
 
 }  // namespace

@@ -3,17 +3,23 @@
 #include <cmath>
 #include <string>
 
+#include "framework/audio/audio_controller_base.h"
+#include "framework/audio/audio_fixture.h"
+#include "framework/localization/localization_manager.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/scene_loader.h"
 #include "game/game_screens_test.h"
 #include "game/map_menu/go_to_game_script.h"
 #include "game/map_menu/menu_controller.h"
 #include "game/map_menu/rect_transform_aligner.h"
+#include "platform/audio/audio_test_support.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/prefs.h"
 #include "platform/motion/animator.h"
 #include "platform/motion/skeleton_animation.h"
+#include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
@@ -37,6 +43,66 @@ TEST_F(MenuTest, EachLoadedMenuGreetsOnceAndOnlyOnce) {
   for (int i = 0; i < 600 && Greetings() < 2; ++i)
     engine.RunFrame();
   EXPECT_EQ(Greetings(), 2) << "a menu loaded anew greets again";
+}
+
+// Bounces towards its end, as a dropped sign settles.
+float OutBounce(float t) {
+  const float n = 7.5625f, d = 2.75f;
+  if (t < 1 / d) return n * t * t;
+  if (t < 2 / d) return n * (t - 1.5f / d) * (t - 1.5f / d) + 0.75f;
+  if (t < 2.5f / d) return n * (t - 2.25f / d) * (t - 2.25f / d) + 0.9375f;
+  return n * (t - 2.625f / d) * (t - 2.625f / d) + 0.984375f;
+}
+
+// The title waits a second high above the door (world y 7.5), then drops in a second to its
+// place (4.2 over its anchor) with a bounce; the menu's music plays at half its level.
+TEST_F(MenuTest, TheTitleDropsAfterASecondWithABounceAndTheMusicPlaysAtHalf) {
+  Start();
+  std::vector<std::string> music;
+  const platform::EventChannel::Id sound_watch =
+      platform::Events().Subscribe<framework::SoundEvent>([&music](const framework::SoundEvent& s) {
+        const std::string_view e = s.event;
+        const std::string& name = s.name;
+        const std::string& group = s.group;
+        const float v = s.volume;
+        if (e == "start" && group == "MUSIC") music.push_back(name + " " + std::to_string(v));
+      });
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
+                                             framework::Language::English);
+  framework::LocalizationManager::AddSound(platform::test::Tone(2, 8000, 1, "Music - Menu"), false);
+  // Coming from the start scene the title already stands at its place; a menu loaded from
+  // another screen drops it.
+  MenuController* first = MenuController::Instance();
+  SceneLoader::SwitchToScene(Scenes::StartMenu);
+  for (int i = 0; i < 900 && MenuController::Instance() == first; ++i)
+    engine.RunFrame();
+  MenuController* menu = MenuController::Instance();
+  ASSERT_NE(menu, first);
+  for (int i = 0; i < 60 && !menu->title; ++i)
+    engine.RunFrame();
+  platform::Transform& title = menu->title->transform();
+  for (int i = 0; i < 60 && title.position().y != 7.5f; ++i)
+    engine.RunFrame();
+  ASSERT_FLOAT_EQ(title.position().y, 7.5f) << "set high when the menu starts";
+  const float anchor = title.parent()->position().y;
+  const float high = 7.5f - anchor, rest = 4.2f;
+  // Where the drop stands `t` seconds after the menu started.
+  auto expected = [&](double t) {
+    const float p = t <= 1 ? 0.f : t >= 2 ? 1.f : OutBounce(static_cast<float>(t - 1));
+    return high + (rest - high) * p;
+  };
+  double now = 0;
+  for (double at : {0.5, 0.95, 1.25, 1.5, 1.8, 2.1}) {
+    engine.RunFor(at - now);
+    now = at;
+    // The menu starts within a frame of the moment it is seen high.
+    const float a = expected(at - 1.0 / 60), b = expected(at + 1.0 / 60),
+                y = title.localPosition().y;
+    EXPECT_GE(y, std::min(a, b) - 1e-3f) << at;
+    EXPECT_LE(y, std::max(a, b) + 1e-3f) << at;
+  }
+  platform::Events().Unsubscribe(sound_watch);
+  EXPECT_EQ(music, std::vector<std::string>{"Music - Menu 0.150000"}) << "0.5 in a group at 0.3";
 }
 
 TEST_F(MenuTest, PlayOpensTheDoorAndTumboRollsInFromPartWayThroughHisRun) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ TEST_F(ArrivalsTest, AGuestArrivesByFreeTablesWaitingGroupsAndMealsNearlyDone) {
       {"longer interval over, early day, as many nearly done as waiting", 9, 2, 1, 1, true, false},
       {"longer interval over, early day, more nearly done than waiting", 9, 2, 1, 2, true, true},
       {"longer interval over, from day 11 on regardless", 10, 2, 1, 0, true, true},
+      {"a full line: the next guest waits outside", 10, 2, 3, 0, true, false},
+      {"a full line even with free tables", 10, 0, 3, 0, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -95,6 +98,49 @@ TEST_F(ArrivalsTest, AGuestArrivesByFreeTablesWaitingGroupsAndMealsNearlyDone) {
     }
     TearDownCafe();
   }
+}
+
+// The line holds as many groups as every screen shows whole; the guest due meanwhile comes in
+// as soon as one of them leaves the line.
+TEST_F(ArrivalsTest, AGuestKeptOutByAFullLineComesInWhenAPlaceIsFree) {
+  Day(10);
+  ASSERT_EQ(pc->arrivals().line_places, 3);
+  std::vector<ProbeGuest*> line;
+  for (int i = 0; i < 3; ++i) {
+    line.push_back(Guest("Waiting " + std::to_string(i), CustomerState::WAITING_TABLE));
+    pc->arrivals().customers.push_back(line.back());
+  }
+  pc->arrivals().customer_spawn_time = pc->arrivals().extra_customer_spawn_time;
+  pc->arrivals().current_time = pc->arrivals().customer_spawn_time + 30;
+  const int made = pc->arrivals().customers_created;
+  Frames(10);
+  EXPECT_EQ(pc->arrivals().customers_created, made);
+  line[1]->state = CustomerState::MOVING;  // seated: on its way to a table
+  Frames(1);
+  EXPECT_GT(pc->arrivals().customers_created, made) << "a guest, or a pair, walks in";
+  EXPECT_EQ(pc->arrivals().current_time, 0);
+}
+
+// The first guest of a day comes 0 to 1.5 s after the start panel has gone, not a whole
+// arrival interval later.
+TEST_F(ArrivalsTest, TheFirstGuestComesWithinHalfAMomentOfTheStart) {
+  guests_arrive = true;
+  double earliest = 1e9, latest = 0;
+  for (int run = 0; run < 12; ++run) {
+    platform::PlayerPrefs::SetInt("CURRENT_LEVEL", 0);
+    GameObject::Create("Days")->AddComponent<LevelsController>();
+    Build(1);
+    ASSERT_TRUE(pc->IsGameReady());
+    double after = 0;
+    for (; after < 10 && pc->arrivals().customers.empty(); after += 1.0 / 60)
+      Frames(1);
+    earliest = std::min(earliest, after);
+    latest = std::max(latest, after);
+    TearDownCafe();
+  }
+  EXPECT_GE(earliest, 0);
+  EXPECT_LE(latest, 1.5 + 2.0 / 60);
+  EXPECT_GT(latest - earliest, 0.3) << "drawn anew each day";
 }
 
 TEST_F(ArrivalsTest, EatingGroupsNearlyDoneCountPairsOnce) {

@@ -166,7 +166,7 @@ class CafeTest : public framework::AudioTest {
     Frames(1);  // everything starts; the controller sets the day up
     for (int i = 0; i < 600 && !pc->IsGameReady(); ++i)  // past the start panel
       Frames(1);
-    pc->arrivals().current_time = -1e9f;  // no guest arrives unless a test asks for one
+    if (!guests_arrive) pc->arrivals().current_time = -1e9f;  // unless a test asks for them
     sounds.clear();
     trace.clear();
   }
@@ -233,6 +233,7 @@ class CafeTest : public framework::AudioTest {
     return out;
   }
 
+  bool guests_arrive = false;  // Build leaves the day's arrivals as the day set them
   Upgrades* upgrades = nullptr;
   PlaygroundController* pc = nullptr;
   Waiter* waiter = nullptr;

@@ -84,6 +84,27 @@ const char* const kCafeSprites[] = {
     "art/ui_cafe/icon_bank",
     "art/ui_cafe/icon_total",
     "art/ui_cafe/collect_prompt",
+    "art/cafe/places/meadow/garland",
+    "art/cafe/places/meadow/wall_piece",
+    "art/cafe/places/meadow/counter_piece",
+    "art/cafe/places/seaside/wall",
+    "art/cafe/places/seaside/floor",
+    "art/cafe/places/seaside/window",
+    "art/cafe/places/seaside/garland",
+    "art/cafe/places/seaside/wall_piece",
+    "art/cafe/places/seaside/counter_piece",
+    "art/cafe/places/mountain/wall",
+    "art/cafe/places/mountain/floor",
+    "art/cafe/places/mountain/window",
+    "art/cafe/places/mountain/garland",
+    "art/cafe/places/mountain/wall_piece",
+    "art/cafe/places/mountain/counter_piece",
+    "art/cafe/places/castle/wall",
+    "art/cafe/places/castle/floor",
+    "art/cafe/places/castle/window",
+    "art/cafe/places/castle/garland",
+    "art/cafe/places/castle/wall_piece",
+    "art/cafe/places/castle/counter_piece",
 };
 
 // How many points of a 16 x 16 grid over the sprite's box are drawn over the black background.
@@ -123,9 +144,9 @@ TEST(CafeSprites, EachLoadsWithoutAnErrorAndDrawsAPicture) {
 TEST(CafeSprites, LayeredPicturesShareOneCanvas) {
   Engine engine(test::FixtureOptions(1.0 / 60.0, RC_ASSETS_DIR));
   // Each group is drawn at one position (a table and its cloth; a dish's food, plate and
-  // coins; the bubble and its tinted band; the chairs of every level at one seat point), so a
-  // picture of another size would sit off its partners.
-  const std::vector<std::vector<std::string>> groups = {
+  // coins; the bubble and its tinted band; the chairs of every level at one seat point; the
+  // room's pictures of every place), so a picture of another size would sit off its partners.
+  std::vector<std::vector<std::string>> groups = {
       {"art/cafe/furniture/table_0", "art/cafe/furniture/table_1", "art/cafe/furniture/table_2",
        "art/cafe/furniture/table_3", "art/cafe/furniture/tablecloth_0",
        "art/cafe/furniture/tablecloth_1", "art/cafe/furniture/tablecloth_2",
@@ -139,6 +160,12 @@ TEST(CafeSprites, LayeredPicturesShareOneCanvas) {
        "art/food/cupcake", "art/food/cocoa"},
       {"art/ui_cafe/order_bubble", "art/ui_cafe/order_indicator"},
   };
+  // Each place of the map dresses the room's wall, floor and window with its own pictures.
+  for (const char* room : {"wall", "floor", "window"}) {
+    groups.push_back({std::string("art/cafe/room/") + room});
+    for (const char* place : {"seaside", "mountain", "castle"})
+      groups.back().push_back(std::string("art/cafe/places/") + place + "/" + room);
+  }
   for (const auto& group : groups) {
     const auto first = Sprite::Load(group.front());
     ASSERT_NE(first, nullptr);

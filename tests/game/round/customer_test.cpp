@@ -214,11 +214,15 @@ TEST_F(CustomerTest, ThePairSentToATableSitsRightThenLeftAThirdOfASecondApart) {
 // Both guests are at the table and ordered; the selected one (b) is served first.
 class CustomerPairTest : public CustomerTest {
  protected:
-  void SetUpPair() {
+  // The pair in line, the player sends the second of them (b) to Table 1.
+  void SeatPair() {
     Build();
     std::tie(a, b) = Pair();
     Until(b, CustomerState::WAITING_TABLE);
     Seat(b);
+  }
+  void SetUpPair() {
+    SeatPair();
     Until(a, CustomerState::WAITING_WAITER);
     Until(b, CustomerState::WAITING_WAITER);
     EXPECT_EQ(Played("call 1") + Played("call 2") + Played("call 3"), 1) << "one call for both";
@@ -234,9 +238,9 @@ class CustomerPairTest : public CustomerTest {
     EXPECT_FALSE(b->cloud->activeSelf());
     trace.clear();
   }
-  int Price(const Customer* c) const {
-    return c->target_dish.price + PlaygroundController::CalculateTips(c->target_dish.price, 1.f);
-  }
+  // Every dish of the small menu costs 4; a guest served at once (no patience lost, chairs and
+  // decorations at level 0) tips floor(0.5 * 4 * (1 + 0.2) + 0.5) = 2.
+  static constexpr int kPaidAtOnce = 4 + 2;
   Customer* a = nullptr;
   Customer* b = nullptr;
 };
@@ -246,11 +250,37 @@ TEST_F(CustomerPairTest, TheHungryOneGivesUpFirstThenThePartnerPays) {
   Until(b, CustomerState::WAITING_PAIR, 10.1);
   EXPECT_EQ(Anim(b), "sitIdle");
   EXPECT_EQ(table1->dishes.size(), 1u);
+  Handle<Dish> plate = table1->dishes[0];
   Until(a, CustomerState::GOING_AWAY, 6);
   EXPECT_EQ(b->state, CustomerState::GOING_AWAY);
   EXPECT_EQ(Entries("GOING_AWAY"), (std::vector<std::string>{"Customer 1", "Customer 2"}));
   EXPECT_EQ(table1->State(), TableState::CLEANING);
-  EXPECT_EQ(table1->money, Price(b));
+  EXPECT_EQ(table1->money, kPaidAtOnce);
+  // The one who did not eat left first: the eaten plate stays with the money.
+  ASSERT_EQ(table1->dishes.size(), 1u);
+  EXPECT_EQ(table1->dishes[0].Get(), plate.Get());
+  Frames(1);
+  EXPECT_TRUE(plate.Alive());
+}
+
+// Of a pair waiting for the waiter, the first to give up leaves its partner the table: it is
+// not offered as free while the partner sits there, and is freed when the partner goes too.
+TEST_F(CustomerPairTest, AGuestWhoGivesUpBeforeOrderingLeavesThePartnerItsTable) {
+  SeatPair();
+  Until(a, CustomerState::WAITING_WAITER);
+  Until(b, CustomerState::WAITING_WAITER);
+  for (int i = 0; i < 20 * 60 && a->state != CustomerState::GOING_AWAY &&
+                  b->state != CustomerState::GOING_AWAY;
+       ++i)
+    Frames(1);
+  Customer* first = a->state == CustomerState::GOING_AWAY ? a : b;
+  Customer* partner = first == a ? b : a;
+  ASSERT_EQ(first->state, CustomerState::GOING_AWAY);
+  EXPECT_EQ(partner->state, CustomerState::WAITING_WAITER);
+  EXPECT_EQ(table1->State(), TableState::BUSY) << "the partner still sits there";
+  EXPECT_EQ(pc->FreeTablesCount(), 0);
+  Until(partner, CustomerState::GOING_AWAY, 1);
+  EXPECT_EQ(table1->State(), TableState::FREE);
 }
 
 TEST_F(CustomerPairTest, WhenBothHaveEatenTheLaterLeavesFirstAndTheTableHoldsBoth) {
@@ -265,19 +295,14 @@ TEST_F(CustomerPairTest, WhenBothHaveEatenTheLaterLeavesFirstAndTheTableHoldsBot
   EXPECT_EQ(Entries("GOING_AWAY"), (std::vector<std::string>{"Customer 1", "Customer 2"}));
   EXPECT_EQ(table1->State(), TableState::CLEANING);
   EXPECT_EQ(table1->dishes.size(), 2u);
-  const int tips_a = PlaygroundController::CalculateTips(a->target_dish.price, a->patients);
-  const int tips_b = PlaygroundController::CalculateTips(b->target_dish.price, b->patients);
-  EXPECT_EQ(table1->money, a->target_dish.price + tips_a + b->target_dish.price + tips_b);
+  EXPECT_EQ(table1->money, 2 * kPaidAtOnce) << "both were served before a patience mark";
   EXPECT_EQ(Anim(a), "standUp");
   Seconds(8);
   EXPECT_TRUE(pc->arrivals().customers.empty()) << "both walked out";
 }
 
 TEST_F(CustomerPairTest, AMealOverWhileThePartnerWaitsForTheWaiterPutsThePlateDownOnce) {
-  Build();
-  std::tie(a, b) = Pair();
-  Until(b, CustomerState::WAITING_TABLE);
-  Seat(b);
+  SeatPair();
   Until(b, CustomerState::WAITING_WAITER);
   // Only b is served; a is still choosing, then waits for the waiter.
   b->OnWaiterAction();
@@ -290,6 +315,36 @@ TEST_F(CustomerPairTest, AMealOverWhileThePartnerWaitsForTheWaiterPutsThePlateDo
   Seconds(1);
   EXPECT_EQ(table1->dishes.size(), 1u);
   EXPECT_TRUE(b->dish->IsEaten());
+}
+
+// The guest the player chose gives up before a table was tapped: the choice (and its arrow)
+// goes with it at once, not only once it has walked out.
+TEST_F(CustomerTest, ASelectedGuestWhoGivesUpInLineIsDeselected) {
+  Build();
+  pc->arrow_group = GameObject::Create("Arrow");
+  Customer* c = Single();
+  Until(c, CustomerState::WAITING_TABLE);
+  ASSERT_TRUE(c->OnTouchDown({}));
+  ASSERT_TRUE(pc->arrow_group->activeSelf());
+  Until(c, CustomerState::GOING_AWAY, 16);
+  EXPECT_FALSE(pc->HasSelectedCustomer());
+  EXPECT_FALSE(pc->arrow_group->activeSelf());
+}
+
+// While the first day teaches, a guest waits a whole minute in line before it gives up.
+TEST_F(CustomerTest, DuringTheTutorialAGuestWaitsAMinute) {
+  Build();
+  pc->IsHintActive(true);
+  pc->hint_number = 3;  // no hint of its own on arrival
+  Customer* c = Single();
+  EXPECT_EQ(c->max_waiting_time, 60);
+  Until(c, CustomerState::WAITING_TABLE);
+  Seconds(59.9 - c->timer);
+  EXPECT_EQ(c->state, CustomerState::WAITING_TABLE);
+  EXPECT_NEAR(c->patients, 0.7f, 1e-4f) << "marks at 15, 30 and 45 s";
+  Seconds(0.2);
+  EXPECT_EQ(c->state, CustomerState::GOING_AWAY);
+  EXPECT_NEAR(c->patients, 0.6f, 1e-4f);
 }
 
 TEST_F(CustomerTest, TappingTheSelectedGuestAgainDeselectsIt) {

@@ -164,6 +164,59 @@ TEST_F(DayFrameTest, TheDayEndsOnlyWhenTheGuestsHaveGoneAndEveryTableIsClear) {
 
 // The collect-all-money prompt nags on a day without hints too: after 5 s, then every line's
 // length + 5 s, and only while it is on.
+// At closing time the sign drops from above and bounces on its nail: out-bounce from world
+// height 6 to -0.34 over 1.5 s, touching down first at 1/2.75 of the way and rising again to
+// three quarters of the fall at 1.5/2.75.
+TEST_F(DayFrameTest, TheClosedSignDropsFromAboveAndBounces) {
+  Day();
+  pc->closed_table->transform().SetPosition({2, 1, 0.5f});
+  pc->closed_table->SetActive(false);
+  EndOfDay();
+  ASSERT_TRUE(Shown(pc->closed_table));
+  const auto y = [&] { return pc->closed_table->transform().position().y; };
+  double t = 1.0 / 60;  // it began to fall in the frame the clock ran out
+  const auto at = [&](double when) {
+    const int frames = int(std::lround((when - t) * 60));
+    Frames(frames);
+    t += frames / 60.0;
+    return y();
+  };
+  EXPECT_NEAR(y(), 6, 0.15) << "it starts above";
+  EXPECT_EQ(pc->closed_table->transform().position().x, 2);
+  EXPECT_NEAR(at(0.3), 6 - 6.34 * 7.5625 * 0.04, 0.25) << "falling faster and faster";
+  const double landed = at(0.6);
+  const double top = at(1.5 * 1.5 / 2.75);
+  EXPECT_NEAR(top, 6 - 6.34 * 0.75, 0.05) << "the top of the first bounce";
+  EXPECT_GT(top, landed + 0.5) << "up again after touching down";
+  EXPECT_NEAR(at(1.6), -0.34, 1e-4) << "it comes to rest";
+}
+
+// A shortcut to the end of the day as a win: twice the target on top of what was earned, the
+// guests and the tutorial gone at once.
+TEST_F(DayFrameTest, WinGameEndsTheDayAtOnceAsAWin) {
+  Day();
+  ASSERT_TRUE(pc->IsHintActive());
+  ProbeGuest* guest = Guest("Ann", CustomerState::EATING);
+  platform::Handle<Customer> h = guest;
+  pc->arrivals().customers.push_back(guest);
+  pc->ShowHint();
+  framework::PlayingSound loop = AudioController::PlaySound("cook", StreamGroup::FX, 1, true);
+  pc->AddMoney(3);
+  const int bank = MoneyController::BankMoney();
+  pc->WinGame();
+  EXPECT_TRUE(pc->IsGameOver());
+  EXPECT_TRUE(pc->day_won);
+  EXPECT_EQ(MoneyController::DayMoney(), 3 + 2 * 35);
+  EXPECT_EQ(MoneyController::BankMoney(), bank + 73);
+  EXPECT_EQ(platform::PlayerPrefs::GetInt("CURRENT_LEVEL"), 1);
+  EXPECT_TRUE(pc->arrivals().customers.empty());
+  EXPECT_FALSE(pc->IsHintActive());
+  EXPECT_FALSE(loop.IsPlaying()) << "every effect stops";
+  Frames(1);
+  EXPECT_FALSE(h.Alive());
+  EXPECT_TRUE(Traced("day over win"));
+}
+
 TEST_F(DayFrameTest, TheCollectPromptRepeatsItsLineUntilItIsSwitchedOff) {
   Clip("hp-9", 1.0);
   Clip("hp-17", 1.0);

@@ -11,6 +11,7 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/levels_controller.h"
+#include "game/round/coins.h"
 #include "game/round/time_controller.h"
 #include "platform/ui/canvas_group.h"
 #include "platform/ui/text.h"
@@ -64,6 +65,9 @@ class FinalScreenTest : public CafeTest {
     clock->timer = clock->round_time - 0.001f;
     if (before_end) before_end();
     Frames(1);
+    // The results wait for a voice line still playing, at most 3 s.
+    for (waited = 0; waited < 4 && !pc->IsGameOver(); waited += 1.0 / 60)
+      Frames(1);
     ASSERT_TRUE(pc->IsGameOver());
   }
   static bool Shown(const platform::Handle<GameObject>& h) { return h->activeSelf(); }
@@ -73,6 +77,7 @@ class FinalScreenTest : public CafeTest {
   InputManager* input = nullptr;
   FinalScreen* results = nullptr;
   int bank_before = 0, total_before = 0, earned = 0;
+  double waited = 0;  // seconds from the clock's end to the results
   bool voices_added_ = false;
 };
 
@@ -143,16 +148,54 @@ TEST_F(FinalScreenTest, AWonDayPlaysOneSuccessLineAndLocksNothing) {
   EXPECT_FALSE(input->IsListenerLocked());
 }
 
-TEST_F(FinalScreenTest, TheVerdictsLineIsNotSpokenOverAVoiceStillPlaying) {
-  Clip("tumbo-2", 1.0);
-  for (int over : {-1, 5}) {
+// A line still playing when the day ends (the waiter's cheer at the last table) is heard to
+// its end, but the results wait for it 3 s at most; the verdict's line is never spoken over it.
+TEST_F(FinalScreenTest, TheResultsWaitForTheVoiceStillPlayingAtMostThreeSeconds) {
+  const struct {
+    const char* line;
+    double length, wait;
+  } cases[] = {{"tumbo-2", 1.0, 1.0}, {"tumbo-5", 5.0, 3.0}};
+  for (const auto& c : cases) {
+    Clip(c.line, c.length);
     framework::PlayingSound cheer;
-    EndDay(0, over, [&] { cheer = AudioController::PlaySound("tumbo-2", StreamGroup::VOICE); });
-    EXPECT_FALSE(cheer.IsPlaying()) << "earned " << over << " over the target";
+    EndDay(0, 5, [&] { cheer = AudioController::PlaySound(c.line, StreamGroup::VOICE); });
+    EXPECT_NEAR(waited, c.wait, 0.05) << c.line;
+    EXPECT_FALSE(cheer.IsPlaying()) << c.line;
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[1].rfind("uv-hp-", 0), 0u) << sounds[1];
     TearDownCafe();
   }
+}
+
+// The last table's coins fly to the register before the results come.
+TEST_F(FinalScreenTest, TheResultsWaitForTheLastCoinsToLand) {
+  Coins* burst = nullptr;
+  EndDay(0, 5, [&] {
+    GameObject* go = GameObject::Create("Burst", table1->gameObject());
+    go->SetActive(false);  // it wakes with its holder set
+    GameObject* holder = GameObject::Create("Coins", go);
+    GameObject::Create("Coin", holder)->AddComponent<platform::SpriteRenderer>();
+    burst = go->AddComponent<Coins>();
+    burst->coinsHolder = holder;
+    go->SetActive(true);
+    table1->coins = burst;
+    pc->cash_register = GameObject::Create("Register");
+    burst->StartCoins();  // the waiter has just cleared the table
+  });
+  // One frame, a coin's pop, half a second and the flight.
+  EXPECT_NEAR(waited, 1.0 / 60 + 0.083422 + 0.51 + burst->time, 0.05);
+  EXPECT_FALSE(burst->IsFlying());
+}
+
+// Once the results are up, only their buttons take a finger: the cafe behind them does not.
+TEST_F(FinalScreenTest, OnlyThePanelsButtonsTakeTouchesOnceItIsUp) {
+  GameObject* buttons = nullptr;
+  EndDay(0, 5, [&] {
+    buttons = GameObject::Create("Buttons");
+    results->buttons_group = buttons;
+  });
+  EXPECT_EQ(input->modal_root.Get(), buttons);
+  TearDownCafe();
 }
 
 TEST_F(FinalScreenTest, TheFirstFinishedDayClearsTheMapsIntro) {

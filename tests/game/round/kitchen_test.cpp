@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+#include <utility>
+
 #include "cafe_fixture.h"
 
 namespace game {
@@ -94,6 +98,26 @@ TEST_F(KitchenTest, OnTheFirstDayTheReadyDishMovesTheHintsOn) {
   EXPECT_EQ(pc->HintNumber(), 4);
   Seconds(6.1);
   EXPECT_EQ(pc->HintNumber(), 5);
+}
+
+// A menu of seven: the guests order from its first 3, 5 or 6 dishes by chef level, every one
+// of them in time, none beyond.
+TEST_F(KitchenTest, TheChefsLevelSetsHowManyDishesOfTheMenuAreOrdered) {
+  for (auto [level, count] : {std::pair{1, 3}, {2, 5}, {3, 6}}) {
+    platform::PlayerPrefs::SetInt("CHEFS_LEVEL", level);
+    Build();
+    ASSERT_EQ(upgrades->ChefsLevel(), level);
+    for (const char* more : {"food/juice", "food/cupcake", "food/ice", "food/tea"})
+      pc->kitchen().food.push_back({std::string(more), std::string("food/plate"), true, 5});
+    std::set<std::string> ordered;
+    for (int i = 0; i < 400; ++i)
+      ordered.insert(pc->kitchen().GetRandomFood().sprite.path());
+    std::set<std::string> first;
+    for (int i = 0; i < count; ++i)
+      first.insert(pc->kitchen().food[i].sprite.path());
+    EXPECT_EQ(ordered, first) << "chef level " << level;
+    TearDownCafe();
+  }
 }
 
 TEST_F(KitchenTest, TheMenuOffersOnlyTheChefsDishesAndAnEmptyMenuIsSafe) {

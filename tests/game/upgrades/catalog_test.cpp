@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "framework/audio/audio_controller_base.h"
+#include "framework/audio/audio_fixture.h"
 #include "framework/localization/localization_manager.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
@@ -17,9 +21,12 @@
 #include "game/upgrades/finger_tip.h"
 #include "platform/audio/audio_test_support.h"
 #include "platform/core/engine.h"
+#include "platform/core/event_channel.h"
 #include "platform/core/prefs.h"
 #include "platform/render/sprite_renderer.h"
+#include "platform/render/text_mesh.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -28,6 +35,8 @@ namespace {
 using platform::GameObject;
 using platform::Handle;
 using platform::PlayerPrefs;
+
+constexpr platform::Color kInk{0.42f, 0.24f, 0.16f, 1};
 
 // A small catalog: three pages with their tabs, three tables and three skates, the two labels,
 // and a tour over the tables tab, the first table's buy button and a last control.
@@ -54,7 +63,13 @@ class CatalogTest : public ::testing::Test {
     item->tumbo_icon_dark = "art/catalog/items/table_" + std::to_string(n) + "_dark";
     item->tumbo_icon_colorful = "art/catalog/items/table_" + std::to_string(n);
     item->icon_render = GameObject::Create("Icon")->AddComponent<platform::SpriteRenderer>();
-    auto* buy = GameObject::Create("Buy")->AddComponent<ButtonController>();
+    auto* price_tag = GameObject::Create("Price")->AddComponent<platform::TextMesh>();
+    price_tag->color = kInk;
+    item->text_price = price_tag;
+    GameObject* basket = GameObject::Create("Buy");
+    basket->AddComponent<platform::SpriteRenderer>();
+    basket->transform().SetLocalPosition({6, -0.8f, 0});
+    auto* buy = basket->AddComponent<ButtonController>();
     buy->type = Button::BuyItem;
     buy->catalog_item = item;
     item->button = buy->gameObject();
@@ -208,15 +223,50 @@ TEST_F(CatalogTest, OneBelowThePriceBlinksOnceAndChangesNothing) {
   EXPECT_FLOAT_EQ(no_money->color.a, alpha);
 }
 
-// Sounds a test adds, in no particular language.
-class TestSounds : public framework::LocalizationStorage {
- public:
-  void InitLanguage() override {}
-  void InitLanguage(framework::Language) override {}
-};
+// Before any tap, a basket the bank cannot pay is grey and its price red; tapped, it shakes and
+// comes back to its place; every change of the bank shows again on every page.
+TEST_F(CatalogTest, WhatTheBankCannotPayShowsBeforeTheTapAndShakesWhenTapped) {
+  OpenCatalog(90);
+  CatalogItem* table = tables[0].Get();  // 80
+  CatalogItem* fast = skates[1].Get();   // 100
+  auto look = [](const CatalogItem* item) {
+    const auto* basket = item->button->GetComponent<platform::SpriteRenderer>();
+    const platform::Color price = item->text_price->color;
+    return std::string(basket->color.r < 1 ? "grey" : "white") + " " +
+           (price.r == kInk.r && price.g == kInk.g ? "ink"
+            : price.r > 0.7f                       ? "red"
+                                                   : "?");
+  };
+  EXPECT_EQ(table->text_price->text, "$ 80");
+  EXPECT_EQ(fast->text_price->text, "$ 100");
+  EXPECT_EQ(look(table), "white ink");
+  EXPECT_EQ(look(fast), "grey red");
+
+  ButtonController* basket = BuyButton(fast);
+  EXPECT_TRUE(basket->is_active) << "a grey basket still answers, to say why not";
+  basket->RunAction();
+  EXPECT_EQ(events, std::vector<std::string>{"refused"});
+  float widest = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine.RunFrame();
+    widest = std::max(widest, std::abs(fast->button->transform().localPosition().x - 6));
+  }
+  EXPECT_GT(widest, 0.15f) << "the refused basket shakes";
+  EXPECT_FLOAT_EQ(fast->button->transform().localPosition().x, 6) << "and comes back";
+  // Taps during the shake start it again from the basket's own place, never drifting.
+  basket->RunAction();
+  Seconds(0.1f);
+  basket->RunAction();
+  Seconds(0.6f);
+  EXPECT_FLOAT_EQ(fast->button->transform().localPosition().x, 6);
+
+  BuyButton(table)->RunAction();  // 10 left: the next table (180) is for sale, and too dear
+  EXPECT_EQ(look(tables[1].Get()), "grey red");
+  EXPECT_EQ(look(fast), "grey red");
+}
 
 TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
-  framework::LocalizationManager::Initialize(std::make_shared<TestSounds>(),
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
                                              framework::Language::English);
   framework::LocalizationManager::AddSound(platform::test::Tone(1.0, 8000, 1, "no-money"), false);
   std::vector<std::string> said;
@@ -304,6 +354,83 @@ TEST_F(CatalogTest, TheTourGoesOnThroughAPurchaseAndGivesTheScreenBackAtItsEnd) 
   EXPECT_FALSE(tour->tutorial_group->activeSelf());
   EXPECT_FALSE(Locked());
   EXPECT_EQ(events, (std::vector<std::string>{"tour", "page", "tour", "buy", "tour", "tour"}));
+}
+
+// A step on a UI control points by the control's place in its canvas (its anchored position),
+// a little below it; a step in the world points by the world position.
+TEST_F(CatalogTest, TheFingerPointsAtAUiStepByItsAnchoredPlace) {
+  OpenCatalog(120);
+  GameObject* holder = GameObject::Create("Panel");
+  holder->transform().SetLocalPosition({50, 70, 0});
+  last_control->SetParent(holder, false);
+  platform::RectTransform* rect = platform::RectTransform::Of(last_control);
+  rect->SetAnchoredPosition({300, 200});
+  ASSERT_NE(last_control->transform().position().x, 300.f) << "world and canvas places differ";
+  Seconds(0.5f);
+  tabs[1]->OnTouchDown({});
+  Seconds(1.5f);
+  BuyButton(tables[0].Get())->OnButtonPress();
+  Seconds(1.5f);
+  ASSERT_EQ(tour->current_step, 2);
+  const platform::Vec3 at = FingerTip::Instance()->Position();
+  EXPECT_FLOAT_EQ(at.x, 300);
+  EXPECT_FLOAT_EQ(at.y, 199.7f);
+  EXPECT_FLOAT_EQ(at.z, 0);
+}
+
+// The catalog's music plays at 0.4 of its level, looping, in a group at 0.3.
+TEST_F(CatalogTest, TheCatalogsMusicPlaysAtFourTenths) {
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
+                                             framework::Language::English);
+  framework::LocalizationManager::AddSound(platform::test::Tone(0.5, 8000, 1, "Music - Catalog"),
+                                           false);
+  std::vector<std::string> music;
+  const platform::EventChannel::Id sound_watch =
+      platform::Events().Subscribe<framework::SoundEvent>([&music](const framework::SoundEvent& s) {
+        const std::string_view e = s.event;
+        const std::string& name = s.name;
+        const std::string& group = s.group;
+        const float v = s.volume;
+        if (group == "MUSIC")
+          music.push_back(std::string(e) + " " + name + " " + std::to_string(v));
+      });
+  OpenCatalog(0);
+  catalog->music = "Music - Catalog";
+  catalog->Init();
+  Seconds(1.2f);  // longer than the clip: it loops on
+  platform::Events().Unsubscribe(sound_watch);
+  EXPECT_EQ(music, std::vector<std::string>{"start Music - Catalog 0.120000"});
+}
+
+// Each purchase says one of four happy lines, drawn at random: all four come up, and no other.
+TEST_F(CatalogTest, APurchaseSaysOneOfFourLinesAtRandom) {
+  framework::LocalizationManager::Initialize(std::make_shared<framework::TestSoundStorage>(),
+                                             framework::Language::English);
+  for (int n = 24; n <= 29; ++n)
+    framework::LocalizationManager::AddSound(
+        platform::test::Tone(0.1, 8000, 1, "hp-" + std::to_string(n)), false);
+  std::map<std::string, int> said;
+  const platform::EventChannel::Id sound_watch =
+      platform::Events().Subscribe<framework::SoundEvent>([&said](const framework::SoundEvent& s) {
+        const std::string_view e = s.event;
+        const std::string& name = s.name;
+        const std::string& group = s.group;
+        if (e == "start") ++said[name + " " + group];
+      });
+  OpenCatalog(0);
+  for (int i = 0; i < 60; ++i) {
+    catalog->BuyUpgrade(*tables[0].Get());
+    engine.RunFrame();
+  }
+  platform::Events().Unsubscribe(sound_watch);
+  std::vector<std::string> lines;
+  int total = 0;
+  for (const auto& [line, times] : said) {
+    lines.push_back(line);
+    total += times;
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"hp-25 FX", "hp-26 FX", "hp-27 FX", "hp-28 FX"}));
+  EXPECT_EQ(total, 60);
 }
 
 }  // namespace

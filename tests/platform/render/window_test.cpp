@@ -105,6 +105,22 @@ TEST_F(WindowEvents, BecomeApplicationEvents) {
   Push(SDL_WINDOWEVENT_RESTORED);
   window_->PumpEvents();
   EXPECT_FALSE(engine_.app().paused);
+  // Hidden is away as minimised is, once however many ways it goes.
+  int pauses = 0;
+  struct Counter : Component {
+    int* count = nullptr;
+    void OnApplicationPause(bool paused) override { *count += paused; }
+  };
+  GameObject::Create("Listener")->AddComponent<Counter>()->count = &pauses;
+  engine_.RunFrame();
+  Push(SDL_WINDOWEVENT_HIDDEN);
+  Push(SDL_WINDOWEVENT_MINIMIZED);
+  window_->PumpEvents();
+  EXPECT_TRUE(engine_.app().paused);
+  EXPECT_EQ(pauses, 1);
+  Push(SDL_WINDOWEVENT_SHOWN);
+  window_->PumpEvents();
+  EXPECT_FALSE(engine_.app().paused);
   EXPECT_FALSE(window_->closeRequested());
   SDL_Event quit{};
   quit.type = SDL_QUIT;

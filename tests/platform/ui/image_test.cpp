@@ -282,6 +282,35 @@ TEST_F(CanvasTextTest, PlacedByAlignmentAndRasterizedOnlyOnChange) {
   EXPECT_NE(label->image().texture.get(), drawn);
 }
 
+// An outline rings the glyphs in its colour, on both sides of every stroke, and the text
+// itself keeps its own colour.
+TEST_F(CanvasTextTest, AnOutlineRingsTheGlyphsInItsColour) {
+  Image* box = MakeImage(MakeCanvas(), {0, 0}, {200, 100}, {0, 0, 0, 0});
+  auto* label = LabelFilling(box);
+  label->text = "I";
+  label->fontSize = 60;
+  label->color = kWhite;
+  label->alignment = TextAnchor::MiddleCenter;
+  auto ring = [this](float y) {
+    int blue = 0, white = 0;
+    for (int x = 60; x < 140; ++x) {
+      const Color c = Px({static_cast<float>(x), y});
+      blue += c.b > 0.5f && c.r < 0.3f;
+      white += c.r > 0.7f && c.b > 0.7f;
+    }
+    return std::pair{blue, white};
+  };
+  f_.Frame();
+  EXPECT_EQ(ring(50).first, 0) << "no outline unless asked";
+  label->outlineColor = {0, 0, 1, 1};
+  label->outlineWidth = 3;
+  f_.Frame();
+  const auto [blue, white] = ring(50);
+  EXPECT_GE(blue, 4) << "three pixels each side of the stroke";
+  EXPECT_LE(blue, 8);
+  EXPECT_GT(white, 0) << "the glyph stays on top";
+}
+
 TEST_F(CanvasTextTest, BestFitShrinksTheFontUntilTheTextFitsItsBox) {
   Image* box = MakeImage(MakeCanvas(), {10, 10}, {120, 60}, {0, 0, 0, 0});
   auto* label = LabelFilling(box);
