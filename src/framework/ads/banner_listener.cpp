@@ -1,5 +1,7 @@
 #include "framework/ads/banner_listener.h"
 
+#include <cmath>
+
 #include "platform/core/application.h"
 #include "platform/input/colliders.h"
 #include "platform/render/camera.h"
@@ -106,9 +108,24 @@ void BannerRoom::BannerUpdated(Vec2 size_px, Vec2 anchor) {
   } else {
     target = direction * size_px.y * WorldPerPixel();
     const Vec3 p = transform().position();
-    transform().SetPosition({p.x, p.y - shift_ + target, p.z});
+    // Placed again by someone else (an alignment) since: the shift is gone already.
+    const float base = Moved() ? p.y : p.y - shift_;
+    placed_ = base + target;
+    transform().SetPosition({p.x, placed_, p.z});
   }
   shift_ = target;
+}
+
+bool BannerRoom::Moved() const {
+  return std::abs(transform().position().y - placed_) > 1e-4f;
+}
+
+void BannerRoom::LateUpdate() {
+  // An alignment places a world object again on a resized screen, dropping the shift.
+  if (shift_ == 0 || gameObject()->GetComponent<platform::RectTransform>() || !Moved()) return;
+  const Vec3 p = transform().position();
+  placed_ = p.y + shift_;
+  transform().SetPosition({p.x, placed_, p.z});
 }
 
 }  // namespace framework

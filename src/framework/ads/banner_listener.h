@@ -41,8 +41,13 @@ class BannerRoom : public BannerListener {
   void BannerUpdated(platform::Vec2 size_px, platform::Vec2 anchor) override;
   float shift() const { return shift_; }
 
+ protected:
+  void LateUpdate() override;
+
  private:
-  float shift_ = 0;  // the distance moved now, in the object's units
+  bool Moved() const;
+  float shift_ = 0;   // the distance moved now, in the object's units
+  float placed_ = 0;  // a world object's height as last placed here
 };
 
 }  // namespace framework
