@@ -98,11 +98,8 @@ void BannerRoom::BannerUpdated(Vec2 size_px, Vec2 anchor) {
   float target = 0;
   auto* rect = gameObject()->GetComponent<platform::RectTransform>();
   if (rect) {
-    platform::Canvas* canvas = nullptr;
-    for (platform::Transform* t = &transform(); t && !canvas; t = t->parent())
-      canvas = t->gameObject()->GetComponent<platform::Canvas>();
-    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
-    target = direction * size_px.y / scale;
+    scale_ = CanvasScale();
+    target = direction * size_px.y / scale_;
     const Vec2 p = rect->anchoredPosition();
     rect->SetAnchoredPosition({p.x, p.y - shift_ + target});
   } else {
@@ -116,13 +113,26 @@ void BannerRoom::BannerUpdated(Vec2 size_px, Vec2 anchor) {
   shift_ = target;
 }
 
+float BannerRoom::CanvasScale() const {
+  platform::Canvas* canvas = nullptr;
+  for (const platform::Transform* t = &transform(); t && !canvas; t = t->parent())
+    canvas = t->gameObject()->GetComponent<platform::Canvas>();
+  return canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
+}
+
 bool BannerRoom::Moved() const {
   return std::abs(transform().position().y - placed_) > 1e-4f;
 }
 
 void BannerRoom::LateUpdate() {
-  // An alignment places a world object again on a resized screen, dropping the shift.
-  if (shift_ == 0 || gameObject()->GetComponent<platform::RectTransform>() || !Moved()) return;
+  if (shift_ == 0) return;
+  // A resized screen: the banner's pixels are other canvas units, and an alignment places a
+  // world object again, dropping the shift.
+  if (gameObject()->GetComponent<platform::RectTransform>()) {
+    if (CanvasScale() != scale_) UpdateBanner();
+    return;
+  }
+  if (!Moved()) return;
   const Vec3 p = transform().position();
   placed_ = p.y + shift_;
   transform().SetPosition({p.x, placed_, p.z});

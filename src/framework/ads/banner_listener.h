@@ -46,8 +46,10 @@ class BannerRoom : public BannerListener {
 
  private:
   bool Moved() const;
+  float CanvasScale() const;
   float shift_ = 0;   // the distance moved now, in the object's units
   float placed_ = 0;  // a world object's height as last placed here
+  float scale_ = 1;   // a UI object's canvas scale when it was last placed
 };
 
 }  // namespace framework

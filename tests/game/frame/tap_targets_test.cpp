@@ -233,23 +233,31 @@ TEST_P(BannerRoomTest, NoStartMenuButtonIsUnderTheBanner) {
   }
   engine.RunFor(7);  // the phone's manager comes after five seconds
   ASSERT_TRUE(framework::AdsManager::GetBannerVisible());
-  const auto [bw, bh] = framework::AdsManager::GetBannerSizeInPX();
-  const double left = (width - bw) / 2, right = (width + bw) / 2;
-  std::vector<Target> found;
-  for (const GameObject* root : platform::SceneManager::GetActiveScene().GetRootGameObjects())
-    Walk(root, found);
-  int seen = 0;
-  for (const Target& t : found) {
-    const GameObject* go = GameObject::Find(t.path.substr(t.path.rfind('/') + 1).c_str());
-    if (go && !go->activeInHierarchy()) continue;
-    ++seen;
-    const bool overlaps = t.x0 < right && t.x0 + t.width_px > left && t.y0 < bh;
-    EXPECT_FALSE(overlaps) << width << "x" << height << ": " << t.path << " at " << t.x0 << ", "
-                           << t.y0 << " (" << t.width_px << " x " << t.height_px << ")";
-  }
-  for (const char* name : {"PlayButton", "Settings"})
-    EXPECT_GT(GameObject::Find(name)->GetComponent<framework::BannerRoom>()->shift(), 0) << name;
-  EXPECT_GE(seen, 5) << "the play button, the cog, both switches and the grown-ups' button";
+  // Checked at the size it started at, then again once the screen has turned to another.
+  auto check = [&](int width, int height) {
+    const auto [bw, bh] = framework::AdsManager::GetBannerSizeInPX();
+    const double left = (width - bw) / 2, right = (width + bw) / 2;
+    std::vector<Target> found;
+    for (const GameObject* root : platform::SceneManager::GetActiveScene().GetRootGameObjects())
+      Walk(root, found);
+    int seen = 0;
+    for (const Target& t : found) {
+      const GameObject* go = GameObject::Find(t.path.substr(t.path.rfind('/') + 1).c_str());
+      if (go && !go->activeInHierarchy()) continue;
+      ++seen;
+      const bool overlaps = t.x0 < right && t.x0 + t.width_px > left && t.y0 < bh;
+      EXPECT_FALSE(overlaps) << width << "x" << height << ": " << t.path << " at " << t.x0 << ", "
+                             << t.y0 << " (" << t.width_px << " x " << t.height_px << ")";
+    }
+    for (const char* name : {"PlayButton", "Settings"})
+      EXPECT_GT(GameObject::Find(name)->GetComponent<framework::BannerRoom>()->shift(), 0) << name;
+    EXPECT_GE(seen, 5) << "the play button, the cog, both switches and the grown-ups' button";
+  };
+  check(width, height);
+  const int other_width = width == 1024 ? 2340 : 1024, other_height = width == 1024 ? 1080 : 768;
+  platform::Screen::SetSize(other_width, other_height);
+  engine.RunFor(0.5);
+  check(other_width, other_height);
 }
 
 INSTANTIATE_TEST_SUITE_P(Aspects, BannerRoomTest,
