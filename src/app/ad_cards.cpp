@@ -21,12 +21,10 @@ using platform::Color;
 using platform::GameObject;
 using platform::Vec2;
 
-// The house palette: warm cream panels, plum text, a coral close button.
-constexpr Color kDim{0.16f, 0.12f, 0.35f, 0.85f};
-constexpr Color kCream{1.f, 0.96f, 0.88f, 1.f};
-constexpr Color kPlum{0.35f, 0.2f, 0.45f, 1.f};
-constexpr Color kCoral{0.96f, 0.45f, 0.4f, 1.f};
-constexpr Color kMint{0.55f, 0.85f, 0.75f, 1.f};
+// The art is drawn in tools/art (art/ads/); the dim layer is the outline's warm brown.
+constexpr Color kDim{0.42f, 0.29f, 0.23f, 0.85f};
+constexpr Color kInk{0.42f, 0.29f, 0.23f, 1.f};
+constexpr Color kWhite{1.f, 1.f, 1.f, 1.f};
 constexpr const char* kLearnMoreUrl = "https://rollercafe.example/test-ad";
 
 struct CardsState {
@@ -53,6 +51,11 @@ GameObject* Box(const char* name, GameObject* parent, Vec2 anchor_min, Vec2 anch
 GameObject* Centered(const char* name, GameObject* parent, Vec2 position, Vec2 size,
                      const Color* color) {
   return Box(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size, color);
+}
+GameObject* Art(GameObject* go, const char* sprite) {
+  auto* image = go->AddComponent<platform::Image>();
+  image->sprite = platform::AssetRef<platform::Sprite>(sprite);
+  return go;
 }
 platform::Text* Label(GameObject* parent, const std::string& text, int size, Color color) {
   GameObject* go = Box("Label", parent, {0, 0}, {1, 1}, {0, 0}, {0, 0}, nullptr);
@@ -84,13 +87,14 @@ void ShowBanner(bool shown, platform::MediationBannerPosition position, float wi
   // The service canvas draws in screen pixels of its reference; the banner keeps its pixel size.
   const Vec2 anchor{0.5f, top ? 1.f : 0.f};
   GameObject* bar = Box("TestAdBanner", canvas, anchor, anchor, {0, (top ? -0.5f : 0.5f) * height},
-                        {width, height}, &kCream);
+                        {width, height}, nullptr);
+  Art(bar, "art/ads/banner");
   // A tap on the banner's body does nothing but count.
   MakeButton(bar)->onClick.AddListener([] {
     ++S().banner_taps;
     platform::Log::Info("Test ad banner tapped");
   });
-  Label(bar, "Advertisement - test banner", static_cast<int>(height * 0.4f), kPlum);
+  Label(bar, "Advertisement - test banner", static_cast<int>(height * 0.3f), kInk);
   s.banner = bar;
 }
 
@@ -102,33 +106,40 @@ void ShowCard(platform::LocalMediation* mediation, const platform::LocalAdCard& 
   GameObject* root = Box("TestAdCard", canvas, {0, 0}, {1, 1}, {0, 0}, {0, 0}, &kDim);
   MakeButton(root);
   s.card = root;
-  GameObject* panel = Centered("Panel", root, {0, 0}, {1300, 760}, &kCream);
-  GameObject* tag = Centered("Tag", panel, {-430, 320}, {380, 80}, &kMint);
-  Label(tag, "ADVERTISEMENT", 40, kPlum);
+  GameObject* panel = Art(Centered("Panel", root, {0, 0}, {1300, 760}, nullptr), "art/ads/card");
+  GameObject* tag = Art(Centered("Tag", panel, {-430, 320}, {380, 80}, nullptr), "art/ads/tag");
+  Label(tag, "ADVERTISEMENT", 40, kInk);
   GameObject* body = Centered("Body", panel, {0, 60}, {1100, 380}, nullptr);
   const bool rewarded = ad.type == platform::MediationAdType::Rewarded;
   Label(body,
         std::string(rewarded ? "Test video ad" : "Test ad") + "\nA friendly card from " +
             ad.network + " (" + ad.creative_id + ")",
-        56, kPlum);
-  GameObject* more = Centered("LearnMore", panel, {0, -280}, {460, 110}, &kMint);
-  Label(more, "Learn more (grown-ups)", 38, kPlum);
+        56, kInk);
+  GameObject* more =
+      Art(Centered("LearnMore", panel, {0, -280}, {460, 110}, nullptr), "art/ads/learn_more");
+  Label(more, "Learn more (grown-ups)", 36, kInk);
   MakeButton(more)->onClick.AddListener(&LearnMore);
   // The big close button: an interstitial's works after a short wait (never more than 5 s); a
   // video's works at once and ends it early.
-  GameObject* close = Centered("CloseAd", panel, {560, 290}, {200, 200}, &kCoral);
-  platform::Text* x = Label(close, "X", 110, kCream);
+  // While it counts down the button shows the seconds left in place of its white cross.
+  GameObject* close = Centered("CloseAd", panel, {560, 290}, {200, 200}, nullptr);
+  auto* face = close->AddComponent<platform::Image>();
+  face->sprite = platform::AssetRef<platform::Sprite>("art/ads/close");
+  platform::Text* count = Label(close, "", 100, kWhite);
   auto* button = MakeButton(close);
   const float wait = rewarded ? 0.f : std::clamp(mediation->options().close_after, 0.f, 5.f);
   button->interactable = wait <= 0;
   if (wait > 0) {
-    x->text = std::to_string(static_cast<int>(wait + 0.999f));
+    face->sprite = platform::AssetRef<platform::Sprite>("art/ads/close_wait");
+    count->text = std::to_string(static_cast<int>(wait + 0.999f));
     platform::Handle<platform::Button> weak_button = button;
-    platform::Handle<platform::Text> weak_x = x;
+    platform::Handle<platform::Image> weak_face = face;
+    platform::Handle<platform::Text> weak_count = count;
     framework::DelayedCallHandler::DelayedCall(
-        [weak_button, weak_x] {
+        [weak_button, weak_face, weak_count] {
           if (weak_button) weak_button->interactable = true;
-          if (weak_x) weak_x->text.assign(1, 'X');
+          if (weak_face) weak_face->sprite = platform::AssetRef<platform::Sprite>("art/ads/close");
+          if (weak_count) weak_count->text.clear();
         },
         wait);
   }

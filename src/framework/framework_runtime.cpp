@@ -141,6 +141,7 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<NoInternetPlug>();
   ComponentRegistry::Register<BannerListener>();
   ComponentRegistry::Register<BannerPannelCollider>();
+  ComponentRegistry::Register<BannerRoom>();
   RegisterRateMeComponents();
   RegisterStoreComponents();
   RegisterDebugMenuComponents();

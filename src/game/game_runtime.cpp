@@ -55,6 +55,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<SwitchBackToScene>();
   platform::ComponentRegistry::Register<LevelsController>();
   platform::ComponentRegistry::Register<InputManager>();
+  platform::ComponentRegistry::Register<TouchBlocker>();
   platform::ComponentRegistry::Register<ButtonController>();
   platform::ComponentRegistry::Register<PlaygroundController>();
   platform::ComponentRegistry::Register<FinalScreen>();

@@ -18,7 +18,7 @@ GENERATORS = [
     ("tools/art/cafe_art.py", ["resources/art/cafe", "resources/art/food", "resources/art/ui_cafe"],
      []),
     ("tools/art/catalog_art.py", ["resources/art/catalog"], []),
-    ("tools/art/screens_art.py", ["resources/art/menu", "resources/art/map"], []),
+    ("tools/art/screens_art.py", ["resources/art/menu", "resources/art/map", "resources/art/ads"], []),
     ("tools/guests/make_guests.py", ["resources/art/customer"],
      ["resources/skeletons/customer.json"]),
 ]

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the pictures of the start menu (art/menu/) and the map (art/map/) as SVG text.
+"""Writes the pictures of the start menu (art/menu/), the map (art/map/) and the ad stand-in's
+test ads (art/ads/) as SVG text.
 
 Every shape is written by hand below, in the house style (outline #6B4A3A, light from the upper
 left). Generated, rather than typed file by file, where pictures share parts: the door's frames
@@ -536,6 +537,82 @@ def map_title_board():
     return svg(720, 240, body, "The map's title board; the title is the game's text, written on it.")
 
 
+# ---- the ad stand-in's test ads (art/ads/) -------------------------------------------------------
+
+def ad_stars(points):
+    return "".join(
+        f'  <path d="M{x} {y - 18 * s:.1f} L{x + 6 * s:.1f} {y - 6 * s:.1f} L{x + 19 * s:.1f} {y - 5 * s:.1f} '
+        f'L{x + 9 * s:.1f} {y + 4 * s:.1f} L{x + 12 * s:.1f} {y + 17 * s:.1f} L{x} {y + 10 * s:.1f} '
+        f'L{x - 12 * s:.1f} {y + 17 * s:.1f} L{x - 9 * s:.1f} {y + 4 * s:.1f} L{x - 19 * s:.1f} {y - 5 * s:.1f} '
+        f'L{x - 6 * s:.1f} {y - 6 * s:.1f} Z" fill="#FFE066" stroke="{INK}" stroke-width="4" '
+        f'stroke-linejoin="round"/>\n' for x, y, s in points)
+
+
+def ad_cup(cx, cy, s=1.0):
+    """A pink cup of cocoa with steam, about 160 x 170 at s = 1, its foot at (cx, cy)."""
+    def n(v):
+        return f"{v * s:.1f}"
+    return f"""  <!-- a cup of cocoa -->
+  <path d="M{cx - 22 * s:.1f} {cy - 120 * s:.1f} q-14 -20 0 -40 M{cx + 18 * s:.1f} {cy - 124 * s:.1f} q-14 -20 0 -40" fill="none" stroke="#FFFFFF" stroke-width="{n(9)}" stroke-linecap="round"/>
+  <ellipse cx="{cx}" cy="{cy}" rx="{n(80)}" ry="{n(14)}" fill="#E9A86A" stroke="{INK}" stroke-width="{n(5)}"/>
+  <path d="M{cx + 48 * s:.1f} {cy - 80 * s:.1f} q42 -4 38 26 q-4 26 -44 22" fill="none" stroke="{INK}" stroke-width="{n(14)}" stroke-linecap="round"/>
+  <path d="M{cx + 48 * s:.1f} {cy - 80 * s:.1f} q42 -4 38 26 q-4 26 -44 22" fill="none" stroke="#FF8FAB" stroke-width="{n(6)}" stroke-linecap="round"/>
+  <path d="M{cx - 60 * s:.1f} {cy - 100 * s:.1f} L{cx + 60 * s:.1f} {cy - 100 * s:.1f} Q{cx + 56 * s:.1f} {cy - 8 * s:.1f} {cx} {cy - 8 * s:.1f} Q{cx - 56 * s:.1f} {cy - 8 * s:.1f} {cx - 60 * s:.1f} {cy - 100 * s:.1f} Z" fill="#FF8FAB" stroke="{INK}" stroke-width="{n(6)}" stroke-linejoin="round"/>
+  <ellipse cx="{cx}" cy="{cy - 100 * s:.1f}" rx="{n(60)}" ry="{n(12)}" fill="#A8653F" stroke="{INK}" stroke-width="{n(5)}"/>
+  <path d="M{cx - 14 * s:.1f} {cy - 60 * s:.1f} c-10 -12 6 -22 14 -10 c8 -12 24 -2 14 10 l-14 14 z" fill="#FFFFFF"/>
+  <ellipse cx="{cx - 36 * s:.1f}" cy="{cy - 74 * s:.1f}" rx="{n(8)}" ry="{n(18)}" fill="#FFFFFF" fill-opacity="0.45"/>
+"""
+
+
+def ad_card():
+    """The full-screen test ad's card, 1300 x 760: the game writes the words on its middle and
+    sets the tag, "learn more" and the close button on it."""
+    body = f"""  <rect x="8" y="22" width="1284" height="730" rx="70" fill="#A8653F"/>
+  <rect x="8" y="8" width="1284" height="730" rx="70" fill="#E9A86A" stroke="{INK}" stroke-width="8"/>
+  <rect x="34" y="32" width="1232" height="680" rx="52" fill="#FFF3DE" stroke="{INK}" stroke-width="5"/>
+  <rect x="60" y="56" width="1180" height="632" rx="40" fill="none" stroke="#FFE3B8" stroke-width="8" stroke-dasharray="26 22" stroke-linecap="round"/>
+  <path d="M34 540 Q300 480 650 530 Q1000 580 1266 520 L1266 660 Q1266 712 1214 712 L86 712 Q34 712 34 660 Z" fill="#BDEBD9"/>
+  <path d="M120 80 L560 80" stroke="#FFFFFF" stroke-width="10" stroke-linecap="round" stroke-opacity="0.8"/>
+{ad_stars([(90, 480, 1.0), (1240, 460, 0.8)])}{tumbo_head(190, 610, 0.62)}{ad_cup(1130, 680, 0.8)}"""
+    return svg(1300, 760, body, "The test ad's card: a cream board with Tumbo and a cup of cocoa; "
+               "the game writes the words.")
+
+
+def ad_banner():
+    """The test banner, 640 x 100 (stretched to the banner's size); the game writes its words."""
+    body = f"""  <rect x="4" y="10" width="632" height="86" rx="30" fill="#C98450"/>
+  <rect x="4" y="4" width="632" height="86" rx="30" fill="#FFF3DE" stroke="{INK}" stroke-width="5"/>
+  <rect x="30" y="14" width="220" height="10" rx="5" fill="#FFFFFF" fill-opacity="0.8"/>
+{tumbo_head(52, 50, 0.3)}{ad_stars([(596, 48, 0.9)])}"""
+    return svg(640, 100, body, "The test banner: a cream bar with Tumbo's head and a star.")
+
+
+def ad_close(cross):
+    """The big round close button, 200 x 200: red with a white cross, or without it while it
+    counts down (the game writes the seconds)."""
+    defs = """    <linearGradient id="face" x1="0" y1="0" x2="0" y2="1">
+      <stop offset="0" stop-color="#FF8C9E"/>
+      <stop offset="1" stop-color="#FF4D6D"/>
+    </linearGradient>
+"""
+    mark = ("""  <path d="M70 66 L130 126 M130 66 L70 126" stroke="#FFFFFF" stroke-width="24" stroke-linecap="round"/>
+""" if cross else "")
+    body = f"""  <circle cx="100" cy="108" r="88" fill="#C7404D"/>
+  <circle cx="100" cy="98" r="88" fill="url(#face)" stroke="{INK}" stroke-width="6"/>
+  <ellipse cx="72" cy="52" rx="34" ry="16" fill="#FFFFFF" fill-opacity="0.45"/>
+{mark}"""
+    return svg(200, 200, body, "The test ad's big close button" + (", its white cross." if cross
+               else " while it counts down."), defs)
+
+
+def ad_pill(w, h, fill, edge, comment):
+    body = f"""  <rect x="4" y="{h * 0.12:.0f}" width="{w - 8}" height="{h * 0.84:.0f}" rx="{h * 0.42:.0f}" fill="{edge}"/>
+  <rect x="4" y="4" width="{w - 8}" height="{h * 0.84:.0f}" rx="{h * 0.42:.0f}" fill="{fill}" stroke="{INK}" stroke-width="5"/>
+  <rect x="{h * 0.4:.0f}" y="{h * 0.14:.0f}" width="{w * 0.4:.0f}" height="{h * 0.12:.0f}" rx="{h * 0.06:.0f}" fill="#FFFFFF" fill-opacity="0.45"/>
+"""
+    return svg(w, h, body, comment)
+
+
 def main():
     global OUT
     OUT = house_style.art_out(house_style.arguments("Writes the start menu's and the map's pictures.")
@@ -552,6 +629,13 @@ def main():
     write("map/cafe_city.svg", cafe_city())
     write("map/character_icon.svg", character_icon())
     write("map/title_board.svg", map_title_board())
+    write("ads/card.svg", ad_card())
+    write("ads/banner.svg", ad_banner())
+    write("ads/close.svg", ad_close(True))
+    write("ads/close_wait.svg", ad_close(False))
+    write("ads/tag.svg", ad_pill(380, 80, "#FFE066", "#E0B83A", "The lemon tag that marks a test ad."))
+    write("ads/learn_more.svg", ad_pill(460, 110, "#BDEBD9", "#7FC4A8",
+                                        "The quiet mint learn-more button of a test ad."))
 
 
 if __name__ == "__main__":

@@ -247,12 +247,19 @@ def start_menu():
         position=[-3, -4.1, 1], scale=[1.35, 1.35, 1])
     play, play_renderer = sprite_button(s, "PlayButton", "Play", "icon_play", "center", 4.2,
                                         "bottom", 2.6, scale=1.25)
+    # The buttons near the bottom edge move up while the banner shows there, and a blocker over
+    # the banner and its margin keeps a touch meant for the ad from reaching the menu.
+    for o in s.objects:
+        if o["id"] == play:
+            o["components"].append({"type": "BannerRoom", "id": s.new_id()})
+    s.obj("BannerBlocker", [comp("BannerPannelCollider", margin=0.25), comp("TouchBlocker")],
+          position=[0, 0, -5])
     ui_root(s)
     copy_parts(s, "language_settings")
     # Sound and music switches and the grown-ups' corner slide out of the cog in the lower
     # left corner.
     settings, _ = s.obj("Settings", [
-        rect([0, 0], [0, 0], [0, 0], [40, 40], [780, 180])], parent=SAFE)
+        rect([0, 0], [0, 0], [0, 0], [40, 40], [780, 180]), comp("BannerRoom")], parent=SAFE)
     view, _ = s.obj("SwitchesView", [
         rect([0, 0], [1, 1], [0, 0.5], [190, 0], [-190, 0]), comp("RectMask2D")],
         parent=settings)

@@ -1,5 +1,7 @@
 #include "framework/ads/banner_listener.h"
 
+#include <cmath>
+
 #include "platform/core/application.h"
 #include "platform/input/colliders.h"
 #include "platform/render/camera.h"
@@ -96,19 +98,44 @@ void BannerRoom::BannerUpdated(Vec2 size_px, Vec2 anchor) {
   float target = 0;
   auto* rect = gameObject()->GetComponent<platform::RectTransform>();
   if (rect) {
-    platform::Canvas* canvas = nullptr;
-    for (platform::Transform* t = &transform(); t && !canvas; t = t->parent())
-      canvas = t->gameObject()->GetComponent<platform::Canvas>();
-    const float scale = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
-    target = direction * size_px.y / scale;
+    scale_ = CanvasScale();
+    target = direction * size_px.y / scale_;
     const Vec2 p = rect->anchoredPosition();
     rect->SetAnchoredPosition({p.x, p.y - shift_ + target});
   } else {
     target = direction * size_px.y * WorldPerPixel();
     const Vec3 p = transform().position();
-    transform().SetPosition({p.x, p.y - shift_ + target, p.z});
+    // Placed again by someone else (an alignment) since: the shift is gone already.
+    const float base = Moved() ? p.y : p.y - shift_;
+    placed_ = base + target;
+    transform().SetPosition({p.x, placed_, p.z});
   }
   shift_ = target;
+}
+
+float BannerRoom::CanvasScale() const {
+  platform::Canvas* canvas = nullptr;
+  for (const platform::Transform* t = &transform(); t && !canvas; t = t->parent())
+    canvas = t->gameObject()->GetComponent<platform::Canvas>();
+  return canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.f;
+}
+
+bool BannerRoom::Moved() const {
+  return std::abs(transform().position().y - placed_) > 1e-4f;
+}
+
+void BannerRoom::LateUpdate() {
+  if (shift_ == 0) return;
+  // A resized screen: the banner's pixels are other canvas units, and an alignment places a
+  // world object again, dropping the shift.
+  if (gameObject()->GetComponent<platform::RectTransform>()) {
+    if (CanvasScale() != scale_) UpdateBanner();
+    return;
+  }
+  if (!Moved()) return;
+  const Vec3 p = transform().position();
+  placed_ = p.y + shift_;
+  transform().SetPosition({p.x, placed_, p.z});
 }
 
 }  // namespace framework

@@ -41,8 +41,15 @@ class BannerRoom : public BannerListener {
   void BannerUpdated(platform::Vec2 size_px, platform::Vec2 anchor) override;
   float shift() const { return shift_; }
 
+ protected:
+  void LateUpdate() override;
+
  private:
-  float shift_ = 0;  // the distance moved now, in the object's units
+  bool Moved() const;
+  float CanvasScale() const;
+  float shift_ = 0;   // the distance moved now, in the object's units
+  float placed_ = 0;  // a world object's height as last placed here
+  float scale_ = 1;   // a UI object's canvas scale when it was last placed
 };
 
 }  // namespace framework

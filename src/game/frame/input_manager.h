@@ -58,4 +58,14 @@ class InputManager : public platform::Component {
   std::vector<platform::Handle<platform::Collider2D>> hits_alive_;
 };
 
+// Takes every touch that reaches it, so nothing beneath it gets one (the banner's blocker).
+class TouchBlocker : public InputBase {
+  RC_COMPONENT(TouchBlocker)
+ public:
+  bool OnTouchDown(platform::Vec2) override { return true; }
+  bool OnTouchUp(platform::Vec2) override { return true; }
+  bool OnTouchMove(platform::Vec2) override { return true; }
+  bool OnTouchExit(platform::Vec2) override { return true; }
+};
+
 }  // namespace game

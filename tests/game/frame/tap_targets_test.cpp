@@ -6,15 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "framework/ads/ads_manager.h"
+#include "framework/ads/banner_listener.h"
 #include "framework/panels/debug_menu_view.h"
 #include "framework/rateme/parental_gate.h"
 #include "framework/rateme/rate_me_module.h"
 #include "framework/store/app_update.h"
 #include "framework/store/grown_ups_corner.h"
 #include "game/frame/input_base.h"
+#include "game/frame/input_manager.h"
 #include "game/game_screens_test.h"
 #include "game/round/playground_controller.h"
+#include "platform/core/application.h"
 #include "platform/core/scene_registry.h"
+#include "platform/services/local_mediation.h"
+#include "platform/services/outside_services.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/rect_transform.h"
@@ -33,6 +39,7 @@ constexpr double kFingerMm = 9.0;
 struct Target {
   std::string path;
   double width_px, height_px;
+  double x0 = 0, y0 = 0;  // the lower left corner, in screen pixels
   double mm() const { return std::min(width_px, height_px) / kPixelsPerMm; }
 };
 
@@ -54,7 +61,8 @@ struct Box {
 
 // A world object's touch area: its collider's outline on the screen.
 bool ColliderTarget(const GameObject* go, Target& out) {
-  if (!go->GetComponent<InputBase>()) return false;
+  // The banner's blocker takes touches but is nothing to tap.
+  if (!go->GetComponent<InputBase>() || go->GetComponent<TouchBlocker>()) return false;
   const platform::Camera* camera = platform::Camera::main();
   Box box;
   const platform::Transform& t = go->transform();
@@ -72,7 +80,7 @@ bool ColliderTarget(const GameObject* go, Target& out) {
   } else {
     return false;
   }
-  out = {PathOf(go), box.x1 - box.x0, box.y1 - box.y0};
+  out = {PathOf(go), box.x1 - box.x0, box.y1 - box.y0, box.x0, box.y0};
   return true;
 }
 
@@ -104,7 +112,7 @@ bool UiTarget(const GameObject* go, Target& out) {
   Box box;
   AddRaycastRects(go, box, true);
   if (box.empty()) return false;
-  out = {PathOf(go), box.x1 - box.x0, box.y1 - box.y0};
+  out = {PathOf(go), box.x1 - box.x0, box.y1 - box.y0, box.x0, box.y0};
   return true;
 }
 
@@ -197,6 +205,64 @@ TEST_F(TapTargetsTest, EveryTargetOfEveryScreenTakesAFingerOnASixInchPhone) {
   ASSERT_TRUE(ShownAfter("DebugMenu"));
   Measure("DebugMenu");
 }
+
+class BannerRoomTest : public GameScreensTest, public ::testing::WithParamInterface<Vec3> {};
+
+// A phone whose stand-in fills at once: while the banner shows at the bottom centre, every
+// button of the start menu (the switches slid out of the cog too) sits clear of it.
+TEST_P(BannerRoomTest, NoStartMenuButtonIsUnderTheBanner) {
+  const int width = static_cast<int>(GetParam().x), height = static_cast<int>(GetParam().y);
+  platform::LocalMediationOptions o;
+  o.load_seconds = 0;
+  Start(
+      [&] {
+        platform::Application::SetPlatform(platform::RuntimePlatform::Android);
+        platform::OutsideServices::InstallMediation(std::make_shared<platform::LocalMediation>(o));
+      },
+      width, height);
+  {  // the cog slides the switches out
+    Vec3 c[4];
+    GameObject* cog = GameObject::Find("SettingsButton");
+    ASSERT_TRUE(cog);
+    platform::RectTransform::Of(cog)->GetWorldCorners(c);
+    const platform::Vec2 at{(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2};
+    platform::Input::InjectTouch(1, platform::TouchAction::Down, at);
+    engine.RunFrame();
+    platform::Input::InjectTouch(1, platform::TouchAction::Up, at);
+    engine.RunFrame();
+  }
+  engine.RunFor(7);  // the phone's manager comes after five seconds
+  ASSERT_TRUE(framework::AdsManager::GetBannerVisible());
+  // Checked at the size it started at, then again once the screen has turned to another.
+  auto check = [&](int width, int height) {
+    const auto [bw, bh] = framework::AdsManager::GetBannerSizeInPX();
+    const double left = (width - bw) / 2, right = (width + bw) / 2;
+    std::vector<Target> found;
+    for (const GameObject* root : platform::SceneManager::GetActiveScene().GetRootGameObjects())
+      Walk(root, found);
+    int seen = 0;
+    for (const Target& t : found) {
+      const GameObject* go = GameObject::Find(t.path.substr(t.path.rfind('/') + 1).c_str());
+      if (go && !go->activeInHierarchy()) continue;
+      ++seen;
+      const bool overlaps = t.x0 < right && t.x0 + t.width_px > left && t.y0 < bh;
+      EXPECT_FALSE(overlaps) << width << "x" << height << ": " << t.path << " at " << t.x0 << ", "
+                             << t.y0 << " (" << t.width_px << " x " << t.height_px << ")";
+    }
+    for (const char* name : {"PlayButton", "Settings"})
+      EXPECT_GT(GameObject::Find(name)->GetComponent<framework::BannerRoom>()->shift(), 0) << name;
+    EXPECT_GE(seen, 5) << "the play button, the cog, both switches and the grown-ups' button";
+  };
+  check(width, height);
+  const int other_width = width == 1024 ? 2340 : 1024, other_height = width == 1024 ? 1080 : 768;
+  platform::Screen::SetSize(other_width, other_height);
+  engine.RunFor(0.5);
+  check(other_width, other_height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Aspects, BannerRoomTest,
+                         ::testing::Values(Vec3{1920, 1080, 0}, Vec3{2340, 1080, 0},
+                                           Vec3{1024, 768, 0}));
 
 }  // namespace
 }  // namespace game

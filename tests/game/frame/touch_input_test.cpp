@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/ads/banner_listener.h"
 #include "framework/analytics/analytics_manager.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/audio/audio_fixture.h"
@@ -288,6 +289,37 @@ TEST_F(TouchInputTest, BuyItemPaysThroughTheCatalogAndMovesTheTourOn) {
   EXPECT_EQ(events, std::vector<std::string>{"Custom message:Buy upgrade CHAIR, level 1"})
       << "only the paid purchase is reported";
   platform::Events().Unsubscribe(seen);
+}
+
+// The start menu's blocker over a 400 x 100 pixel banner at the bottom centre of the 1000 x
+// 1000 screen (the bottom edge is y = -5; a quarter banner height of margin reaches y = -3.75).
+TEST_F(TouchInputTest, TheBannersBlockerKeepsTapsOnTheBannerAndItsMarginFromTheButtonBeneath) {
+  button->click_sound.clear();
+  button->transform().SetPosition({0, -4.5f, 0});
+  GameObject* go = GameObject::Create("BannerBlocker");
+  go->transform().SetPosition({0, 0, -5});
+  auto* blocker = go->AddComponent<framework::BannerPannelCollider>();
+  go->AddComponent<TouchBlocker>();
+  Frames(1);
+  auto tap = [&](Vec2 at) {
+    Finger(TouchAction::Down, at);
+    Finger(TouchAction::Up, at);
+  };
+  tap({0, -4.5f});
+  EXPECT_EQ(Presses(), 1) << "no banner: the blocker is off";
+  blocker->BannerUpdated({400, 100}, {0.5f, 0});
+  const struct {
+    Vec2 at;
+    int presses;  // after the tap
+  } cases[] = {{{0, -4.5f}, 1}, {{1.9f, -4.9f}, 1}, {{-0.8f, -3.85f}, 1}, {{0, -3.6f}, 2}};
+  for (const auto& c : cases) {
+    tap(c.at);
+    EXPECT_EQ(Presses(), c.presses) << c.at.x << ", " << c.at.y;
+  }
+  EXPECT_TRUE(probe->events.empty()) << "nothing reached the table either";
+  blocker->BannerUpdated({0, 0}, {0.5f, 0});
+  tap({0, -4.5f});
+  EXPECT_EQ(Presses(), 3) << "the banner hidden, the button takes taps again";
 }
 
 }  // namespace
