@@ -91,7 +91,8 @@ OpenedAhead& Ahead() {
 
 void OpenALAudioDevice::OpenAhead() {
   OpenedAhead& a = Ahead();
-  if (a.thread.joinable() || a.device) return;
+  // Without threads (a browser page) the device is opened when first asked for.
+  if (!ThreadsAvailable() || a.thread.joinable() || a.device) return;
   QuietenBackEndMessages();  // sets the environment: not while another thread may read it
   a.thread = std::thread([&a] { a.device = OpenNow({}, &a.error); });
 }

@@ -363,7 +363,9 @@ namespace platform {
 void Sprite::KeepRastersIn(const std::string& folder) {
   auto& cache = Statics<SpriteCache>();
   FinishBackground();
-  cache.files = folder.empty() ? nullptr : std::make_unique<RasterFiles>(folder);
+  // A browser page has no thread to write them on, and its storage is the page's small share.
+  const bool keep = !folder.empty() && ThreadsAvailable();
+  cache.files = keep ? std::make_unique<RasterFiles>(folder) : nullptr;
 }
 
 void Sprite::FlushRasterFiles() {
