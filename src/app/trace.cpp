@@ -16,6 +16,7 @@
 #include "framework/rateme/rate_me_module.h"
 #include "framework/runtime/utils.h"
 #include "framework/scenes/scene_loader_base.h"
+#include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
@@ -242,6 +243,11 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
   trace.Feed<game::MoneyChanged>({"money"}, [&trace](const game::MoneyChanged& e) {
     trace.Emit("money",
                {{"day", e.day}, {"target", e.target}, {"bank", e.bank}, {"total", e.total}});
+  });
+  trace.Feed<game::AssistEvent>({"assist"}, [&trace](const game::AssistEvent& e) {
+    Trace::Event f = {{"assist", e.assist}, {"event", e.event}};
+    if (!e.target.empty()) f["target"] = e.target;
+    trace.Emit("assist", std::move(f));
   });
   trace.Feed<framework::RateMeEvent>({"rateme"}, [&trace](const framework::RateMeEvent& e) {
     trace.Emit("rateme", {{"event", e.event}, {"positive", e.positive}});

@@ -1,5 +1,6 @@
 #include "game/game_runtime.h"
 
+#include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/go_to_scene_button.h"
 #include "game/frame/input_manager.h"
@@ -75,6 +76,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<AskFirst>();
   platform::ComponentRegistry::Register<AskFirstTick>();
   platform::ComponentRegistry::Register<Waiter>();
+  platform::ComponentRegistry::Register<PlayTimeClock>();
   RegisterMenuButtons();
   RegisterCatalogButtons();
 }
@@ -83,6 +85,7 @@ void InstallGameHooks(platform::Engine& engine) {
   RegisterGameOffers();
   // The money of the run is read once, before any screen starts.
   engine.AddBeforeSceneLoadHook([] { MoneyController::Init(); });
+  engine.AddBeforeSceneLoadHook([] { Assists::Start(); });
 }
 
 }  // namespace game

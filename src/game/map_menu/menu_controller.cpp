@@ -3,6 +3,7 @@
 #include "framework/localization/localization_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/audio/audio_controller.h"
+#include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/scene_instance.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr const char* kOpening = "Opening";
 // Where the title's drop ends, under its anchor.
 constexpr float kTitleRestY = 4.2f;
+constexpr float kBedtimePlayAlpha = 0.35f;
+constexpr const char* kGoodNightLine = "GoodNight";
 
 }  // namespace
 
@@ -89,13 +92,21 @@ void MenuController::Init() {
       platform::Vec3 p = tr.position();
       p.y = 7.5f;
       tr.SetPosition(p);
-      platform::DoLocalMoveY(tr, kTitleRestY, 1.f).SetDelay(1.f).SetEase(platform::Ease::OutBounce);
+      // Calm motion: the title slides straight down instead of bouncing.
+      platform::DoLocalMoveY(tr, kTitleRestY, Assists::CalmMotion() ? 0.6f : 1.f)
+          .SetDelay(1.f)
+          .SetEase(Assists::CalmMotion() ? platform::Ease::OutQuad : platform::Ease::OutBounce);
     }
   }
   if (!music.empty()) AudioController::PlayMusic(music, 0.5f, true);
   if (platform::SpriteRenderer* f = fade.Get()) f->gameObject()->SetActive(false);
-  // Once per loaded menu: a menu scene loaded anew greets again.
-  if (first) AudioController::PlaySound("hp-1", StreamGroup::FX, 1.f);
+  // Once per loaded menu: a menu scene loaded anew greets again (or says good night).
+  if (first) {
+    if (Assists::IsBedtime())
+      GoodNight();
+    else
+      AudioController::PlaySound("hp-1", StreamGroup::FX, 1.f);
+  }
   first = false;
   greeted_in_ = framework::LocalizationManager::GetLanguage();
   if (!language_listener_) {
@@ -103,6 +114,21 @@ void MenuController::Init() {
         framework::Languages::LangListener::Bind(this, &MenuController::OnLanguageReady);
     framework::Languages::SubscribeOnLangChange(language_listener_);
   }
+}
+
+void MenuController::GoodNight() {
+  // The door stays shut and Play waits: dimmed, it only repeats the good night.
+  if (platform::Animator* door = door_anim.Get()) door->SetBool(kOpening, false);
+  if (platform::SpriteRenderer* play = play_btn_render.Get()) {
+    play->color.a = kBedtimePlayAlpha;
+    for (platform::GameObject* child : play->gameObject()->children())
+      if (auto* r = child->GetComponent<platform::SpriteRenderer>()) r->color.a = kBedtimePlayAlpha;
+  }
+  if (platform::SkeletonAnimation* skeleton = body.Get())
+    if (auto* state = skeleton->state()) state->SetAnimation(0, "idle", true);
+  AudioController::StopSound(kGoodNightLine);
+  AudioController::PlaySound(kGoodNightLine, StreamGroup::VOICE);
+  Assists::Emit("play_time", "good_night");
 }
 
 void MenuController::Release() {

@@ -37,6 +37,8 @@ class MenuController : public BaseController {
   void Init() override;
   void Release() override;
   void OpenDoor();
+  // Play time is up for today: Tumbo says good night instead of going in.
+  void GoodNight();
   void MoveCharacter(platform::GameObject* character, platform::GameObject* character_blink);
   void MoveTumbo() { MoveCharacter(tumbo.Get(), tumbo_blink.Get()); }
 
