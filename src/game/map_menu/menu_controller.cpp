@@ -25,6 +25,11 @@ constexpr const char* kOpening = "Opening";
 constexpr float kTitleRestY = 4.2f;
 constexpr float kBedtimePlayAlpha = 0.35f;
 constexpr const char* kGoodNightLine = "GoodNight";
+constexpr std::string_view kGoodNightPicture = "art/menu/good_night";
+// From the door's centre.
+constexpr platform::Vec3 kGoodNightAt = {0.f, 0.4f, 0.f};
+constexpr float kGoodNightScale = 0.6f;
+constexpr int kGoodNightOrder = 40;
 
 }  // namespace
 
@@ -124,11 +129,27 @@ void MenuController::GoodNight() {
     for (platform::GameObject* child : play->gameObject()->children())
       if (auto* r = child->GetComponent<platform::SpriteRenderer>()) r->color.a = kBedtimePlayAlpha;
   }
-  if (platform::SkeletonAnimation* skeleton = body.Get())
-    if (auto* state = skeleton->state()) state->SetAnimation(0, "idle", true);
+  ShowGoodNightPicture();
   AudioController::StopSound(kGoodNightLine);
   AudioController::PlaySound(kGoodNightLine, StreamGroup::VOICE);
   Assists::Emit("play_time", "good_night");
+}
+
+void MenuController::ShowGoodNightPicture() {
+  if (good_night_.Get()) return;
+  platform::GameObject* go = platform::GameObject::Create("GoodNight", gameObject());
+  platform::Vec3 at = kGoodNightAt;
+  if (platform::Animator* door = door_anim.Get()) {
+    // Hung on the shut door.
+    const platform::Vec3 d = door->transform().position();
+    at = {d.x + at.x, d.y + at.y, at.z};
+  }
+  go->transform().SetPosition(at);
+  go->transform().SetLocalScale({kGoodNightScale, kGoodNightScale, 1.f});
+  auto* r = go->AddComponent<platform::SpriteRenderer>();
+  r->sprite = platform::AssetRef<platform::Sprite>(std::string(kGoodNightPicture));
+  r->sortingOrder = kGoodNightOrder;
+  good_night_ = go;
 }
 
 void MenuController::Release() {
