@@ -22,6 +22,8 @@ python3 - "$root/assets/resources/ProjectSettings.json" "$out/settings.json" "$p
 import json, sys
 settings = json.load(open(sys.argv[1]))
 settings["localized_text_path"]["prefix"] = f"https://127.0.0.1:{sys.argv[3]}/t/slow/Text"
+# Headless frames fly past the start's wait for downloads: no limit, so the download shows.
+settings["content_wait_timeout"] = 0
 json.dump(settings, open(sys.argv[2], "w"), indent=2)
 PY
 

@@ -1,5 +1,7 @@
 #include "app/app_runner.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -24,11 +26,13 @@
 #include "framework/localization/init_localization.h"
 #include "framework/rateme/parental_gate.h"
 #include "framework/runtime/kry_settings.h"
+#include "framework/store/store_links.h"
 #include "framework/values/language.h"
 #include "game/game_runtime.h"
 #include "game/round/walkway_graph.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/openal_audio_device.h"
 #include "platform/core/application.h"
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
@@ -37,6 +41,7 @@
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
 #include "platform/render/renderer.h"
+#include "platform/render/sprite.h"
 #include "platform/render/window.h"
 #include "platform/services/local_services.h"
 
@@ -106,8 +111,10 @@ void BecomePhone(const std::string& name) {
   platform::InstallLocalServices(data);
   // A phone's review goes to the store page, past the parental gate.
   platform::OutsideServices::InstallInAppReview(std::make_shared<platform::LocalInAppReview>(
-      [] { return framework::KRYSettings::settings().store_page_url; },
-      [](std::function<void(bool)> answer) { framework::ParentalGate::Ask(std::move(answer)); }));
+      [] { return framework::StoreLinks::Url(framework::StoreLinks::Page::StorePage); },
+      [](std::function<void(bool)> answer) {
+        framework::StoreLinks::AskGrownUp(std::move(answer));
+      }));
   framework::RemoteConfig::RegisterServiceFactory([data] {
     platform::LocalRemoteConfigurationOptions o;
     o.cache_path = platform::LocalRemoteConfigCachePath(data);
@@ -139,10 +146,16 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   if (trace) ConnectTrace(*engine, *trace);
 
   if (setup) setup();
+  // A later start draws its first picture from the rasters kept here.
+  if (const std::string& cache = platform::Application::temporaryCachePath(); !cache.empty())
+    platform::Sprite::KeepRastersIn(cache + "/rasters");
   if (!in.options.platform.empty()) BecomePhone(in.options.platform);
   InstallGame(*engine);
   if (in.settings_text)
     framework::KRYSettings::UseSettingsText(*in.settings_text, in.options.settings_path);
+  // The game plays in three sound groups (effects, voices, music) and starts through its
+  // start-up hooks: a record without them is mended, with a warning.
+  framework::KRYSettings::Require({.audio_groups = 3, .static_awake_initialization = true});
   if (in.options.offline)
     platform::Application::ForceInternetReachability(platform::NetworkReachability::NotReachable);
   if (!in.options.first_scene.empty())
@@ -163,8 +176,18 @@ struct ScriptAndTrace {
   Script script;
   std::ofstream file;
   std::ostream* trace_out = nullptr;
+  // The trace goes to the null device: nothing is written, so no event is built for it.
+  bool trace_discarded = false;
   std::optional<int> failure;
 };
+
+// Whether `path` is the null device (/dev/null, or another name of it).
+bool IsNullDevice(const std::string& path) {
+  struct stat it {
+  }, null{};
+  return ::stat(path.c_str(), &it) == 0 && S_ISCHR(it.st_mode) && ::stat("/dev/null", &null) == 0 &&
+         it.st_rdev == null.st_rdev;
+}
 
 void OpenScriptAndTrace(const CommandLine& o, std::ostream& out, std::ostream& err,
                         ScriptAndTrace& st) {
@@ -186,6 +209,8 @@ void OpenScriptAndTrace(const CommandLine& o, std::ostream& out, std::ostream& e
   }
   if (o.trace_path == "-") {
     st.trace_out = &out;
+  } else if (IsNullDevice(o.trace_path)) {
+    st.trace_discarded = true;
   } else if (!o.trace_path.empty()) {
     st.file.open(o.trace_path, std::ios::binary | std::ios::trunc);
     if (!st.file) {
@@ -236,7 +261,7 @@ int RunHeadless(const RunInputs& in, std::ostream& out, std::ostream& err) {
         platform::Renderer::SetCurrent(renderer.get());
       });
   // Without a trace the log would go nowhere.
-  engine->log().SetEchoToStderr(trace_out == nullptr);
+  engine->log().SetEchoToStderr(trace_out == nullptr && !st.trace_discarded);
   const ScriptOutcome outcome = RunScript(*engine, trace, script);
   if (outcome.ok) platform::PlayerPrefs::Save();
   trace.Close();
@@ -360,7 +385,12 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   };
 
   StopSignals signals;
+  // The sound device opens on the side while SDL looks for the display, the engine boots and
+  // the window is made.
+  platform::OpenALAudioDevice::OpenAhead();
   if (!platform::DisplayAvailable()) {
+    // Without a window the sounds play on the simulated device: the one opened ahead goes.
+    platform::OpenALAudioDevice::Open({}, nullptr);
     err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
     auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace);
     engine->log().SetEchoToStderr(!run_trace);
@@ -452,22 +482,25 @@ int RunApp(std::span<const std::string_view> args, std::ostream& out, std::ostre
     err << "rollercafe: no assets in " << in.assets_root << " (set ROLLERCAFE_ASSETS)\n";
     return kExitBadInput;
   }
-  if (!o.settings_path.empty()) {
-    in.settings_text = ReadFile(o.settings_path);
-    if (!in.settings_text) {
-      err << "rollercafe: cannot read the settings " << o.settings_path << '\n';
-      return kExitBadInput;
-    }
-    // A file named on the command line that cannot be used is the user's mistake to hear of,
-    // not a reason to play quietly with the built-in settings.
-    std::string problem;
-    const auto parsed = platform::ParseJsonText<nlohmann::json>(*in.settings_text, &problem);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-      err << "rollercafe: the settings " << o.settings_path << " are "
-          << (parsed.is_discarded() ? problem : "not a JSON object") << '\n';
-      return kExitBadInput;
-    }
+  // A settings file that cannot be used is refused before anything starts: the one named on
+  // the command line is the user's mistake to hear of, and without the game's own (its first
+  // scene, languages and texts) the framework's defaults would start a scene that is not there.
+  const std::string settings_file = o.settings_path.empty()
+                                        ? in.assets_root + "/resources/ProjectSettings.json"
+                                        : o.settings_path;
+  std::optional<std::string> settings_text = ReadFile(settings_file);
+  if (!settings_text) {
+    err << "rollercafe: cannot read the settings " << settings_file << '\n';
+    return kExitBadInput;
   }
+  std::string problem;
+  const auto parsed_settings = platform::ParseJsonText<nlohmann::json>(*settings_text, &problem);
+  if (parsed_settings.is_discarded() || !parsed_settings.is_object()) {
+    err << "rollercafe: the settings " << settings_file << " are "
+        << (parsed_settings.is_discarded() ? problem : "not a JSON object") << '\n';
+    return kExitBadInput;
+  }
+  if (!o.settings_path.empty()) in.settings_text = std::move(settings_text);
   try {
     return o.headless ? RunHeadless(in, out, err) : RunRealtime(in, out, err);
   } catch (const std::exception& e) {

@@ -14,8 +14,10 @@
 #include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
 #include "framework/rateme/rate_me_module.h"
+#include "framework/runtime/debug_menu.h"
 #include "framework/runtime/utils.h"
 #include "framework/scenes/scene_loader_base.h"
+#include "framework/store/store_links.h"
 #include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
@@ -249,6 +251,16 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
     if (!e.target.empty()) f["target"] = e.target;
     trace.Emit("assist", std::move(f));
   });
+  trace.Feed<framework::StoreEvent>({"store"}, [&trace](const framework::StoreEvent& e) {
+    trace.Emit("store", {{"event", e.event}, {"detail", e.detail}});
+  });
+  trace.Feed<framework::DebugMenuEvent>(
+      {"debug_menu"}, [&trace](const framework::DebugMenuEvent& e) {
+        Trace::Event fields = {{"event", e.event}};
+        if (!e.entry.empty()) fields["entry"] = e.entry;
+        if (!e.value.empty()) fields["value"] = e.value;
+        trace.Emit("debug_menu", std::move(fields));
+      });
   trace.Feed<framework::RateMeEvent>({"rateme"}, [&trace](const framework::RateMeEvent& e) {
     trace.Emit("rateme", {{"event", e.event}, {"positive", e.positive}});
   });

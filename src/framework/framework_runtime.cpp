@@ -7,10 +7,12 @@
 #include "framework/analytics/revenue_level_analytics.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/audio/audio_framework.h"
+#include "framework/localization/languages.h"
 #include "framework/localization/localization_components.h"
 #include "framework/net/network_reachability.h"
 #include "framework/panels/alignment.h"
 #include "framework/panels/camera_view_box.h"
+#include "framework/panels/debug_menu_view.h"
 #include "framework/panels/dialogue_panel.h"
 #include "framework/panels/ordered_object.h"
 #include "framework/panels/pause_button.h"
@@ -24,6 +26,7 @@
 #include "framework/panels/tween_pause.h"
 #include "framework/panels/warning_panel.h"
 #include "framework/rateme/rate_me_view.h"
+#include "framework/store/grown_ups_corner.h"
 #include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
@@ -73,6 +76,8 @@ void RegisterFrameworkComponents() {
   ComponentRegistry::Register<ServiceFade>();
   ComponentRegistry::Register<NoInternetPlug>();
   RegisterRateMeComponents();
+  RegisterStoreComponents();
+  RegisterDebugMenuComponents();
   RegisterLocalizationComponents();
   RegisterAudioFrameworkComponents();
 }
@@ -80,7 +85,12 @@ void RegisterFrameworkComponents() {
 void InstallFrameworkHooks(platform::Engine& engine) {
   engine.AddBeforeSceneLoadHook([] {
     KRYSettings::Init();
+    // Every folder registers its own entries of the diagnostics menu. The advertising
+    // stand-in's (fill, failure, interval) belong here too, from framework/ads.
     DebugMenu::RegisterFrameworkEntries();
+    Languages::RegisterDebugEntries();
+    AnalyticsManager::RegisterDebugEntries();
+    RegisterPanelsDebugEntries();
     // Made on the main thread before any service thread can queue work.
     NextFrameCall::CheckAgent();
     SceneLoaderBase::OnSceneNotFound().Add(&ShowNoConnectionOverFade);
@@ -94,6 +104,7 @@ void InstallFrameworkHooks(platform::Engine& engine) {
   engine.AddAfterSceneLoadHook([] { SceneLoaderBase::StaticAwake(); });
   engine.AddAfterSceneLoadHook([] { PauseManager::StaticAwake(); });
   engine.AddAfterSceneLoadHook([] { TweenPause::StaticAwake(); });
+  engine.AddAfterSceneLoadHook([] { FrameTimeOverlay::Restore(); });
   // Sounds start listening to the loader before the first transition covers the screen.
   engine.AddAfterSceneLoadHook([] {
     AudioControllerBase::SetMuteSoundsReceiver([](bool mute) { AdsInterop::SetMuteSounds(mute); });

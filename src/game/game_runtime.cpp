@@ -1,7 +1,12 @@
 #include "game/game_runtime.h"
 
+#include <string>
+#include <vector>
+
+#include "framework/runtime/debug_menu.h"
 #include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
+#include "game/frame/debug_entries.h"
 #include "game/frame/go_to_scene_button.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/levels_controller.h"
@@ -9,6 +14,7 @@
 #include "game/frame/open_rate_me_button.h"
 #include "game/frame/scene_offers.h"
 #include "game/frame/switch_back_to_scene.h"
+#include "game/map_menu/debug_menu_trigger.h"
 #include "game/map_menu/go_to_game_script.h"
 #include "game/map_menu/map_controller.h"
 #include "game/map_menu/menu_buttons.h"
@@ -28,6 +34,7 @@
 #include "game/round/table.h"
 #include "game/round/time_controller.h"
 #include "game/round/waiter.h"
+#include "game/round/walkway_graph.h"
 #include "game/round/ways.h"
 #include "game/upgrades/bookmark.h"
 #include "game/upgrades/catalog_buttons.h"
@@ -37,6 +44,7 @@
 #include "game/upgrades/finger_tip.h"
 #include "game/upgrades/upgrades.h"
 #include "platform/core/engine.h"
+#include "platform/core/prefs.h"
 #include "platform/core/scene_file.h"
 
 namespace game {
@@ -53,6 +61,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<MapController>();
   platform::ComponentRegistry::Register<MapControllerTouch>();
   platform::ComponentRegistry::Register<MenuController>();
+  platform::ComponentRegistry::Register<DebugMenuTrigger>();
   platform::ComponentRegistry::Register<GoToGameScript>();
   platform::ComponentRegistry::Register<RectTransformAligner>();
   platform::ComponentRegistry::Register<CatalogContrloller>();
@@ -81,10 +90,44 @@ void RegisterGameComponents() {
   RegisterCatalogButtons();
 }
 
+namespace {
+// Everything the game stores about the player's progress (the settings, such as the language
+// and the sound switches, stay).
+void ResetProgress() {
+  std::vector<std::string> keys = {LevelsController::level_save_key,
+                                   MoneyController::bank_money_key,
+                                   MoneyController::total_money_key,
+                                   CatalogTutorial::tutorial_key,
+                                   MapController::intro_key,
+                                   MapController::outro_key,
+                                   "FAILED_TIMES_FOR_ROUND"};
+  for (const auto& n : EnumNames(CatalogUpgradeType{}))
+    keys.push_back(CatalogContrloller::GetSaveKey(static_cast<CatalogUpgradeType>(n.value)));
+  const std::string skip = MapController::skip_level_key;
+  for (const auto& [key, value] : platform::Engine::Current().prefs().values())
+    if (key.starts_with(skip)) keys.push_back(key);
+  for (const std::string& key : keys)
+    platform::PlayerPrefs::DeleteKey(key);
+  MoneyController::LoadMoney();
+  if (LevelsController* levels = LevelsController::Instance()) levels->Init();
+  if (CatalogContrloller* catalog = CatalogContrloller::Instance()) catalog->LoadUpgrades();
+}
+
+// The game's entries of the diagnostics menu, each folder's own.
+void RegisterGameDebugEntries() {
+  RegisterFrameDebugEntries();
+  CatalogContrloller::RegisterDebugEntries();
+  WalkwayGraph::RegisterDebugEntries();
+  framework::DebugMenu::RegisterAction("Progress", "Reset progress", &ResetProgress,
+                                       /*confirm=*/true);
+}
+}  // namespace
+
 void InstallGameHooks(platform::Engine& engine) {
   RegisterGameOffers();
   // The money of the run is read once, before any screen starts.
   engine.AddBeforeSceneLoadHook([] { MoneyController::Init(); });
+  engine.AddBeforeSceneLoadHook(&RegisterGameDebugEntries);
   engine.AddBeforeSceneLoadHook([] { Assists::Start(); });
 }
 

@@ -106,6 +106,19 @@ TEST_F(Executable, BadStartsExitWithTwo) {
   EXPECT_EQ(no_assets.status, 2);
   EXPECT_TRUE(IsOneLineProblem(no_assets.err));
   EXPECT_NE(no_assets.err.find("/nonexistent"), std::string::npos) << no_assets.err;
+
+  // The game's own settings deleted or damaged: refused, naming the file, before anything runs.
+  std::filesystem::create_directories(Path("assets/scenes"));
+  std::filesystem::create_directories(Path("assets/resources"));
+  for (const char* content : {static_cast<const char*>(nullptr), "[]", "{\"a\": "}) {
+    SCOPED_TRACE(content ? content : "(deleted)");
+    if (content) Write("assets/resources/ProjectSettings.json", content);
+    const ExeResult r = Spawn({"--headless"}, {"ROLLERCAFE_ASSETS=" + Path("assets")});
+    ASSERT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_TRUE(IsOneLineProblem(r.err));
+    EXPECT_NE(r.err.find("assets/resources/ProjectSettings.json"), std::string::npos) << r.err;
+  }
 }
 
 // Hostile nesting must end in a message, not a stack overflow while the tree is dumped.

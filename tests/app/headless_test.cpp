@@ -196,6 +196,22 @@ TEST_F(Headless, WithoutScriptRunsBrieflyAndEnds) {
   EXPECT_GE(Find(events, {{"type", "scene"}, {"event", "activated"}, {"name", "StartMenu"}}), 0);
 }
 
+// A trace to the null device is not written, so its events are not built; until steps still
+// see theirs.
+TEST_F(Headless, ATraceToTheNullDeviceStillServesUntilSteps) {
+  for (const bool reached : {true, false}) {
+    SCOPED_TRACE(reached);
+    const std::string until =
+        reached ? kStartMenuActivated
+                : R"({"until": {"type": "scene", "event": "activated", "name": "Nowhere"},)"
+                  R"( "timeout": 0.5})";
+    const std::string script = Write("null.json", "[" + until + R"(, {"quit": true}])");
+    const RunResult r =
+        Run({"--headless", "--script", script, "--trace", "/dev/null", "--data-dir", Path("data")});
+    EXPECT_EQ(r.status, reached ? 0 : kExitStepFailed) << r.err;
+  }
+}
+
 struct ScriptCase {
   std::string script;
   std::string names;  // part of the message

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the four screen scenes (StartMenu, Map, PlayGround, Catalog) into assets/scenes.
+"""Writes the screen scenes (StartMenu, Map, PlayGround, Catalog, DebugMenu) into assets/scenes.
 
 Run by hand after changing this file; its output is committed (a test checks it is what this
 writes). --out DIR writes into DIR/scenes instead of the repository's assets/scenes. The
@@ -209,8 +209,7 @@ def audio_switch(s, parent, name, kind, x):
             o["components"] += [{"type": "Toggle", "id": s.new_id(), "fields": {"graphic": ref(off[1])}},
                                 {"type": "AudioToggle", "id": s.new_id(),
                                  # Both switches are kept across runs, like the phone's own.
-                                 "fields": {"ToggleType": kind, "active": True,
-                                            "store": True}},
+                                 "fields": {"ToggleType": kind, "store": True}},
                                 {"type": "ButtonClickSound", "id": s.new_id()}]
     return oid
 
@@ -250,16 +249,20 @@ def start_menu():
                                         "bottom", 2.6, scale=1.25)
     ui_root(s)
     copy_parts(s, "language_settings")
-    # Sound and music switches slide out of the cog in the lower left corner.
+    # Sound and music switches and the grown-ups' corner slide out of the cog in the lower
+    # left corner.
     settings, _ = s.obj("Settings", [
-        rect([0, 0], [0, 0], [0, 0], [40, 40], [600, 180])], parent=SAFE)
+        rect([0, 0], [0, 0], [0, 0], [40, 40], [780, 180])], parent=SAFE)
     view, _ = s.obj("SwitchesView", [
         rect([0, 0], [1, 1], [0, 0.5], [190, 0], [-190, 0]), comp("RectMask2D")],
         parent=settings)
     slider, slider_ids = s.obj("Switches", [
-        rect([0, 0.5], [0, 0.5], [1, 0.5], [360, 0], [360, 180])], parent=view)
+        rect([0, 0.5], [0, 0.5], [1, 0.5], [540, 0], [540, 180])], parent=view)
     audio_switch(s, slider, "SoundSwitch", "Sounds", 10)
     audio_switch(s, slider, "MusicSwitch", "Music", 190)
+    # The parental gate comes first; the corner itself is the framework's.
+    ui_button(s, slider, "GrownUpsButton", [0, 0.5], [370, 0], [160, 166], "icon_grownups",
+              [comp("Button"), comp("OpenGrownUpsCorner"), comp("ButtonClickSound")])
     cog, cog_ids, cog_icon = ui_button(s, settings, "SettingsButton", [0, 0.5], [0, 0],
                                        [170, 178], "icon_settings", [])
     for o in s.objects:
@@ -272,8 +275,19 @@ def start_menu():
              door_anim=ref(door[3]), tumbo=ref(tumbo), body=ref(tumbo_ids[0]),
              title=ref(title_ids[0]), title_tumbo_sprite="art/menu/title",
              music="Music - Menu"),
-        comp("InputManager"), comp("LevelsController"), comp("QuitMenu")])
+        comp("InputManager"), comp("LevelsController"), comp("QuitMenu"), comp("AppUpdateCheck")])
+    # The star on the sign's corner hides the diagnostics menu's trigger (no child aims at it).
+    s.obj("SignStar", [comp("BoxCollider2D", size=[1.5, 1.5]), comp("DebugMenuTrigger")],
+          position=[4.35, 4.3, 0])
     s.write("StartMenu")
+
+
+def debug_menu():
+    """The diagnostics menu's scene: its view builds everything it shows in code."""
+    s = Scene()
+    camera(s, [0.13, 0.15, 0.2, 1])
+    s.obj("DebugMenu", [comp("DebugMenuView")])
+    s.write("DebugMenu")
 
 
 # Where the road passes each cafe (the foot of its picture) on the map background, and the
@@ -1129,6 +1143,7 @@ if __name__ == "__main__":
     parser.add_argument("--out", default=ASSETS, help="the assets folder (default: the repository's)")
     OUT = parser.parse_args().out
     start_menu()
+    debug_menu()
     map_screen()
     playground()
     catalog()

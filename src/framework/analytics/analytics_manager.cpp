@@ -4,11 +4,14 @@
 #include <exception>
 #include <stdexcept>
 
+#include "framework/analytics/remote_config.h"
+#include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/safe_event.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/prefs.h"
 
 namespace framework {
 
@@ -139,6 +142,7 @@ void AnalyticsManager::Log(const std::string& eventName, const AnalyticsFields* 
       for (const auto& [key, value] : *fields)
         if (!IsValidName(key)) return reject(key);
   }
+  if (!enabled()) return;
   if (auto& events = platform::Events(); events.Listening<AnalyticsEvent>())
     events.Emit(AnalyticsEvent{eventName, fields});
   if (!platform::Application::isMobilePlatform()) return;
@@ -189,6 +193,20 @@ void AnalyticsManager::UnsubscribeOnScreenViewLog(const ScreenViewHandler& handl
 
 int& AnalyticsManager::game_mode() {
   return S().game_mode;
+}
+
+bool AnalyticsManager::enabled() {
+  return platform::PlayerPrefs::GetInt(kEnabledPref, 1) != 0;
+}
+
+void AnalyticsManager::SetEnabled(bool on) {
+  platform::PlayerPrefs::SetInt(kEnabledPref, on ? 1 : 0);
+}
+
+void AnalyticsManager::RegisterDebugEntries() {
+  DebugMenu::RegisterToggle("Platform", "Analytics", &enabled, &SetEnabled);
+  DebugMenu::RegisterAction("Platform", "Fetch remote configuration now",
+                            [] { RemoteConfig::FetchNow(); });
 }
 
 void AnalyticsManager::StaticInit() {

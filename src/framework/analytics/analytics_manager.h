@@ -76,6 +76,12 @@ class AnalyticsManager {
   // Turns every change of the active scene, and every simulated transition's screen, into a
   // screen view from now on (once per run).
   static void StaticInit();
+  // The diagnostics menu's switch, stored: off, no event reaches the back ends or the trace.
+  static constexpr const char* kEnabledPref = "debug_analytics_enabled";
+  static bool enabled();
+  static void SetEnabled(bool on);
+  // The menu's entries of this folder: the switch above and a remote configuration fetch.
+  static void RegisterDebugEntries();
   static void OnActiveSceneChanged(platform::Scene previous, platform::Scene next);
 };
 

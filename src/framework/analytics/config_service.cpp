@@ -34,7 +34,15 @@ void ConfigService::Activated(bool ok, const std::string& problem) {
   service_->FetchAndActivate([this](bool done, const std::string& why) { Finish(done, why); });
 }
 
+bool ConfigService::FetchNow() {
+  // The values stay in use meanwhile, so isDone_ stays as it is.
+  if (!service_ || !isDone_ || refetching_.exchange(true)) return false;
+  service_->FetchAndActivate([this](bool done, const std::string& why) { Finish(done, why); });
+  return true;
+}
+
 void ConfigService::Finish(bool ok, const std::string& problem) {
+  refetching_ = false;
   if (!ok) LogLater("Remote config: fetch failed, keeping the activated values: " + problem);
   std::vector<RemoteConfig::Action> pending;
   {

@@ -33,6 +33,7 @@ class ConfigService : public RemoteConfig::IService {
   bool GetBool(const std::string& key) override;
   std::optional<RemoteConfig::Dictionary> GetDictionary(const std::string& key) override;
   void SubscribeOnUpdated(RemoteConfig::Action action) override;
+  bool FetchNow() override;
 
  private:
   // Called on the service's thread.
@@ -41,6 +42,7 @@ class ConfigService : public RemoteConfig::IService {
 
   std::shared_ptr<platform::RemoteConfigurationService> service_;
   std::atomic<bool> isDone_{false};
+  std::atomic<bool> refetching_{false};
   std::mutex mutex_;
   std::vector<RemoteConfig::Action> OnUpdated;
 };

@@ -51,6 +51,13 @@ std::shared_ptr<RemoteConfig::IService> RemoteConfig::GetService() {
   return s.service;
 }
 
+bool RemoteConfig::FetchNow() {
+  const bool started = GetService()->FetchNow();
+  KRYDebugExtensions::Log(KRYDebug::Analytics, started ? "Remote config: fetching now"
+                                                       : "Remote config: no fetch started");
+  return started;
+}
+
 bool RemoteConfig::IsUpdated() {
   const auto& service = S().service;
   return service && service->isDone();

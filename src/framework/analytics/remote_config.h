@@ -40,6 +40,8 @@ class RemoteConfig {
     virtual std::optional<Dictionary> GetDictionary(const std::string& key) = 0;
     // Runs `action` on the main thread once fresh values are in.
     virtual void SubscribeOnUpdated(Action action) = 0;
+    // Fetches again now (the diagnostics menu); false when it cannot (none, or one running).
+    virtual bool FetchNow() { return false; }
   };
 
   // Stands in where no service exists: never done, and holds no keys.
@@ -66,6 +68,8 @@ class RemoteConfig {
   static void RegisterServiceFactory(Factory factory);
 
   static bool IsUpdated();
+  // Asks the service for fresh values at once; false where there is none or one is running.
+  static bool FetchNow();
   // At once when the service is done; else when it is (on the main thread, a frame later).
   static void Update(Action callback);
   // The next scene switch waits for the service.

@@ -284,7 +284,7 @@ int AudioControllerBase::GroupCount() {
 
 void AudioControllerBase::AddMuteMusicToHiddenMenu(void* /*parent*/) {
   DebugMenu::RegisterToggle(
-      "Enable Music",
+      "Sound", "Enable Music",
       [] {
         return GroupCount() > AudioGroupSettings::MUSIC &&
                !GetGroup(AudioGroupSettings::MUSIC).IsMuted();

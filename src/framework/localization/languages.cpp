@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/localization/localization_manager.h"
+#include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/next_frame_call.h"
@@ -59,6 +60,25 @@ void Languages::SetLanguageByName(std::string_view lname) {
 void Languages::SaveSetting(Language lang) {
   platform::PlayerPrefs::SetInt(settings_lang_pref, static_cast<int32_t>(lang));
   NextFrameCall::SavePrefs();
+}
+
+void Languages::RegisterDebugEntries() {
+  std::vector<std::string> names;
+  for (Language lang : available_languages())
+    names.emplace_back(LanguageName(lang));
+  DebugMenu::RegisterChoice(
+      "Language", "Language", std::move(names),
+      [] {
+        const auto& list = available_languages();
+        const auto it = std::find(list.begin(), list.end(), GetLanguage());
+        return it == list.end() ? -1 : static_cast<int>(it - list.begin());
+      },
+      [](int i) {
+        const auto& list = available_languages();
+        if (i < 0 || i >= static_cast<int>(list.size())) return;
+        SetLanguage(list[i]);
+        SaveSetting(list[i]);
+      });
 }
 
 Language Languages::GetMainLanguage() {

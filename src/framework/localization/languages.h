@@ -36,6 +36,8 @@ class Languages {
   static void SetLanguageByName(std::string_view lname);
   // Stores the choice and asks for a save of the preferences at the next frame.
   static void SaveSetting(Language lang);
+  // The diagnostics menu's language choice: switches at once and is kept, as the flags do.
+  static void RegisterDebugEntries();
 
   // English when nothing is offered or English is; else the first offered language.
   static Language GetMainLanguage();

@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <stdexcept>
 #include <system_error>
 
 #include "framework/localization/localization_manager.h"
+#include "framework/runtime/coroutine_handler.h"
 #include "framework/runtime/kry_debug.h"
+#include "framework/runtime/kry_settings.h"
 #include "framework/runtime/utils.h"
 #include "platform/core/application.h"
 #include "platform/core/durable_file.h"
@@ -43,11 +46,48 @@ std::string ReadWholeFile(const std::string& path) {
   return text;
 }
 
+// Remote loads waiting at the same time share one deadline, so the start waits at most the
+// settings' time in all, however many tables it asks for.
+struct ContentWait {
+  int waiting = 0;
+  double deadline = 0;
+};
+ContentWait& Wait() {
+  return platform::Statics<ContentWait>();
+}
+
+// A download that outlived the wait: its table is used if it comes and the language is still
+// the one it was for, and it is cached for the next start either way.
+Routine FinishLater(std::unique_ptr<platform::WebRequest> request, std::string cache_path,
+                    TextFormat format, Language lang, LoadableLangText::LoadResult onDone) {
+  while (!request->isDone())
+    co_yield platform::NextFrame{};
+  const std::string address = platform::WebRequest::RedactedUrl(request->url());
+  std::shared_ptr<LocalizationText> table;
+  if (request->result() != platform::WebRequestResult::Success || request->text().empty() ||
+      !LocalizationText::TryParse(request->text(), format, table, LanguageName(lang), address)) {
+    KRYDebugExtensions::Warning(KRYDebug::Localization,
+                                "LoadableLangText: the late download of " + address +
+                                    " brought no table; the one inside the application stays");
+    co_return;
+  }
+  KRYDebugExtensions::Log(KRYDebug::Localization,
+                          "LoadableLangText: the late download of " + address + " arrived");
+  if (onDone && LocalizationManager::GetLanguage() == lang) onDone(table, true, lang);
+  if (!cache_path.empty())
+    if (const std::string failed = platform::WriteFileDurably(cache_path, request->text());
+        !failed.empty())
+      Utils::LogException(std::runtime_error(failed), "LoadableLangText: Write cache error:");
+}
+
 }  // namespace
 
 LoadableLangText::LoadableLangText(const PathInfo& path, TextFormat format_, LoadResult onDone_,
                                    Language targetLang_)
-    : LoadableObject(path.PathResource(targetLang_)), targetLang(targetLang_) {
+    : LoadableObject(path.PathResource(targetLang_)),
+      targetLang(targetLang_),
+      local_copies_{path.PathResource(targetLang_, true, true),
+                    KRYSettingsData{}.localized_text_path.PathResource(targetLang_)} {
   if (format_ == TextFormat::none || format_ == TextFormat::Obsolete) {
     KRYDebugExtensions::Error(
         KRYDebug::Localization,
@@ -77,7 +117,13 @@ Routine LoadableLangText::LoadLocal() {
   bool parsed = false;
   try {
     const std::optional<std::string> text = platform::Resources::LoadText(identifier_);
-    parsed = text && LocalizationText::TryParse(*text, format, result, LanguageName(targetLang));
+    std::string file = platform::Resources::Locate(identifier_);
+    if (!text)
+      KRYDebugExtensions::Warning(KRYDebug::Localization,
+                                  "LoadableLangText: no text table " + identifier_ + " (" +
+                                      (file.empty() ? "no such resource" : file) + ")");
+    parsed = text && LocalizationText::TryParse(*text, format, result, LanguageName(targetLang),
+                                                file.empty() ? identifier_ : file);
   } catch (const std::exception& e) {
     Utils::LogException(e, "LoadableLangText: could not read resources " + identifier_ + "\n");
     parsed = false;
@@ -142,8 +188,8 @@ Routine LoadableLangText::LoadRemote() {
         Utils::LogException(e, "LoadableLangText: Read cache error:");
         content.clear();
       }
-      if (!content.empty() &&
-          LocalizationText::TryParse(content, format, result, LanguageName(targetLang))) {
+      if (!content.empty() && LocalizationText::TryParse(content, format, result,
+                                                         LanguageName(targetLang), cache_path)) {
         Report(true);
         co_return;
       }
@@ -164,21 +210,56 @@ Routine LoadableLangText::LoadRemote() {
     ~Forget() { request = nullptr; }
   } forget{downloading_};
   downloading_ = request.get();
-  while (!request->isDone()) {
+  ContentWait& wait = Wait();
+  const float timeout = KRYSettings::settings().content_wait_timeout;
+  if (wait.waiting++ == 0)
+    wait.deadline = timeout > 0 ? platform::Time::realtimeSinceStartupAsDouble() + timeout
+                                : std::numeric_limits<double>::infinity();
+  struct Leave {
+    ContentWait& wait;
+    ~Leave() { --wait.waiting; }
+  } leave{wait};
+  while (!request->isDone() && platform::Time::realtimeSinceStartupAsDouble() < wait.deadline) {
     if (request->contentLength() > 0) content_length = request->contentLength();
     co_yield platform::NextFrame{};
   }
   downloading_ = nullptr;
   content_length = 0;  // the download message goes with the download
-  bool parsed = false;
-  if (request->result() == platform::WebRequestResult::Success && !request->text().empty())
-    parsed = LocalizationText::TryParse(request->text(), format, result, LanguageName(targetLang));
-  else
+  if (!request->isDone()) {
+    std::string local;
+    std::optional<std::string> text;
+    for (const std::string& copy : local_copies_)
+      if (!text && (text = platform::Resources::LoadText(copy))) local = copy;
     KRYDebugExtensions::Warning(
         KRYDebug::Localization,
-        "LoadableLangText: download of " + platform::WebRequest::RedactedUrl(request->url()) +
+        "LoadableLangText: no answer from " + platform::WebRequest::RedactedUrl(request->url()) +
+            " within " + std::to_string(static_cast<int>(timeout)) + " s; the game plays on " +
+            (text ? "with the table inside the application (" + local + ")"
+                  : std::string("without a table (none inside the application)")) +
+            " and the download goes on");
+    const bool parsed =
+        text && LocalizationText::TryParse(*text, format, result, LanguageName(targetLang),
+                                           platform::Resources::Locate(local));
+    if (!parsed) result = nullptr;
+    CoroutineHandler::Start(FinishLater(std::move(request), cache_path, format, targetLang, onDone),
+                            false);
+    Report(parsed);
+    co_return;
+  }
+  bool parsed = false;
+  const std::string address = platform::WebRequest::RedactedUrl(request->url());
+  if (request->result() != platform::WebRequestResult::Success)
+    KRYDebugExtensions::Warning(
+        KRYDebug::Localization,
+        "LoadableLangText: download of " + address +
             " failed: " + platform::WebRequestResultName(request->result()) +
             (request->error().empty() ? std::string() : " (" + request->error() + ")"));
+  else if (request->text().empty())
+    KRYDebugExtensions::Warning(KRYDebug::Localization, "LoadableLangText: download of " + address +
+                                                            " failed: the answer has no body");
+  else
+    parsed = LocalizationText::TryParse(request->text(), format, result, LanguageName(targetLang),
+                                        address);
   if (!parsed) result = nullptr;
   Report(parsed);
   co_yield platform::NextFrame{};

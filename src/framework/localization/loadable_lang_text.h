@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/localization/localization_text.h"
 #include "framework/runtime/path_info.h"
@@ -52,6 +53,9 @@ class LoadableLangText : public LoadableObject {
   void Report(bool successfully);
 
   const platform::WebRequest* downloading_ = nullptr;
+  // Where the same table lies inside the application: the path's own local form, then the
+  // tables the application ships. Used when a download outlasts the start's wait.
+  std::vector<std::string> local_copies_;
 };
 
 }  // namespace framework

@@ -147,8 +147,15 @@ void LocalizationResources::InitLanguage(Language required_lang) {
 void LocalizationResources::InitLanguageSounds(Language required_lang) {
   language_sounds.clear();
   const std::string name = NameOf(required_lang);
-  auto clips = platform::AudioClip::LoadAll(std::string(multilanguage_path) + name + "/");
+  const std::string folder = std::string(multilanguage_path) + name + "/";
+  auto clips = platform::AudioClip::LoadAll(folder);
   KRYDebugExtensions::Log(KRYDebug::Localization, "Initialization resources for " + name);
+  // Said once here, where the folder is known, instead of a nameless miss at every line.
+  if (clips.empty())
+    KRYDebugExtensions::Warning(KRYDebug::Localization,
+                                "No voices for " + name + ": the folder " +
+                                    platform::Engine::Current().assets().resources() + "/" +
+                                    folder + " holds no sound clips; its lines stay silent");
   for (const auto& clip : clips)
     if (clip) AddLogged(*this, clip, language_sounds);
   SetReadyLanguage(required_lang, true);

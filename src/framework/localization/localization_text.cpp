@@ -13,9 +13,55 @@ namespace framework {
 
 namespace {
 
-void ParseError(std::string_view message) {
-  KRYDebugExtensions::Error(KRYDebug::Localization, "LocalizationText: " + std::string(message));
+// The table being read, for every line about it.
+thread_local std::string_view g_source;
+
+std::string Prefix() {
+  return g_source.empty() ? std::string("LocalizationText: ")
+                          : "LocalizationText " + std::string(g_source) + ": ";
 }
+
+void ParseError(std::string_view message) {
+  KRYDebugExtensions::Error(KRYDebug::Localization, Prefix() + std::string(message));
+}
+
+void ParseWarning(std::string_view message) {
+  KRYDebugExtensions::Warning(KRYDebug::Localization, Prefix() + std::string(message));
+}
+
+// Cut at a whole UTF-8 character.
+void CutLongText(LocalTextData& entry) {
+  if (entry.text.size() <= LocalizationText::kMaxTextBytes) return;
+  size_t at = LocalizationText::kMaxTextBytes;
+  while (at > 0 && (static_cast<unsigned char>(entry.text[at]) & 0xC0) == 0x80)
+    --at;
+  ParseWarning("the text of \"" + entry.key.substr(0, 80) + "\" has " +
+               std::to_string(entry.text.size()) + " bytes; cut to " + std::to_string(at));
+  entry.text.resize(at);
+}
+
+// Entries that could not be read, named by their place (the first few) and counted.
+class Skipped {
+ public:
+  explicit Skipped(const char* what) : what_(what) {}
+  void Add(size_t index) {
+    if (places_.size() < 5) places_.push_back(index + 1);
+    ++count_;
+  }
+  ~Skipped() {
+    if (count_ == 0) return;
+    std::string list;
+    for (size_t p : places_)
+      list += (list.empty() ? "" : ", ") + std::to_string(p);
+    if (count_ > places_.size()) list += ", \u2026";
+    ParseWarning(std::to_string(count_) + " " + what_ + " skipped (number " + list + ")");
+  }
+
+ private:
+  const char* what_;
+  std::vector<size_t> places_;
+  size_t count_ = 0;
+};
 
 std::string StringMember(const nlohmann::json& entry, const char* name) {
   const auto it = entry.find(name);
@@ -47,18 +93,16 @@ bool ParseJson(std::string_view content, std::shared_ptr<LocalizationText>& resu
   const auto data = root.find("data");
   if (data != root.end() && data->is_array()) {
     table->data.reserve(data->size());
-    size_t skipped = 0;
-    for (const nlohmann::json& entry : *data) {
+    Skipped skipped("entries of \"data\" that are not objects");
+    for (size_t i = 0; i < data->size(); ++i) {
+      const nlohmann::json& entry = (*data)[i];
       if (!entry.is_object()) {
-        ++skipped;
+        skipped.Add(i);
         continue;
       }
       table->data.push_back({StringMember(entry, "key"), StringMember(entry, "text")});
+      CutLongText(table->data.back());
     }
-    if (skipped > 0)
-      KRYDebugExtensions::Warning(KRYDebug::Localization,
-                                  "LocalizationText: " + std::to_string(skipped) +
-                                      " entries of \"data\" are not objects and were skipped");
   }
   result = std::move(table);
   return true;
@@ -85,8 +129,10 @@ bool ParseXml(std::string_view content, std::shared_ptr<LocalizationText>& resul
     return false;
   }
   auto table = std::make_shared<LocalizationText>();
-  for (const pugi::xml_node entry : root.child("data").children("String"))
+  for (const pugi::xml_node entry : root.child("data").children("String")) {
     table->data.push_back({entry.attribute("key").value(), entry.attribute("text").value()});
+    CutLongText(table->data.back());
+  }
   result = std::move(table);
   return true;
 }
@@ -108,22 +154,20 @@ bool ParseCsv(std::string_view content, std::string_view lang_key,
   }
   auto table = std::make_shared<LocalizationText>();
   table->data.reserve(rows.size());
-  size_t skipped = 0;
-  for (const CSVRow& row : rows) {
+  Skipped skipped("CSV rows without a key or text cell");
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const CSVRow& row = rows[i];
     const auto key = row.find("Keys");
     const auto text = row.find(lang_key);
     // A short line has no cell for the column: the lookup's default serves better than "".
     if (key == row.end() || text == row.end()) {
-      ++skipped;
+      skipped.Add(i);
       continue;
     }
     table->data.push_back({std::string(CSVReader::Trim(CSVReader::ToString(key->second))),
                            std::string(CSVReader::Trim(CSVReader::ToString(text->second)))});
+    CutLongText(table->data.back());
   }
-  if (skipped > 0)
-    KRYDebugExtensions::Warning(KRYDebug::Localization,
-                                "LocalizationText: " + std::to_string(skipped) +
-                                    " CSV rows without a key or text cell were skipped");
   result = std::move(table);
   return true;
 }
@@ -141,8 +185,13 @@ std::string LocalizationText::Item(std::string_view key, std::string_view defVal
 
 bool LocalizationText::TryParse(std::string_view content, TextFormat format,
                                 std::shared_ptr<LocalizationText>& result,
-                                std::string_view lang_key) {
+                                std::string_view lang_key, std::string_view source) {
   result.reset();
+  struct Source {
+    std::string_view previous = g_source;
+    explicit Source(std::string_view s) { g_source = s; }
+    ~Source() { g_source = previous; }
+  } named(source);
   try {
     switch (format) {
       case TextFormat::JsonSingleRoot:

@@ -1,9 +1,10 @@
 #include "framework/rateme/parental_gate.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "framework/audio/audio_controller_base.h"
 #include "framework/localization/localization_manager.h"
+#include "framework/panels/key_listener.h"
 #include "framework/runtime/service_container.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -49,8 +50,11 @@ ParentalGate* ParentalGate::Ask(std::function<void(bool passed)> answered) {
     gate->title->text = LocalizationManager::GetString("parental_gate_title", "Ask a grown-up");
   if (gate->close_button)
     gate->close_listener_ = gate->close_button->onClick.AddListener([gate] { gate->Cancel(); });
-  gate->NewSum();
-  // A child who cannot read still hears that this is not for them.
+  KeyListener::AddKey(platform::KeyCode::Escape,
+                      KeyListener::Listener::Bind(gate, &ParentalGate::OnKey));
+  gate->NewTask();
+  // A child who cannot read still hears that this is not for them; the task itself is never
+  // spoken.
   gate->voice_ = AudioControllerBase::PlayVoice(kVoice);
   return gate;
 }
@@ -66,16 +70,30 @@ void ParentalGate::Fields(platform::FieldVisitor& f) {
   f.Field("close_button", close_button);
 }
 
-void ParentalGate::NewSum() {
-  // 10 to 18: two digits to type, beyond a small child's counting on fingers.
-  first = platform::Random::Range(4, 10);
-  second = platform::Random::Range(std::max(2, 10 - first), 10);
+std::string ParentalGate::TaskText(int first, int second) {
+  static constexpr const char* kWords[] = {"three", "four",  "five", "six",
+                                           "seven", "eight", "nine"};
+  auto word = [](int n) {
+    if (n < kMinFactor || n > kMaxFactor) return std::to_string(n);
+    return LocalizationManager::GetString("parental_gate_" + std::to_string(n),
+                                          kWords[n - kMinFactor]);
+  };
+  std::string text = LocalizationManager::GetString("parental_gate_task", "{0} times {1} = ?");
+  // Word order is the language's: each place holder once, wherever the table puts it.
+  for (auto [mark, n] : {std::pair{"{0}", first}, std::pair{"{1}", second}})
+    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 3, word(n));
+  return text;
+}
+
+void ParentalGate::NewTask() {
+  first = platform::Random::Range(kMinFactor, kMaxFactor + 1);
+  second = platform::Random::Range(kMinFactor, kMaxFactor + 1);
   entered.clear();
+  if (question) question->text = TaskText(first, second);
   Refresh();
 }
 
 void ParentalGate::Refresh() {
-  if (question) question->text = std::to_string(first) + " + " + std::to_string(second) + " = ?";
   if (answer) answer->text = entered.empty() ? "_ _" : entered;
 }
 
@@ -88,21 +106,29 @@ void ParentalGate::Press(int digit) {
   }
   if (digit > 9) return;
   entered += static_cast<char>('0' + digit);
-  const std::string expected = std::to_string(first + second);
+  const std::string expected = std::to_string(first * second);
   if (entered.size() < expected.size()) {
     Refresh();
     return;
   }
   if (entered == expected) {
-    Finish(true);
-    return;
-  }
-  if (++wrong_answers >= kMaxWrongAnswers) {
+    if (++right_answers >= kTasksToPass) {
+      Finish(true);
+      return;
+    }
+  } else if (++wrong_answers >= kMaxWrongAnswers) {
     platform::Log::Info("Parental gate: three wrong answers, closed");
     Finish(false);
     return;
+  } else {
+    // A wrong answer starts the row again.
+    right_answers = 0;
   }
-  NewSum();
+  NewTask();
+}
+
+void ParentalGate::OnKey(platform::KeyCode key) {
+  if (key == platform::KeyCode::Escape && answered_) Cancel();
 }
 
 void ParentalGate::Cancel() {
@@ -120,6 +146,7 @@ void ParentalGate::Finish(bool passed) {
 
 void ParentalGate::OnDestroy() {
   if (close_button && close_listener_) close_button->onClick.RemoveListener(close_listener_);
+  KeyListener::UnsubscribeOnKeyPressed(KeyListener::Listener::Bind(this, &ParentalGate::OnKey));
   close_listener_ = 0;
   if (G().current.Get() == this) G().current.Reset();
   // Destroyed unanswered (the service canvas went away): refused.

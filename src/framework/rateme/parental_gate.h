@@ -6,6 +6,7 @@
 #include "framework/audio/playing_sound.h"
 #include "framework/panels/button_click_handler.h"
 #include "platform/core/handle.h"
+#include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_file.h"
 #include "platform/ui/button.h"
@@ -13,9 +14,12 @@
 
 namespace framework {
 
-// A question a grown-up answers and a young child cannot by tapping about: a sum of two
-// numbers whose answer always has two digits, typed on big number keys. Three wrong answers or
-// the close button end it refused.
+// A question a grown-up answers and a young child cannot by tapping about: multiplications of
+// two numbers from 3 to 9, written in words in the current language ("seven times eight") and
+// never spoken, the product typed on big number keys. Two right answers in a row open it; three
+// wrong answers, the close button or the back key end it refused. One task alone would let a
+// child who types the likeliest first digit and then any digit through about one gate in
+// thirteen; two keep guessing under one in a hundred.
 //
 // Everything that leaves the game (a store page, a web link, a mail, a purchase) must go
 // through Ask first and go on only when it answers true: today the in-app review's stand-in
@@ -26,6 +30,8 @@ class ParentalGate : public platform::Component {
  public:
   static constexpr const char* kTemplate = "ParentalGate";
   static constexpr int kMaxWrongAnswers = 3;
+  static constexpr int kTasksToPass = 2;
+  static constexpr int kMinFactor = 3, kMaxFactor = 9;
   static constexpr const char* kVoice = "parental-gate";
 
   platform::Handle<platform::Text> title;
@@ -40,12 +46,15 @@ class ParentalGate : public platform::Component {
 
   // A number key (0 to 9); -1 erases the last digit.
   void Press(int digit);
+  // The task as shown: "seven times eight = ?" in the current language.
+  static std::string TaskText(int first, int second);
   // Closed by the player: refused.
   void Cancel();
 
   int first = 0;
   int second = 0;
   int wrong_answers = 0;
+  int right_answers = 0;
   std::string entered;
 
   void Fields(platform::FieldVisitor& f) override;
@@ -54,7 +63,8 @@ class ParentalGate : public platform::Component {
   void OnDestroy() override;
 
  private:
-  void NewSum();
+  void NewTask();
+  void OnKey(platform::KeyCode key);
   void Refresh();
   void Finish(bool passed);
 

@@ -242,13 +242,12 @@ void RateMeModule::OnRateButtonClicked() {
   m.answered = true;
   Notify("rated");
   if (m.positive) {
-    SaveCountForKey(prefPositiveCountKey, ++m.countOfPositiveReview);
     // Answered: the prompt must not talk over whatever the review shows (the parental gate).
     PlaySound(false);
     if (auto* review = platform::OutsideServices::inAppReview())
-      review->RequestReview(&RateMeModule::OnReviewCompleted);
+      review->RequestReview(&OnPositiveReviewDone);
     else
-      OnReviewCompleted();
+      OnPositiveReviewDone(true);
   } else {
     SaveCountForKey(prefNegativeCountKey, ++m.countOfNegativeReview);
     OnReviewCompleted();
@@ -266,6 +265,18 @@ void RateMeModule::OnDialogClosed() {
   CancelAutoReview();
   Notify("closed");
   SaveCountForKey(prefCloseCountKey, ++m.countOfCloseDialog);
+  OnReviewCompleted();
+}
+
+void RateMeModule::OnPositiveReviewDone(bool reached) {
+  ModuleState& m = Used();
+  if (reached) {
+    SaveCountForKey(prefPositiveCountKey, ++m.countOfPositiveReview);
+  } else {
+    // A child stopped at the grown-ups' gate has not rated: the dialogue may come again.
+    platform::Log::Info("Rate me: the grown-ups' gate was not passed; no rating is counted");
+    m.positive = false;
+  }
   OnReviewCompleted();
 }
 

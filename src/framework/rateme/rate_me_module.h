@@ -69,6 +69,9 @@ class RateMeModule {
   static void OnRateButtonClicked();
   static void OnDialogClosed();
   static void OnReviewCompleted();
+  // The review of a positive rating is over; not `reached` when the player was stopped before
+  // it (the parental gate), which counts as no rating at all.
+  static void OnPositiveReviewDone(bool reached);
 
   static bool positive();
   static void SetPositive(bool positive);

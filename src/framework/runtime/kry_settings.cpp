@@ -7,6 +7,7 @@
 #include "framework/runtime/utils.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/resources.h"
 
 namespace framework {
@@ -21,7 +22,37 @@ struct SettingsState {
   std::optional<std::string> first_scene_override;
   std::string text;
   std::string source;
+  KRYSettings::Requirements requirements;
 };
+
+void Mend(KRYSettingsData& record, const KRYSettings::Requirements& needs,
+          const std::string& source) {
+  auto warn = [&](const std::string& what) {
+    platform::Log::Warning("Settings \"" + source + "\": " + what);
+  };
+  if (record.audio_groups.size() < needs.audio_groups) {
+    warn("\"audio_groups\" has " + std::to_string(record.audio_groups.size()) +
+         " groups, the program plays sounds in " + std::to_string(needs.audio_groups) +
+         "; the missing ones take their defaults");
+    const std::vector<AudioGroupSettings> defaults = KRYSettingsData{}.audio_groups;
+    while (record.audio_groups.size() < needs.audio_groups) {
+      const size_t i = record.audio_groups.size();
+      record.audio_groups.push_back(i < defaults.size() ? defaults[i]
+                                                        : AudioGroupSettings{false, false, 1.f});
+    }
+  }
+  if (needs.static_awake_initialization && !record.static_awake_initialization) {
+    warn(
+        "\"static_awake_initialization\" is false, but the program starts through its start-up "
+        "hooks; it is switched on");
+    record.static_awake_initialization = true;
+  }
+  if (!(record.content_wait_timeout >= 0) || record.content_wait_timeout > 600) {
+    warn("\"content_wait_timeout\" " + std::to_string(record.content_wait_timeout) +
+         " is not between 0 and 600 seconds; 10 applies");
+    record.content_wait_timeout = 10.f;
+  }
+}
 
 SettingsState& S() {
   return platform::Statics<SettingsState>();
@@ -59,7 +90,13 @@ void KRYSettingsData::Fields(platform::FieldVisitor& f) {
   f.Field("locking_capture_aspects", locking_capture_aspects);
   f.Field("remote_config_url", remote_config_url);
   f.Field("debug_graph", debug_graph);
+  f.Field("debug_menu_code", debug_menu_code);
   f.Field("store_page_url", store_page_url);
+  f.Field("android_store_page_url", android_store_page_url);
+  f.Field("ios_store_page_url", ios_store_page_url);
+  f.Field("android_more_games_url", android_more_games_url);
+  f.Field("ios_more_games_url", ios_more_games_url);
+  f.Field("content_wait_timeout", content_wait_timeout);
 }
 
 uint32_t KRYSettingsData::global_assets_version() const {
@@ -102,6 +139,8 @@ void KRYSettings::Init() {
     source = s.source;
   } else {
     text = platform::Resources::LoadText(kResourceName);
+    if (std::string file = platform::Resources::Locate(kResourceName); !file.empty())
+      source = std::move(file);
   }
   // No record at all is normal: the defaults apply.
   if (text) {
@@ -115,6 +154,15 @@ void KRYSettings::Init() {
                              "); defaults apply");
   }
   if (s.first_scene_override) s.record.first_scene_name = *s.first_scene_override;
+  Mend(s.record, s.requirements, source);
+  AwakeStatic::SetEnabled(s.record.static_awake_initialization);
+}
+
+void KRYSettings::Require(Requirements requirements) {
+  auto& s = S();
+  s.requirements = requirements;
+  if (!s.loaded) return;
+  Mend(s.record, s.requirements, s.has_text ? s.source : kResourceName);
   AwakeStatic::SetEnabled(s.record.static_awake_initialization);
 }
 

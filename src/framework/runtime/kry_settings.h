@@ -48,9 +48,21 @@ struct KRYSettingsData {
   // file; empty: nothing is fetched.
   std::string remote_config_url;
   bool debug_graph = false;  // draw the walkway graphs over the world
+  // How long, in real seconds, the start waits in all for downloaded content (text tables)
+  // before it plays on with what the application holds; the downloads may finish later. 0: no
+  // limit but the downloads' own time-out.
+  float content_wait_timeout = 10.f;
   // The application's page in the store, opened (past the parental gate) to rate it; only an
   // https:// address is ever opened.
   std::string store_page_url = "https://rollercafe.example/store";
+  // Per store platform; an empty store page falls back to store_page_url. The grown-ups'
+  // corner shows a link only when its address is https://.
+  std::string android_store_page_url = "https://rollercafe.example/store/android";
+  std::string ios_store_page_url = "https://rollercafe.example/store/ios";
+  std::string android_more_games_url = "https://rollercafe.example/games/android";
+  std::string ios_more_games_url = "https://rollercafe.example/games/ios";
+  // The digits that open the hidden diagnostics menu; empty (a record without it): it stays shut.
+  std::string debug_menu_code;
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.
@@ -82,6 +94,15 @@ class KRYSettings {
   static void UseSettingsText(std::string json_text, std::string source);
   // Keeps first_scene_name at this value whatever the record says (the --first-scene option).
   static void OverrideFirstScene(std::string scene_name);
+
+  // What the program cannot run without. A record short of it is mended when it is read, with
+  // a warning naming the file and the field: missing audio groups take their defaults, and the
+  // start-up hooks are switched back on.
+  struct Requirements {
+    size_t audio_groups = 0;
+    bool static_awake_initialization = false;
+  };
+  static void Require(Requirements requirements);
 };
 
 // Fixed constants and small derivations.

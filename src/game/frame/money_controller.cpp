@@ -88,6 +88,12 @@ void MoneyController::ResetDayMoney() {
   Changed();
 }
 
+void MoneyController::SetBankMoney(int value) {
+  S().bank_money = value < 0 ? 0 : value;
+  SaveMoney();
+  Changed();
+}
+
 void MoneyController::ResetAllMoney() {
   S().bank_money = 0;
   S().total_money = 0;

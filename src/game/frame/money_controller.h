@@ -21,6 +21,8 @@ class MoneyController {
   static void LoadMoney();
   // Writes the keys into the store; the store reaches the disk with its next save.
   static void SaveMoney();
+  // The diagnostics menu's "set the bank": stored at once.
+  static void SetBankMoney(int value);
   static void ResetDayMoney();
   static void ResetAllMoney();
   static void AddDayMoney(int amount);

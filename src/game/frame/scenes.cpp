@@ -8,6 +8,7 @@ namespace {
 constexpr platform::EnumName kNames[] = {
     {0, "None"},    {1, "StartMenu"},   {2, "Map"},        {3, "PlayGround"},
     {4, "Catalog"}, {5, "RateMeScene"}, {6, "HomeADSBox"}, {7, "game"},
+    {8, "DebugMenu"},
 };
 }  // namespace
 

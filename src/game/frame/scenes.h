@@ -18,6 +18,7 @@ enum class Scenes {
   RateMeScene = 5,
   HomeADSBox = 6,
   game = 7,
+  DebugMenu = 8,  // the hidden diagnostics menu
 };
 
 std::span<const platform::EnumName> EnumNames(Scenes);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/runtime/kry_debug.h"
+#include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_settings.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -262,6 +263,11 @@ bool WalkwayGraph::DebugOverlayRequested() {
 
 void WalkwayGraph::ForceDebugOverlay(bool on) {
   platform::Statics<DebugOverlayState>().forced = on;
+}
+
+void WalkwayGraph::RegisterDebugEntries() {
+  framework::DebugMenu::RegisterToggle("Overlays", "Walkway graph", &DebugOverlayRequested,
+                                       &ForceDebugOverlay);
 }
 
 }  // namespace game

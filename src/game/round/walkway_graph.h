@@ -60,6 +60,8 @@ class WalkwayGraph {
   // Asked by the settings' "debug_graph" or by ForceDebugOverlay (the command line).
   static bool DebugOverlayRequested();
   static void ForceDebugOverlay(bool on);
+  // The diagnostics menu's switch for the overlay.
+  static void RegisterDebugEntries();
 
   void GraphFields(platform::FieldVisitor& f);
 

@@ -2,6 +2,7 @@
 
 #include "framework/analytics/analytics_events.h"
 #include "framework/analytics/analytics_manager.h"
+#include "framework/runtime/debug_menu.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
@@ -101,6 +102,28 @@ void CatalogContrloller::AddUpgradeGroup(CatalogUpgradeType _key,
     level = default_level;
   }
   upgrade_groups[_key] = CatalogUpgradeGroup{_group, level};
+}
+
+void CatalogContrloller::RegisterDebugEntries() {
+  for (const auto& n : EnumNames(CatalogUpgradeType{})) {
+    const auto type = static_cast<CatalogUpgradeType>(n.value);
+    // As many levels as the catalog sells of it.
+    const int top = type == CatalogUpgradeType::DECORATIONS ? 6 : 3;
+    framework::DebugMenu::RegisterNumber(
+        "Upgrades", n.name, 0, top, 1,
+        [type] {
+          if (const CatalogContrloller* c = Instance(); c && c->loaded_)
+            return c->GetUpgradeGroupLevel(type);
+          return ReadStoredInt(GetSaveKey(type), DefaultUpgradeLevel(type));
+        },
+        [type](int level) {
+          platform::PlayerPrefs::SetInt(GetSaveKey(type), level);
+          if (CatalogContrloller* c = Instance(); c && c->loaded_) {
+            c->upgrade_groups[type].upgrade_level = level;
+            if (c->screen_) c->UpdateItemGroup(type);
+          }
+        });
+  }
 }
 
 std::string CatalogContrloller::GetSaveKey(CatalogUpgradeType _key) {

@@ -64,6 +64,8 @@ class CatalogContrloller : public BaseController {
   // Loads the levels now unless this scene's controller already has: the cafe's Init asks
   // for it so that the order of Start calls does not matter.
   static void EnsureUpgradesLoaded();
+  // The diagnostics menu's entries: each upgrade's level, stored at once.
+  static void RegisterDebugEntries();
 
   // What the screen did, for the headless trace: a purchase ("buy"), a refusal ("refused"),
   // a page turned ("page") or the tour moving on ("tour").

@@ -1,14 +1,12 @@
 #include "platform/audio/openal_audio_device.h"
 
-#include <AL/al.h>
-#include <AL/alc.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/openal_library.h"
 #include "platform/core/engine.h"
 
 #if defined(RC_HAVE_ALSA)
@@ -18,6 +16,10 @@
 namespace platform {
 
 namespace {
+// Only used once Open has loaded the library.
+const OpenAlLibrary& AL() {
+  return *OpenAlLibrary::Get();
+}
 ALCdevice* Dev(void* p) {
   return static_cast<ALCdevice*>(p);
 }
@@ -43,7 +45,7 @@ void QuietenBackEndMessages() {
 
 ALint SourceState(ALuint source) {
   ALint state = AL_INITIAL;
-  alGetSourcei(source, AL_SOURCE_STATE, &state);
+  AL().alGetSourcei(source, AL_SOURCE_STATE, &state);
   return state;
 }
 // About a quarter of a second a buffer at 32 kHz; four give a second of slack for the thread.
@@ -64,32 +66,78 @@ struct OpenALAudioDevice::Stream {
   std::vector<ALuint> free;
   std::vector<int16_t> scratch;
   bool ended = false;  // a non-looping clip's last frames are queued
-  ~Stream() { alDeleteBuffers(kStreamBuffers, buffers); }
+  ~Stream() { AL().alDeleteBuffers(kStreamBuffers, buffers); }
 };
+
+namespace {
+// The default device being opened ahead, once for the process.
+struct OpenedAhead {
+  std::thread thread;
+  std::unique_ptr<OpenALAudioDevice> device;
+  std::string error;
+  ~OpenedAhead() {
+    if (thread.joinable()) thread.join();
+    // Never taken (a start that failed before its sound): left to the process's exit, which
+    // no engine context outlives.
+    (void)device.release();
+  }
+};
+OpenedAhead& Ahead() {
+  static OpenedAhead ahead;
+  return ahead;
+}
+}  // namespace
+
+void OpenALAudioDevice::OpenAhead() {
+  OpenedAhead& a = Ahead();
+  if (a.thread.joinable() || a.device) return;
+  QuietenBackEndMessages();  // sets the environment: not while another thread may read it
+  a.thread = std::thread([&a] { a.device = OpenNow({}, &a.error); });
+}
 
 std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::Open(const std::string& device_name,
                                                            std::string* error) {
+  OpenedAhead& a = Ahead();
+  if (a.thread.joinable()) {
+    a.thread.join();
+    std::unique_ptr<OpenALAudioDevice> device = std::move(a.device);
+    if (device_name.empty()) {
+      if (!device && error) *error = a.error;
+      return device;
+    }
+    // Another device asked for: the one opened ahead goes first (one current context).
+  }
+  return OpenNow(device_name, error);
+}
+
+std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenNow(const std::string& device_name,
+                                                              std::string* error) {
+  const char* why = nullptr;
+  if (!OpenAlLibrary::Get(&why)) {
+    if (error) *error = why;
+    return nullptr;
+  }
   QuietenBackEndMessages();
-  ALCdevice* dev = alcOpenDevice(device_name.empty() ? nullptr : device_name.c_str());
+  ALCdevice* dev = AL().alcOpenDevice(device_name.empty() ? nullptr : device_name.c_str());
   if (!dev) {
     if (error)
       *error = device_name.empty() ? "no default device" : "no device \"" + device_name + "\"";
     return nullptr;
   }
-  ALCcontext* ctx = alcCreateContext(dev, nullptr);
-  if (!ctx || !alcMakeContextCurrent(ctx)) {
-    if (ctx) alcDestroyContext(ctx);
-    alcCloseDevice(dev);
+  ALCcontext* ctx = AL().alcCreateContext(dev, nullptr);
+  if (!ctx || !AL().alcMakeContextCurrent(ctx)) {
+    if (ctx) AL().alcDestroyContext(ctx);
+    AL().alcCloseDevice(dev);
     if (error) *error = "no context";
     return nullptr;
   }
   std::unique_ptr<OpenALAudioDevice> d(new OpenALAudioDevice());
   d->device_ = dev;
   d->context_ = ctx;
-  if (const ALCchar* name = alcGetString(dev, ALC_DEVICE_SPECIFIER)) d->device_name_ = name;
+  if (const ALCchar* name = AL().alcGetString(dev, ALC_DEVICE_SPECIFIER)) d->device_name_ = name;
   // A flat 2D mix: every sound at the listener, none fading with distance.
-  alDistanceModel(AL_NONE);
-  alListenerf(AL_GAIN, 1.f);
+  AL().alDistanceModel(AL_NONE);
+  AL().alListenerf(AL_GAIN, 1.f);
   d->streamer_ = std::thread([p = d.get()] { p->StreamLoop(); });
   return d;
 }
@@ -103,15 +151,15 @@ OpenALAudioDevice::~OpenALAudioDevice() {
   if (streamer_.joinable()) streamer_.join();
   for (Voice& v : voices_.all())
     if (v.in_use) {
-      alSourceStop(v.source);
+      AL().alSourceStop(v.source);
       DropStream(v);
-      alDeleteSources(1, &v.source);
+      AL().alDeleteSources(1, &v.source);
     }
   for (auto& [serial, buffer] : buffers_)
-    alDeleteBuffers(1, &buffer.id);
-  alcMakeContextCurrent(nullptr);
-  alcDestroyContext(Ctx(context_));
-  alcCloseDevice(Dev(device_));
+    AL().alDeleteBuffers(1, &buffer.id);
+  AL().alcMakeContextCurrent(nullptr);
+  AL().alcDestroyContext(Ctx(context_));
+  AL().alcCloseDevice(Dev(device_));
 }
 
 void OpenALAudioDevice::StreamLoop() {
@@ -125,14 +173,14 @@ void OpenALAudioDevice::StreamLoop() {
 
 void OpenALAudioDevice::DropStream(Voice& v) {
   if (!v.stream) return;
-  alSourcei(v.source, AL_BUFFER, 0);
+  AL().alSourcei(v.source, AL_BUFFER, 0);
   v.stream.reset();
 }
 
 void OpenALAudioDevice::Prime(Voice& v, double position) {
   Stream& st = *v.stream;
-  alSourceStop(v.source);
-  alSourcei(v.source, AL_BUFFER, 0);  // unqueues everything of a stopped source
+  AL().alSourceStop(v.source);
+  AL().alSourcei(v.source, AL_BUFFER, 0);  // unqueues everything of a stopped source
   st.queued.clear();
   st.free.assign(st.buffers, st.buffers + kStreamBuffers);
   st.ended = false;
@@ -143,10 +191,10 @@ void OpenALAudioDevice::Prime(Voice& v, double position) {
 void OpenALAudioDevice::Refill(Voice& v) {
   Stream& st = *v.stream;
   ALint processed = 0;
-  alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
+  AL().alGetSourcei(v.source, AL_BUFFERS_PROCESSED, &processed);
   for (; processed > 0 && !st.queued.empty(); --processed) {
     ALuint id = 0;
-    alSourceUnqueueBuffers(v.source, 1, &id);
+    AL().alSourceUnqueueBuffers(v.source, 1, &id);
     st.queued.pop_front();
     st.free.push_back(id);
   }
@@ -160,20 +208,20 @@ void OpenALAudioDevice::Refill(Voice& v) {
     if (n <= 0) break;
     const ALuint id = st.free.back();
     st.free.pop_back();
-    alBufferData(id, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, st.scratch.data(),
-                 n * channels * static_cast<ALsizei>(sizeof(int16_t)), v.clip->frequency());
-    alSourceQueueBuffers(v.source, 1, &id);
+    AL().alBufferData(id, channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, st.scratch.data(),
+                      n * channels * static_cast<ALsizei>(sizeof(int16_t)), v.clip->frequency());
+    AL().alSourceQueueBuffers(v.source, 1, &id);
     st.queued.push_back({id, start, n});
   }
   // Starved (the thread was held up): carry on from what is queued now.
   if (v.state == VoiceState::Playing && Sounding(v) && SourceState(v.source) == AL_STOPPED &&
       !st.queued.empty())
-    alSourcePlay(v.source);
+    AL().alSourcePlay(v.source);
 }
 
 double OpenALAudioDevice::StreamPosition(const Voice& v) {
   ALint offset = 0;
-  alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
+  AL().alGetSourcei(v.source, AL_SAMPLE_OFFSET, &offset);
   // The offset counts from the first buffer still queued, which may lie before a loop's wrap.
   int64_t left = offset;
   for (const Stream::Queued& q : v.stream->queued) {
@@ -186,11 +234,11 @@ double OpenALAudioDevice::StreamPosition(const Voice& v) {
 int OpenALAudioDevice::CreateVoice() {
   auto lock = Lock();
   ALuint source = 0;
-  alGetError();
-  alGenSources(1, &source);
-  if (alGetError() != AL_NO_ERROR) return -1;
-  alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
-  alSource3f(source, AL_POSITION, 0.f, 0.f, 0.f);
+  AL().alGetError();
+  AL().alGenSources(1, &source);
+  if (AL().alGetError() != AL_NO_ERROR) return -1;
+  AL().alSourcei(source, AL_SOURCE_RELATIVE, AL_TRUE);
+  AL().alSource3f(source, AL_POSITION, 0.f, 0.f, 0.f);
   const int id = voices_.Acquire();
   voices_.Get(id)->source = source;
   return id;
@@ -200,9 +248,9 @@ void OpenALAudioDevice::ReleaseVoice(int voice) {
   auto lock = Lock();
   Voice* v = Get(voice);
   if (!v) return;
-  alSourceStop(v->source);
+  AL().alSourceStop(v->source);
   DropStream(*v);
-  alDeleteSources(1, &v->source);
+  AL().alDeleteSources(1, &v->source);
   voices_.Release(voice);
 }
 
@@ -216,18 +264,18 @@ uint32_t OpenALAudioDevice::BufferFor(const std::shared_ptr<const AudioClip>& cl
   // (no voice can be using them, voices hold their clip).
   std::erase_if(buffers_, [](auto& entry) {
     if (!entry.second.clip.expired()) return false;
-    alDeleteBuffers(1, &entry.second.id);
+    AL().alDeleteBuffers(1, &entry.second.id);
     return true;
   });
   ALuint id = 0;
-  alGetError();
-  alGenBuffers(1, &id);
-  if (alGetError() != AL_NO_ERROR) return 0;
+  AL().alGetError();
+  AL().alGenBuffers(1, &id);
+  if (AL().alGetError() != AL_NO_ERROR) return 0;
   const auto pcm = clip->data();
-  alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-               static_cast<ALsizei>(pcm.size_bytes()), clip->frequency());
-  if (alGetError() != AL_NO_ERROR) {
-    alDeleteBuffers(1, &id);
+  AL().alBufferData(id, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
+                    static_cast<ALsizei>(pcm.size_bytes()), clip->frequency());
+  if (AL().alGetError() != AL_NO_ERROR) {
+    AL().alDeleteBuffers(1, &id);
     return 0;
   }
   buffers_.emplace(clip->serial(), Buffer{clip, id});
@@ -243,7 +291,7 @@ bool OpenALAudioDevice::Sounding(const Voice& v) const {
 void OpenALAudioDevice::Apply(Voice& v) {
   const ALint al = SourceState(v.source);
   if (v.state == VoiceState::Stopped) {
-    if (al != AL_INITIAL) alSourceRewind(v.source);
+    if (al != AL_INITIAL) AL().alSourceRewind(v.source);
     return;
   }
   if (Sounding(v)) {
@@ -253,50 +301,50 @@ void OpenALAudioDevice::Apply(Voice& v) {
       if (al != AL_PAUSED) Prime(v, v.pending_position);
     } else if (al != AL_PAUSED && v.pending_position > 0) {
       // An offset set before play is where OpenAL starts; on a paused source play resumes.
-      alSourcef(v.source, AL_SAMPLE_OFFSET, static_cast<float>(v.pending_position));
+      AL().alSourcef(v.source, AL_SAMPLE_OFFSET, static_cast<float>(v.pending_position));
     }
-    alSourcePlay(v.source);
+    AL().alSourcePlay(v.source);
     return;
   }
   // Paused or held: a voice never started keeps its start in pending_position.
-  if (al == AL_PLAYING) alSourcePause(v.source);
+  if (al == AL_PLAYING) AL().alSourcePause(v.source);
 }
 
 void OpenALAudioDevice::ApplyPitch(Voice& v) {
   const float rate = std::fabs(v.pitch) * (v.scaled_time ? v.time_scale : 1.f);
-  if (rate > 0.f) alSourcef(v.source, AL_PITCH, std::min(rate, 100.f));
+  if (rate > 0.f) AL().alSourcef(v.source, AL_PITCH, std::min(rate, 100.f));
 }
 
 void OpenALAudioDevice::SetClip(int voice, std::shared_ptr<const AudioClip> clip) {
   auto lock = Lock();
   Voice* v = Get(voice);
   if (!v) return;
-  alSourceStop(v->source);
-  alSourceRewind(v->source);
+  AL().alSourceStop(v->source);
+  AL().alSourceRewind(v->source);
   DropStream(*v);
   // A file that cannot be read plays nothing (its clip logged why, once).
   if (clip && !clip->readable()) clip = nullptr;
   if (clip && clip->streamed()) {
     auto stream = std::make_unique<Stream>();
     stream->reader = AudioClipReader::Open(*clip);
-    alGetError();
-    if (stream->reader) alGenBuffers(kStreamBuffers, stream->buffers);
-    if (!stream->reader || alGetError() != AL_NO_ERROR) {
+    AL().alGetError();
+    if (stream->reader) AL().alGenBuffers(kStreamBuffers, stream->buffers);
+    if (!stream->reader || AL().alGetError() != AL_NO_ERROR) {
       std::fill(std::begin(stream->buffers), std::end(stream->buffers), 0u);
       clip = nullptr;
     } else {
       v->stream = std::move(stream);
     }
-    alSourcei(v->source, AL_BUFFER, 0);
-    alSourcei(v->source, AL_LOOPING, AL_FALSE);  // the stream loops, not the queue
+    AL().alSourcei(v->source, AL_BUFFER, 0);
+    AL().alSourcei(v->source, AL_LOOPING, AL_FALSE);  // the stream loops, not the queue
     v->clip = std::move(clip);
     v->state = VoiceState::Stopped;
     v->pending_position = 0;
     return;
   }
   const ALuint buffer = clip ? BufferFor(clip) : 0;
-  alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
-  alSourcei(v->source, AL_LOOPING, v->loop ? AL_TRUE : AL_FALSE);
+  AL().alSourcei(v->source, AL_BUFFER, static_cast<ALint>(buffer));
+  AL().alSourcei(v->source, AL_LOOPING, v->loop ? AL_TRUE : AL_FALSE);
   v->clip = buffer ? std::move(clip) : nullptr;
   v->state = VoiceState::Stopped;
   v->pending_position = 0;
@@ -341,7 +389,7 @@ VoiceState OpenALAudioDevice::State(int voice) {
     }
     v->state = VoiceState::Stopped;
     v->pending_position = 0;
-    alSourceRewind(v->source);
+    AL().alSourceRewind(v->source);
   }
   return v->state;
 }
@@ -354,7 +402,7 @@ double OpenALAudioDevice::Position(int voice) {
   if (al != AL_PLAYING && al != AL_PAUSED) return v->pending_position;
   if (v->stream) return StreamPosition(*v);
   ALfloat offset = 0;
-  alGetSourcef(v->source, AL_SAMPLE_OFFSET, &offset);
+  AL().alGetSourcef(v->source, AL_SAMPLE_OFFSET, &offset);
   return offset;
 }
 
@@ -367,10 +415,10 @@ void OpenALAudioDevice::SetPosition(int voice, double samples) {
   const ALint al = SourceState(v->source);
   if (v->stream && (al == AL_PLAYING || al == AL_PAUSED)) {
     Prime(*v, samples);  // decode from there; the source keeps its playing or paused state
-    alSourcePlay(v->source);
-    if (al == AL_PAUSED) alSourcePause(v->source);
+    AL().alSourcePlay(v->source);
+    if (al == AL_PAUSED) AL().alSourcePause(v->source);
   } else if (al == AL_PLAYING || al == AL_PAUSED) {
-    alSourcef(v->source, AL_SAMPLE_OFFSET, static_cast<float>(samples));
+    AL().alSourcef(v->source, AL_SAMPLE_OFFSET, static_cast<float>(samples));
   } else {
     v->pending_position = samples;
   }
@@ -380,7 +428,7 @@ void OpenALAudioDevice::SetGain(int voice, float gain) {
   auto lock = Lock();
   if (Voice* v = Get(voice)) {
     v->gain = std::max(0.f, gain);
-    alSourcef(v->source, AL_GAIN, v->gain);
+    AL().alSourcef(v->source, AL_GAIN, v->gain);
   }
 }
 
@@ -398,7 +446,7 @@ void OpenALAudioDevice::SetLoop(int voice, bool loop) {
   if (Voice* v = Get(voice)) {
     v->loop = loop;
     // A stream's reader wraps at the clip's end; looping its queue would repeat a chunk.
-    alSourcei(v->source, AL_LOOPING, loop && !v->stream ? AL_TRUE : AL_FALSE);
+    AL().alSourcei(v->source, AL_LOOPING, loop && !v->stream ? AL_TRUE : AL_FALSE);
   }
 }
 
@@ -442,7 +490,7 @@ void OpenALAudioDevice::SetListenerPause(bool paused) {
 
 void OpenALAudioDevice::SetListenerGain(float gain) {
   auto lock = Lock();
-  alListenerf(AL_GAIN, std::max(0.f, gain));
+  AL().alListenerf(AL_GAIN, std::max(0.f, gain));
 }
 
 float OpenALAudioDevice::Audible(int voice) {
@@ -450,7 +498,7 @@ float OpenALAudioDevice::Audible(int voice) {
   Voice* v = Get(voice);
   if (!v || State(voice) != VoiceState::Playing || !Sounding(*v)) return 0.f;
   ALfloat listener = 1.f;
-  alGetListenerf(AL_GAIN, &listener);
+  AL().alGetListenerf(AL_GAIN, &listener);
   return v->gain * listener;
 }
 

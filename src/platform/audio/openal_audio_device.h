@@ -24,6 +24,10 @@ class OpenALAudioDevice final : public AudioDevice {
   // Null when no device can be opened; `error` says why.
   static std::unique_ptr<OpenALAudioDevice> Open(const std::string& device_name,
                                                  std::string* error);
+  // Starts opening the default device on a thread of its own (the library and the system's
+  // sound server take tens of milliseconds), so a window's start makes its window meanwhile;
+  // the next Open of the default device waits for it and takes it.
+  static void OpenAhead();
   ~OpenALAudioDevice() override;
 
   AudioBackend backend() const override { return AudioBackend::OpenAL; }
@@ -50,6 +54,8 @@ class OpenALAudioDevice final : public AudioDevice {
   float Audible(int voice) override;
 
  private:
+  static std::unique_ptr<OpenALAudioDevice> OpenNow(const std::string& device_name,
+                                                    std::string* error);
   struct Stream;
   struct Voice {
     uint32_t source = 0;

@@ -57,16 +57,29 @@ std::string Quoted(std::string_view s) {
   return out;
 }
 
-int ReadWholeFile(const std::string& path, std::string& out) {
+int ReadWholeFile(const std::string& path, std::string& out, size_t limit) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
+  const size_t start = out.size();
   // Room for the whole file at once: kept texts (resources, fonts) take no more than their size.
-  if (struct stat st; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-    out.reserve(out.size() + static_cast<size_t>(st.st_size));
+  if (struct stat st; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    if (static_cast<uint64_t>(st.st_size) > limit) {
+      ::close(fd);
+      return EFBIG;
+    }
+    out.reserve(start + static_cast<size_t>(st.st_size));
+  }
   char buf[1 << 14];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n > 0) {
+      // Files that grow while read, and devices, stop at the limit too.
+      if (out.size() - start + static_cast<size_t>(n) > limit) {
+        ::close(fd);
+        out.resize(start);
+        out.shrink_to_fit();
+        return EFBIG;
+      }
       out.append(buf, static_cast<size_t>(n));
     } else if (n == 0) {
       break;

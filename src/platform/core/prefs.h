@@ -38,6 +38,7 @@ class PrefsStore {
 
   const std::string& path() const { return path_; }
   size_t size() const { return values_.size(); }
+  const std::map<std::string, Value, std::less<>>& values() const { return values_; }
   bool dirty() const { return dirty_; }
   // Every write (Set*) is told there as a PrefWritten; none: they are not told.
   void PublishWritesOn(EventChannel* events) { events_ = events; }

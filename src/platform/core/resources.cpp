@@ -65,7 +65,13 @@ std::optional<std::string> Resources::LoadText(std::string_view path) {
   if (auto it = cache.texts.find(path); it != cache.texts.end()) return it->second;
   std::optional<std::string> result;
   const std::string file = Locate(path);
-  if (std::string text; !file.empty() && ReadWholeFile(file, text) == 0) result = std::move(text);
+  if (std::string text; !file.empty()) {
+    if (const int err = ReadWholeFile(file, text); err == 0)
+      result = std::move(text);
+    else
+      Log::Error("Resource \"" + std::string(path) + "\" cannot be read: " + file + ": " +
+                 ErrorText(err));
+  }
   cache.texts.emplace(std::string(path), result);
   return result;
 }
@@ -76,9 +82,12 @@ std::shared_ptr<const Template> Resources::LoadTemplate(std::string_view path) {
   std::shared_ptr<const Template> result;
   if (auto text = LoadText(path)) {
     std::string error;
-    result = Template::Parse(*text, std::string(path), &error);
+    // Named by its file, so every line about its objects says where to look.
+    const std::string file = Locate(path);
+    result = Template::Parse(*text, file.empty() ? std::string(path) : file, &error);
     if (!result)
-      Log::Error("Resource \"" + std::string(path) + "\" is not a valid template: " + error);
+      Log::Error("Resource \"" + std::string(path) + "\" (" + file +
+                 ") is not a valid template: " + error);
   }
   cache.templates.emplace(std::string(path), result);
   return result;

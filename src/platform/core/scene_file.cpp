@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
@@ -157,9 +158,12 @@ class JsonFieldReader final : public FieldVisitor {
   JsonFieldReader(const json& fields, const std::unordered_map<int64_t, Object*>& ids,
                   const std::vector<Object*>& externals, std::string owner)
       : ids_(ids), externals_(externals), owner_(std::move(owner)) {
-    stack_.push_back({&fields, -1});
+    stack_.push_back({&fields, -1, {}});
   }
   bool reading() const override { return true; }
+  // Names every member of the outermost object that no field asked for: a misspelled field
+  // would otherwise leave its default without a word.
+  void ReportUnknown() { ReportUnknown(stack_.front()); }
 
  protected:
   void Value(const char* n, bool& v) override {
@@ -236,14 +240,17 @@ class JsonFieldReader final : public FieldVisitor {
   bool BeginObject(const char* n) override {
     const json* j = Find(n, "an object", [](const json& x) { return x.is_object(); });
     if (!j) return false;
-    stack_.push_back({j, -1});
+    stack_.push_back({j, -1, {}});
     return true;
   }
-  void EndObject() override { stack_.pop_back(); }
+  void EndObject() override {
+    ReportUnknown(stack_.back());
+    stack_.pop_back();
+  }
   int BeginList(const char* n, int) override {
     const json* j = Find(n, "a list", [](const json& x) { return x.is_array(); });
     if (!j) return -1;
-    stack_.push_back({j, 0});
+    stack_.push_back({j, 0, {}});
     return static_cast<int>(j->size());
   }
   void EndList() override { stack_.pop_back(); }
@@ -251,8 +258,15 @@ class JsonFieldReader final : public FieldVisitor {
  private:
   struct Level {
     const json* node;
-    int index;  // next element when the node is a list
+    int index;                              // next element when the node is a list
+    std::unordered_set<std::string> asked;  // members a field looked for
   };
+
+  void ReportUnknown(const Level& level) {
+    if (!level.node->is_object()) return;
+    for (auto it = level.node->begin(); it != level.node->end(); ++it)
+      if (!level.asked.count(it.key())) Warn(it.key().c_str(), "unknown field; ignored");
+  }
 
   template <class P>
   const json* Find(const char* name, const char* expected, P ok) {
@@ -263,6 +277,7 @@ class JsonFieldReader final : public FieldVisitor {
       j = &(*top.node)[top.index++];
     } else {
       if (!top.node->is_object()) return nullptr;
+      top.asked.insert(name);
       auto it = top.node->find(name);
       if (it == top.node->end()) return nullptr;
       j = &*it;
@@ -444,6 +459,7 @@ bool ReadRecord(std::string_view text, const std::function<void(FieldVisitor&)>&
   static const std::vector<Object*> kNoExternals;
   JsonFieldReader r(root, kNoIds, kNoExternals, source);
   fields(r);
+  r.ReportUnknown();
   return true;
 }
 
@@ -545,8 +561,10 @@ GameObject* SceneBuilder::Finish() {
     Component* c = mc.c.Get();
     if (!c || mc.desc->fields.is_null()) continue;
     JsonFieldReader r(mc.desc->fields, s.ids, s.doc->doc().externals,
-                      std::string(c->TypeName()) + " on \"" + c->gameObject()->name() + "\"");
+                      std::string(c->TypeName()) + " on \"" + c->gameObject()->name() + "\" in " +
+                          s.doc->source());
     c->Fields(r);
+    r.ReportUnknown();
   }
   GameObject* first = nullptr;
   for (auto& m : s.made) {

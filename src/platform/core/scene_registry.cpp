@@ -173,7 +173,8 @@ void SceneRegistry::Step() {
       auto doc = Template::Parse(text, file, &error);
       if (!doc) {
         // A broken scene file still loads, empty, so the program goes on.
-        Log::Error("Scene '" + job.name + "' is damaged (" + error + "); it loads empty");
+        Log::Error("Scene '" + job.name + "' in " + file + " is damaged (" + error +
+                   "); it loads empty");
         doc = Template::Parse("{\"objects\":[]}", file, nullptr);
       }
       auto data = std::make_unique<SceneData>();

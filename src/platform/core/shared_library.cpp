@@ -5,6 +5,8 @@
 namespace platform {
 
 void* SharedLibrary::Open(const char* soname, std::string& error) {
+  // Linked: nothing to open, the calls are the program's own.
+  if (RC_LINKED_LIBRARIES) return reinterpret_cast<void*>(1);
   void* handle = dlopen(soname, RTLD_NOW | RTLD_LOCAL);
   if (!handle) {
     const char* why = dlerror();

@@ -9,34 +9,28 @@ namespace platform {
 namespace {
 
 LoadedLibrary<CurlLibrary> Load() {
-  LoadedLibrary<CurlLibrary> l;
   // The run-time name of Debian's libcurl4.
-  void* h = SharedLibrary::Open("libcurl.so.4", l.error);
-  if (!h) return l;
-  CurlLibrary& c = l.api;
-  using L = SharedLibrary;
-  const bool all =
-      L::Bind(h, "curl_global_init", c.global_init) && L::Bind(h, "curl_easy_init", c.easy_init) &&
-      L::Bind(h, "curl_easy_setopt", c.easy_setopt) &&
-      L::Bind(h, "curl_easy_getinfo", c.easy_getinfo) &&
-      L::Bind(h, "curl_easy_strerror", c.easy_strerror) &&
-      L::Bind(h, "curl_easy_cleanup", c.easy_cleanup) &&
-      L::Bind(h, "curl_multi_init", c.multi_init) &&
-      L::Bind(h, "curl_multi_add_handle", c.multi_add_handle) &&
-      L::Bind(h, "curl_multi_remove_handle", c.multi_remove_handle) &&
-      L::Bind(h, "curl_multi_perform", c.multi_perform) &&
-      L::Bind(h, "curl_multi_poll", c.multi_poll) &&
-      L::Bind(h, "curl_multi_wakeup", c.multi_wakeup) &&
-      L::Bind(h, "curl_multi_info_read", c.multi_info_read) &&
-      L::Bind(h, "curl_multi_cleanup", c.multi_cleanup) && L::Bind(h, "curl_url", c.url) &&
-      L::Bind(h, "curl_url_set", c.url_set) && L::Bind(h, "curl_url_get", c.url_get) &&
-      L::Bind(h, "curl_url_cleanup", c.url_cleanup) && L::Bind(h, "curl_free", c.free);
-  if (!all) {
-    l.error = "libcurl is too old: a call the game needs is missing";
-    return l;  // the handle stays open: harmless, and nothing is half unloaded
-  }
-  c.global_init(CURL_GLOBAL_DEFAULT);
-  l.ok = true;
+  LoadedLibrary<CurlLibrary> l =
+      SharedLibrary::Load<CurlLibrary>("libcurl.so.4", [](void* h, CurlLibrary& c) {
+        using L = SharedLibrary;
+        return L::Bind(h, "curl_global_init", c.global_init) &&
+               L::Bind(h, "curl_easy_init", c.easy_init) &&
+               L::Bind(h, "curl_easy_setopt", c.easy_setopt) &&
+               L::Bind(h, "curl_easy_getinfo", c.easy_getinfo) &&
+               L::Bind(h, "curl_easy_strerror", c.easy_strerror) &&
+               L::Bind(h, "curl_easy_cleanup", c.easy_cleanup) &&
+               L::Bind(h, "curl_multi_init", c.multi_init) &&
+               L::Bind(h, "curl_multi_add_handle", c.multi_add_handle) &&
+               L::Bind(h, "curl_multi_remove_handle", c.multi_remove_handle) &&
+               L::Bind(h, "curl_multi_perform", c.multi_perform) &&
+               L::Bind(h, "curl_multi_poll", c.multi_poll) &&
+               L::Bind(h, "curl_multi_wakeup", c.multi_wakeup) &&
+               L::Bind(h, "curl_multi_info_read", c.multi_info_read) &&
+               L::Bind(h, "curl_multi_cleanup", c.multi_cleanup) && L::Bind(h, "curl_url", c.url) &&
+               L::Bind(h, "curl_url_set", c.url_set) && L::Bind(h, "curl_url_get", c.url_get) &&
+               L::Bind(h, "curl_url_cleanup", c.url_cleanup) && L::Bind(h, "curl_free", c.free);
+      });
+  if (l.ok) l.api.global_init(CURL_GLOBAL_DEFAULT);
   return l;
 }
 

@@ -1,12 +1,13 @@
 #include "platform/render/raster_jobs.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 
+#include "platform/render/image_library.h"
+#include "platform/render/raster_files.h"
 #include "platform/render/svg_header.h"
 
 namespace platform {
@@ -21,8 +22,14 @@ constexpr int64_t kBandPixels = 512 * 512;
 constexpr int kMinBandRows = 128;
 
 SDL_Surface* RasterizeSvg(const std::string& doc, int w, int h) {
+  const char* why = nullptr;
+  const ImageLibrary* img = ImageLibrary::Get(&why);
+  if (!img) {
+    SDL_SetError("%s", why);
+    return nullptr;
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(doc.data(), static_cast<int>(doc.size()));
-  SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+  SDL_Surface* surface = img->IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
   return surface;
 }
@@ -62,10 +69,30 @@ struct Band {
   SDL_Surface* surface = nullptr;
 };
 
-// Every job cut into its bands, largest first, so no thread is left with a big piece at the end.
+// `work(i)` for each i below `n`, on up to `threads` threads side by side.
+template <class Work>
+void SideBySide(size_t n, size_t threads, const Work& work) {
+  std::atomic<size_t> next{0};
+  auto run = [&] {
+    for (size_t i; (i = next.fetch_add(1)) < n;)
+      work(i);
+  };
+  const size_t helpers = std::min(n, threads) - (n == 0 ? 0 : 1);
+  std::vector<std::thread> workers;
+  workers.reserve(helpers);
+  for (size_t i = 0; i < helpers; ++i)
+    workers.emplace_back(run);
+  run();
+  for (std::thread& t : workers)
+    t.join();
+}
+
+// Every job without a surface cut into its bands, largest first, so no thread is left with a
+// big piece at the end.
 std::vector<Band> CutIntoBands(std::span<const RasterJob> jobs, size_t threads) {
   std::vector<Band> bands;
   for (size_t j = 0; j < jobs.size(); ++j) {
+    if (jobs[j].surface) continue;
     const int n = BandsFor(jobs[j], threads);
     const int rows = (jobs[j].height + n - 1) / n;
     for (int row0 = 0; row0 < jobs[j].height; row0 += rows)
@@ -78,24 +105,13 @@ std::vector<Band> CutIntoBands(std::span<const RasterJob> jobs, size_t threads) 
 }
 
 void RasterizeSideBySide(std::span<Band> bands, std::span<const RasterJob> jobs, size_t threads) {
-  std::atomic<size_t> next{0};
-  auto work = [&] {
-    for (size_t i; (i = next.fetch_add(1)) < bands.size();) {
-      Band& b = bands[i];
-      const RasterJob& job = jobs[b.job];
-      b.surface = b.rows == job.height ? job.art->Rasterize(job.width, job.height, job.intrinsic)
-                                       : job.art->RasterizeRows(job.width, job.height, b.row0,
-                                                                b.rows, job.intrinsic);
-    }
-  };
-  const size_t helpers = std::min(bands.size(), threads) - (bands.empty() ? 0 : 1);
-  std::vector<std::thread> workers;
-  workers.reserve(helpers);
-  for (size_t i = 0; i < helpers; ++i)
-    workers.emplace_back(work);
-  work();
-  for (std::thread& t : workers)
-    t.join();
+  SideBySide(bands.size(), threads, [&](size_t i) {
+    Band& b = bands[i];
+    const RasterJob& job = jobs[b.job];
+    b.surface = b.rows == job.height
+                    ? job.art->Rasterize(job.width, job.height, job.intrinsic)
+                    : job.art->RasterizeRows(job.width, job.height, b.row0, b.rows, job.intrinsic);
+  });
 }
 
 // The bands of each job put together, row by row, into the job's surface; a job with a failed
@@ -138,11 +154,27 @@ void JoinBands(std::span<Band> bands, std::span<RasterJob> jobs) {
 
 }  // namespace
 
-void MakeRasters(std::span<RasterJob> jobs) {
+void MakeRasters(std::span<RasterJob> jobs, RasterFiles* files) {
   const size_t threads = RasterThreads();
+  // Kept rasters are keyed by the document as it is rasterized at that size: the art's content,
+  // the size and how the size is set.
+  std::vector<uint64_t> keys(files ? jobs.size() : 0);
+  if (files)
+    SideBySide(jobs.size(), threads, [&](size_t i) {
+      RasterJob& job = jobs[i];
+      keys[i] =
+          RasterFiles::ArtKey(SvgWithSize(job.art->doc, job.width, job.height, job.intrinsic));
+      job.surface = files->Load(keys[i], job.width, job.height);
+    });
   std::vector<Band> bands = CutIntoBands(jobs, threads);
+  std::vector<bool> made(jobs.size());
+  for (const Band& b : bands)
+    made[b.job] = true;
   RasterizeSideBySide(bands, jobs, threads);
   JoinBands(bands, jobs);
+  if (files)
+    for (size_t i = 0; i < jobs.size(); ++i)
+      if (made[i]) files->Store(keys[i], jobs[i].surface);
 }
 
 BackgroundRasters::~BackgroundRasters() {

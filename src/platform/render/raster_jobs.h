@@ -16,6 +16,7 @@ struct SDL_Surface;
 namespace platform {
 
 class Sprite;
+class RasterFiles;
 
 // Vector art as the rasterizer needs it: the document and what its root says.
 struct SvgArt {
@@ -43,8 +44,9 @@ size_t RasterThreads();
 int BandsFor(const RasterJob& job, size_t threads);
 // Makes the rasters of `jobs` side by side on worker threads, large ones in bands. The
 // rasterizer keeps no shared state; the uploads stay with the caller, on the renderer's thread.
-// A job whose raster fails keeps a null surface.
-void MakeRasters(std::span<RasterJob> jobs);
+// A job whose raster fails keeps a null surface. With `files`, rasters kept there are read
+// instead, and the others are handed to it to keep.
+void MakeRasters(std::span<RasterJob> jobs, RasterFiles* files = nullptr);
 
 // Rasters being made while the caller does something else (Sprite::PrepareInBackground).
 struct BackgroundRasters {
@@ -52,6 +54,7 @@ struct BackgroundRasters {
   std::vector<Sprite*> owners;
   std::vector<RasterJob> jobs;
   int64_t frame = 0;
+  RasterFiles* files = nullptr;
   ~BackgroundRasters();
 };
 

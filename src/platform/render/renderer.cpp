@@ -1,13 +1,13 @@
 #include "platform/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
 #include "platform/core/engine.h"
+#include "platform/render/image_library.h"
 #include "platform/render/render_context.h"
 #include "platform/render/texture.h"
 
@@ -138,6 +138,7 @@ void Renderer::Clear(Color color) {
 
 void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                             std::span<const int> indices) {
+  ++draw_calls_;
   if (vertices.empty() || (texture && !texture->sdl())) return;
   scratch_.resize(vertices.size());
   for (size_t i = 0; i < vertices.size(); ++i) {
@@ -156,6 +157,7 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
 
 void Renderer::DrawQuad(const Texture* texture, const Vec2 (&c)[4], const Vec2 (&uv)[4],
                         Color tint) {
+  ++draw_calls_;
   if (!texture || !texture->sdl() || tint.a <= 0.f) return;
   // A rectangle of the texture landing on a rotated (or mirrored) rectangle of the screen goes
   // through the copy path, which is much faster than triangles on the software renderer.
@@ -221,6 +223,7 @@ void Renderer::DrawQuad(const Texture* texture, const Vec2 (&c)[4], const Vec2 (
 }
 
 void Renderer::FillQuad(const Vec2 (&c)[4], Color color) {
+  ++draw_calls_;
   if (color.a <= 0.f) return;
   if (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) {
     const SDL_Color col = ToSdl(color);
@@ -237,12 +240,14 @@ void Renderer::FillQuad(const Vec2 (&c)[4], Color color) {
 }
 
 void Renderer::DrawLine(Vec2 a, Vec2 b, Color color) {
+  ++draw_calls_;
   const SDL_Color col = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
   SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
 }
 
 void Renderer::DrawCircle(Vec2 centre, float radius, Color color) {
+  ++draw_calls_;
   if (radius <= 0) return;
   constexpr int kMaxSegments = 96;
   SDL_FPoint points[kMaxSegments + 1];
@@ -266,6 +271,8 @@ void Renderer::ClearClip() {
 }
 
 void Renderer::Present() {
+  last_draw_calls_ = draw_calls_;
+  draw_calls_ = 0;
   if (offscreen())
     SDL_RenderFlush(renderer_);
   else
@@ -281,7 +288,10 @@ bool Renderer::SavePng(const std::string& path) {
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
   bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
                                          shot->pitch) == 0;
-  ok = ok && IMG_SavePNG(shot, path.c_str()) == 0;
+  const char* why = nullptr;
+  const ImageLibrary* img = ImageLibrary::Get(&why);
+  if (!img) SDL_SetError("%s", why);
+  ok = ok && img && img->IMG_SavePNG(shot, path.c_str()) == 0;
   if (!ok) Log::Error("Cannot save the screenshot " + path + ": " + SDL_GetError());
   if (shot) SDL_FreeSurface(shot);
   return ok;

@@ -72,6 +72,8 @@ class Renderer {
   // Uploads a surface (kept by the caller); null when the upload fails.
   std::shared_ptr<Texture> CreateTextureFromSurface(SDL_Surface* surface);
   size_t liveTextureCount() const { return textures_.size(); }
+  // Draw requests of the last presented frame.
+  int drawCallsLastFrame() const { return last_draw_calls_; }
 
  private:
   friend class Texture;
@@ -81,6 +83,8 @@ class Renderer {
   bool MakeTarget(int width, int height);
 
   SDL_Renderer* renderer_ = nullptr;
+  int draw_calls_ = 0;
+  int last_draw_calls_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen: the renderer's own (tiny) surface
   SDL_Texture* target_ = nullptr;   // offscreen: what is drawn into, of the screen's size

@@ -1,7 +1,6 @@
 #include "platform/render/sprite.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,10 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "platform/core/application.h"
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
+#include "platform/render/image_library.h"
 #include "platform/render/raster_cache.h"
+#include "platform/render/raster_files.h"
 #include "platform/render/raster_jobs.h"
 #include "platform/render/renderer.h"
 #include "platform/render/svg_header.h"
@@ -23,14 +25,18 @@ namespace platform {
 
 namespace {
 
-// Vector art is never rasterized beyond this edge, whatever the zoom.
+// Vector art is never rasterized beyond this edge, nor beyond the screen's longer edge, whatever
+// the zoom or the size the art declares.
 constexpr int kMaxRasterEdge = 4096;
+// Pictures decoded whole: a PNG may not declare more pixels than this.
+constexpr double kMaxPngPixels = 8192.0 * 8192.0;
 constexpr int kMinStep = -16, kMaxStep = 16;
 
 // Loaded sprites of one engine context by resource path (failures too, so they log once).
 struct SpriteCache {
   std::map<std::string, std::shared_ptr<Sprite>, std::less<>> by_path;
   int64_t next_sweep = 0;
+  std::unique_ptr<RasterFiles> files;  // none: rasters live in memory only
   // Last, so its work is over before the sprites it reads go.
   std::unique_ptr<BackgroundRasters> background;
 };
@@ -115,6 +121,23 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
     s->impl_->file = file;
     Vec2 source;
     if (svg) {
+      // Refused before anything is made of it: what one picture may cost.
+      const SvgWork work = CountSvgWork(bytes);
+      std::string refused;
+      if (bytes.size() > kMaxSvgBytes)
+        refused =
+            std::to_string(bytes.size()) + " bytes, more than " + std::to_string(kMaxSvgBytes);
+      else if (work.elements > kMaxSvgElements)
+        refused = std::to_string(work.elements) + " elements, more than " +
+                  std::to_string(kMaxSvgElements);
+      else if (work.numbers > kMaxSvgNumbers)
+        refused = std::to_string(work.numbers) + " numbers in its paths, more than " +
+                  std::to_string(kMaxSvgNumbers);
+      if (!refused.empty()) {
+        Log::Error("Sprite \"" + std::string(path) + "\" is refused: " + file + " has " + refused +
+                   "; it is not drawn");
+        break;
+      }
       s->impl_->kind = Impl::Kind::Svg;
       SvgArt& art = s->impl_->svg;
       art.doc = bytes;
@@ -129,16 +152,25 @@ std::shared_ptr<Sprite> Sprite::Load(std::string_view path) {
       s->impl_->kind = Impl::Kind::Png;
       source = PngSize(bytes);
     }
-    if (source.x <= 0 || source.y <= 0) {
-      // Sizes the quick readers do not understand: ask the decoder.
+    if (!svg && (source.x <= 0 || source.y <= 0)) {
+      // Sizes the quick reader does not understand: ask the decoder. Never for vector art,
+      // which the decoder would rasterize whole at whatever size it declares.
+      const ImageLibrary* img = ImageLibrary::Get();
       SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-      if (SDL_Surface* surface = IMG_Load_RW(rw, 1)) {
+      if (SDL_Surface* surface = img ? img->IMG_Load_RW(rw, 1) : nullptr) {
         source = {static_cast<float>(surface->w), static_cast<float>(surface->h)};
         SDL_FreeSurface(surface);
       }
     }
     if (source.x <= 0 || source.y <= 0) {
-      Log::Error("Sprite \"" + std::string(path) + "\" cannot be read: " + file);
+      Log::Error("Sprite \"" + std::string(path) + "\" cannot be read: " + file +
+                 (svg ? " declares no size the game can read" : ""));
+      break;
+    }
+    if (!svg && static_cast<double>(source.x) * source.y > kMaxPngPixels) {
+      Log::Error("Sprite \"" + std::string(path) + "\" is refused: " + file + " declares " +
+                 std::to_string(static_cast<int64_t>(source.x)) + "x" +
+                 std::to_string(static_cast<int64_t>(source.y)) + " pixels; it is not drawn");
       break;
     }
     s->source_ = source;
@@ -172,11 +204,13 @@ const Texture* Sprite::PngTexture(Renderer* r, float screen_pixels_per_unit) {
   Impl& m = *impl_;
   if (!m.fixed || m.fixed->owner() != r) {
     m.fixed.reset();
-    if (SDL_Surface* surface = IMG_Load(m.file.c_str())) {
+    const char* why = nullptr;
+    const ImageLibrary* img = ImageLibrary::Get(&why);
+    if (SDL_Surface* surface = img ? img->IMG_Load(m.file.c_str()) : nullptr) {
       m.fixed = r->CreateTextureFromSurface(surface);
       SDL_FreeSurface(surface);
     } else {
-      Log::Error("Sprite \"" + path_ + "\" cannot be decoded: " + IMG_GetError());
+      Log::Error("Sprite \"" + path_ + "\" cannot be decoded: " + (img ? SDL_GetError() : why));
     }
   }
   m.cache.Remember(m.fixed.get(), screen_pixels_per_unit);
@@ -209,11 +243,11 @@ const Texture* Sprite::SvgTexture(Renderer* r, float screen_pixels_per_unit) {
   SDL_Surface* surface = cache.TakePrepared(w, h);
   if (!surface) {
     RasterJob job{&impl_->svg, source_, w, h};
-    MakeRasters({&job, 1});
+    MakeRasters({&job, 1}, Statics<SpriteCache>().files.get());
     surface = job.surface;
   }
   if (!surface) {
-    Log::Error("Sprite \"" + path_ + "\" cannot be rasterized: " + IMG_GetError());
+    Log::Error("Sprite \"" + path_ + "\" cannot be rasterized: " + SDL_GetError());
     return nullptr;
   }
   auto texture = r->CreateTextureFromSurface(surface);
@@ -226,7 +260,10 @@ Vec2 Sprite::RasterSize(float screen_pixels_per_unit) const {
   float scale = screen_pixels_per_unit / pixels_per_unit_;
   if (!(scale > 0) || !std::isfinite(scale)) scale = 1;
   const float longest = std::max(source_.x, source_.y) * scale;
-  if (longest > kMaxRasterEdge) scale *= kMaxRasterEdge / longest;
+  float edge = kMaxRasterEdge;
+  if (const int screen = std::max(Screen::width(), Screen::height()); screen > 0)
+    edge = std::min(edge, static_cast<float>(screen));
+  if (longest > edge) scale *= edge / longest;
   return {std::max(1.f, std::round(source_.x * scale)),
           std::max(1.f, std::round(source_.y * scale))};
 }
@@ -288,7 +325,7 @@ void Sprite::Prepare(std::span<const Need> needs) {
   CollectJobs(needs, r, frame, owners, jobs);
   // One picture made in one piece is made where it is drawn.
   if (jobs.empty() || (jobs.size() == 1 && BandsFor(jobs[0], RasterThreads()) == 1)) return;
-  MakeRasters(jobs);
+  MakeRasters(jobs, Statics<SpriteCache>().files.get());
   HandOver(owners, jobs, frame);
 }
 
@@ -296,10 +333,11 @@ void Sprite::PrepareInBackground(std::span<const Need> needs) {
   FinishBackground();
   auto work = std::make_unique<BackgroundRasters>();
   work->frame = Time::frameCount();
+  work->files = Statics<SpriteCache>().files.get();
   CollectJobs(needs, Renderer::current(), work->frame, work->owners, work->jobs);
   if (work->jobs.empty()) return;
   BackgroundRasters* w = work.get();
-  w->thread = std::thread([w] { MakeRasters(w->jobs); });
+  w->thread = std::thread([w] { MakeRasters(w->jobs, w->files); });
   Statics<SpriteCache>().background = std::move(work);
 }
 
@@ -309,6 +347,21 @@ void Sprite::FinishBackground() {
   std::unique_ptr<BackgroundRasters> work = std::move(cache.background);
   work->thread.join();
   HandOver(work->owners, work->jobs, work->frame);
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void Sprite::KeepRastersIn(const std::string& folder) {
+  auto& cache = Statics<SpriteCache>();
+  FinishBackground();
+  cache.files = folder.empty() ? nullptr : std::make_unique<RasterFiles>(folder);
+}
+
+void Sprite::FlushRasterFiles() {
+  FinishBackground();
+  if (auto& files = Statics<SpriteCache>().files) files->Flush();
 }
 
 }  // namespace platform

@@ -65,6 +65,11 @@ class Sprite {
   // Lets go of rasters no sprite has drawn for a while (a density left behind by a resize);
   // the render system calls it every frame, and it looks only now and then.
   static void ReleaseStaleRasters();
+  // Keeps the rasters of vector art in `folder` between runs (render/raster_files.h), so a
+  // later start reads them instead of rasterizing; empty: in memory only (the default).
+  static void KeepRastersIn(const std::string& folder);
+  // Waits until the rasters made so far are on disk (tests, benchmarks).
+  static void FlushRasterFiles();
   // Density steps a quarter octave apart, for art drawn at ever-changing sizes (particles).
   static int DensityStep(float scale);
   static float StepScale(int step);

@@ -166,4 +166,44 @@ bool SvgBandable(std::string_view doc) {
   return true;
 }
 
+SvgWork CountSvgWork(std::string_view doc) {
+  SvgWork work;
+  auto is_digit = [](char c) { return c >= '0' && c <= '9'; };
+  for (size_t i = 0; i + 1 < doc.size(); ++i) {
+    if (doc[i] != '<') continue;
+    const char c = doc[i + 1];
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) ++work.elements;
+  }
+  // Numbers inside d="…" and points="…": each run of digits that does not continue a number
+  // (a second '.' starts one, as "1.5.5" is two).
+  for (const std::string_view name : {std::string_view(" d="), std::string_view("points=")}) {
+    for (size_t at = doc.find(name); at != std::string_view::npos; at = doc.find(name, at + 1)) {
+      size_t i = at + name.size();
+      if (i >= doc.size() || (doc[i] != '"' && doc[i] != '\'')) continue;
+      const char quote = doc[i++];
+      bool in_number = false, dotted = false;
+      for (; i < doc.size() && doc[i] != quote; ++i) {
+        const char ch = doc[i];
+        if (is_digit(ch)) {
+          if (!in_number) ++work.numbers;
+          in_number = true;
+        } else if (ch == '.') {
+          if (!in_number || dotted) {
+            ++work.numbers;
+            dotted = true;
+            in_number = true;
+          } else {
+            dotted = true;
+          }
+          continue;
+        } else if (!(in_number && (ch == 'e' || ch == 'E'))) {
+          in_number = false;
+        }
+        if (!in_number) dotted = false;
+      }
+    }
+  }
+  return work;
+}
+
 }  // namespace platform

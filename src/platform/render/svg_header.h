@@ -34,4 +34,16 @@ std::string SvgWithSize(std::string_view doc, int w, int h, Vec2 intrinsic,
 // crops (preserveAspectRatio) would change with each band.
 bool SvgBandable(std::string_view doc);
 
+// What rasterizing the document costs, counted from the text: its elements and the numbers in
+// its path data and point lists (two to a point). Beyond kMaxSvgElements or kMaxSvgNumbers
+// the art is refused, so one damaged picture cannot stall every frame that draws it.
+struct SvgWork {
+  size_t elements = 0;
+  size_t numbers = 0;
+};
+inline constexpr size_t kMaxSvgElements = 10000;
+inline constexpr size_t kMaxSvgNumbers = 40000;
+inline constexpr size_t kMaxSvgBytes = size_t{4} << 20;
+SvgWork CountSvgWork(std::string_view doc);
+
 }  // namespace platform

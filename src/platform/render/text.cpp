@@ -1,7 +1,6 @@
 #include "platform/render/text.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
+#include "platform/render/font_library.h"
 #include "platform/render/line_breaks.h"
 #include "platform/render/renderer.h"
 #include "platform/render/texture.h"
@@ -66,11 +66,23 @@ struct TextCache {
   int64_t last_size_sweep = 0;
 };
 
+// Only used once EnsureTtf has loaded the library.
+const FontLibrary& Ttf() {
+  return *FontLibrary::Get();
+}
+
+// Loads and starts the font library when a font is first opened at a size, not when a scene
+// names one: a run that measures and draws no text never loads it.
 bool EnsureTtf() {
+  const char* why = nullptr;
+  if (!FontLibrary::Get(&why)) {
+    Log::Error(std::string("Cannot start the font library: ") + why);
+    return false;
+  }
   // Initialised once for the process: fonts may be freed after an engine context has gone.
-  if (TTF_WasInit()) return true;
-  if (TTF_Init() == 0) return true;
-  Log::Error(std::string("Cannot start the font library: ") + TTF_GetError());
+  if (Ttf().TTF_WasInit()) return true;
+  if (Ttf().TTF_Init() == 0) return true;
+  Log::Error(std::string("Cannot start the font library: ") + SDL_GetError());
   return false;
 }
 
@@ -115,19 +127,20 @@ struct Font::Impl {
 
   ~Impl() {
     for (Open& o : open)
-      TTF_CloseFont(o.font);
+      Ttf().TTF_CloseFont(o.font);
   }
 
   TTF_Font* Get(int pixel_size, int style) {
     for (const Open& o : open)
       if (o.pixel_size == pixel_size && o.style == style) return o.font;
+    if (!EnsureTtf()) return nullptr;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixel_size) : nullptr;
+    TTF_Font* f = rw ? Ttf().TTF_OpenFontRW(rw, 1, pixel_size) : nullptr;
     if (!f) {
-      Log::Error("Cannot open the font " + file + ": " + TTF_GetError());
+      Log::Error("Cannot open the font " + file + ": " + SDL_GetError());
       return nullptr;
     }
-    TTF_SetFontStyle(f, style);
+    Ttf().TTF_SetFontStyle(f, style);
     open.push_back({pixel_size, style, f});
     return f;
   }
@@ -142,7 +155,7 @@ std::shared_ptr<Font> Font::Load(std::string_view path) {
   std::shared_ptr<Font> font;
   const std::string file = Resources::Locate(path);
   std::string bytes;
-  if (!file.empty() && ReadWholeFile(file, bytes) == 0 && EnsureTtf()) {
+  if (!file.empty() && ReadWholeFile(file, bytes) == 0) {
     font.reset(new Font());
     font->path_ = std::string(path);
     font->impl_->file = file;
@@ -208,18 +221,18 @@ SDL_Surface* Rasterize(const Resolved& r, TTF_Font* font, std::string_view text)
         WrapLines(text, static_cast<float>(r.style.wrap_width), [font](std::string_view piece) {
           const std::string p(piece);
           int w = 0, h = 0;
-          TTF_SizeUTF8(font, p.c_str(), &w, &h);
+          Ttf().TTF_SizeUTF8(font, p.c_str(), &w, &h);
           return static_cast<float>(w);
         });
-    TTF_SetFontWrappedAlign(font, WrappedAlign(r.style.alignment));
-    return TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), white, 0);
+    Ttf().TTF_SetFontWrappedAlign(font, WrappedAlign(r.style.alignment));
+    return Ttf().TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), white, 0);
   }
   if (r.style.wrap_width > 0 || text.find('\n') != std::string_view::npos) {
-    TTF_SetFontWrappedAlign(font, WrappedAlign(r.style.alignment));
-    return TTF_RenderUTF8_Blended_Wrapped(font, s.c_str(), white,
-                                          static_cast<Uint32>(std::max(0, r.style.wrap_width)));
+    Ttf().TTF_SetFontWrappedAlign(font, WrappedAlign(r.style.alignment));
+    return Ttf().TTF_RenderUTF8_Blended_Wrapped(
+        font, s.c_str(), white, static_cast<Uint32>(std::max(0, r.style.wrap_width)));
   }
-  return TTF_RenderUTF8_Blended(font, s.c_str(), white);
+  return Ttf().TTF_RenderUTF8_Blended(font, s.c_str(), white);
 }
 
 template <class Map>
@@ -271,7 +284,7 @@ TextImage TextRasterizer::Render(const TextStyle& style, std::string_view text) 
     if (renderer) image.texture = renderer->CreateTextureFromSurface(surface);
     SDL_FreeSurface(surface);
   } else if (font) {
-    Log::Error("Cannot render the text \"" + std::string(text) + "\": " + TTF_GetError());
+    Log::Error("Cannot render the text \"" + std::string(text) + "\": " + SDL_GetError());
   }
   if (entry) {
     entry->image = image;
@@ -309,7 +322,7 @@ Vec2 TextRasterizer::Measure(const TextStyle& style, std::string_view text) {
   } else {
     const std::string s(text);
     int w = 0, h = 0;
-    if (TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0)
+    if (Ttf().TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0)
       size = {static_cast<float>(w), static_cast<float>(h)};
   }
   cache.sizes.emplace(hash, TextCache::Size{std::string(text), r.style, size, frame});

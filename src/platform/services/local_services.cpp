@@ -303,9 +303,9 @@ std::string LocalRemoteConfigCachePath(const std::string& data_folder) {
   return (std::filesystem::path(data_folder) / "remote-config.json").string();
 }
 
-void LocalInAppReview::RequestReview(std::function<void()> done) {
-  auto finish = [done = std::move(done)] {
-    if (done) done();
+void LocalInAppReview::RequestReview(std::function<void(bool reached)> done) {
+  auto finish = [done = std::move(done)](bool reached = true) {
+    if (done) done(reached);
   };
   const std::string url = store_page_url_ ? store_page_url_() : std::string();
   // Checked before asking anyone: a bad address must not cost the grown-up a sum.
@@ -323,7 +323,7 @@ void LocalInAppReview::RequestReview(std::function<void()> done) {
   }
   gate_([url, finish](bool passed) {
     if (passed) Application::OpenURL(url);
-    finish();
+    finish(passed);
   });
 }
 

@@ -134,7 +134,8 @@ class LocalRemoteConfiguration : public RemoteConfigurationService {
 
 // The in-app review of a phone without its store: a grown-up passes the gate, then the
 // application's store page opens in the browser. The address must be https://; any other is
-// refused with an error and nothing opens. `done` runs in every case.
+// refused with an error and nothing opens. `done` runs in every case, with false when the gate
+// was not passed.
 class LocalInAppReview : public InAppReviewService {
  public:
   // Asks a grown-up; calls back with whether the gate was passed.
@@ -143,7 +144,7 @@ class LocalInAppReview : public InAppReviewService {
   // The address is asked for at each request, so settings read later still count.
   LocalInAppReview(std::function<std::string()> store_page_url, Gate gate)
       : store_page_url_(std::move(store_page_url)), gate_(std::move(gate)) {}
-  void RequestReview(std::function<void()> done) override;
+  void RequestReview(std::function<void(bool reached)> done) override;
 
  private:
   std::function<std::string()> store_page_url_;

@@ -80,11 +80,12 @@ class RemoteConfigurationService {
 };
 
 // The platform's in-app review: asks the player to rate the application. `done` runs once the
-// request is over, whatever came of it (the service may show nothing).
+// request is over, whatever came of it (the service may show nothing), with false only when it
+// was refused on the player's side (a grown-ups' gate not passed): that is no rating.
 class InAppReviewService {
  public:
   virtual ~InAppReviewService() = default;
-  virtual void RequestReview(std::function<void()> done) = 0;
+  virtual void RequestReview(std::function<void(bool reached)> done) = 0;
 };
 
 // The services installed in the current engine context; null where there is none.

@@ -306,9 +306,7 @@ TEST_F(AudioTest, CounterEventsLetListenersAnswer) {
 
 TEST_F(AudioTest, HiddenMenuMusicToggle) {
   Ctl::AddMuteMusicToHiddenMenu();
-  const DebugMenu::Toggle* toggle = nullptr;
-  for (const auto& t : DebugMenu::toggles())
-    if (t.name == "Enable Music") toggle = &t;
+  const DebugMenu::Entry* toggle = DebugMenu::Find("Sound", "Enable Music");
   ASSERT_NE(toggle, nullptr);
   EXPECT_TRUE(toggle->get());
   toggle->set(false);

@@ -27,7 +27,9 @@ class RemoteTextTest : public test::LocalizationTest {
   }
   void SetUp() override {
     if (!server_->skip_reason.empty()) GTEST_SKIP() << server_->skip_reason;
-    UseSettings(R"({"first_scene_name": "StartMenu", "transition_duration": 0.1})");
+    // The downloads' own time-outs end these waits; the start's limit has a test of its own.
+    UseSettings(R"({"first_scene_name": "StartMenu", "transition_duration": 0.1,
+                    "content_wait_timeout": 0})");
     BootLocalized("Level");
     Frames(2);
     engine.app().version = "1.4.0";
@@ -163,6 +165,46 @@ TEST_F(RemoteTextTest, FailedDownloadsReportFailureAndCacheNothing) {
     EXPECT_EQ(out.table, nullptr);
     EXPECT_FALSE(fs::exists(CacheFile(root, Language::English)));
   }
+  // An empty answer is no success.
+  EXPECT_TRUE(
+      log.Contains(LogLevel::Warning, "/t/empty/Textenglish.json failed: the answer has no body"));
+  EXPECT_FALSE(log.Contains(LogLevel::Warning, "failed: Success"));
+}
+
+// A server that never answers holds the start for the settings' time in all, however many tables
+// wait on it; then the tables inside the application serve, and the downloads go on.
+TEST_F(RemoteTextTest, AServerThatNeverAnswersHoldsTheStartAtMostTheTimeInAll) {
+  UseSettings(R"({"first_scene_name": "StartMenu", "content_wait_timeout": 3})");
+  const std::string root = server_->Root("hang");
+  auto start = [&](Language lang, Outcome& out) {
+    auto loadable = std::make_shared<LoadableLangText>(
+        PathInfo(root, ""), TextFormat::JsonSingleRoot,
+        [&out](std::shared_ptr<LocalizationText> t, bool ok, Language l) {
+          out = {true, ok, std::move(t), l};
+        },
+        lang);
+    loadable->LoadAsync();
+    return loadable;
+  };
+  Outcome english, russian;
+  auto first = start(Language::English, english);
+  Seconds(1);
+  auto second = start(Language::Russian, russian);
+  Seconds(1.9);
+  EXPECT_FALSE(first->isDone());
+  EXPECT_FALSE(second->isDone());
+  Seconds(0.2);
+  ASSERT_TRUE(first->isDone());
+  ASSERT_TRUE(second->isDone());
+  EXPECT_TRUE(english.successfully);
+  EXPECT_EQ(Text(english, "menu_play"), "Play!");
+  EXPECT_TRUE(russian.successfully);
+  EXPECT_EQ(Text(russian, "menu_play"), "Играть!");
+  EXPECT_EQ(Count("within 3 s; the game plays on with the table inside the application"), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "(LanguageText/Textrussian)"));
+  // The downloads go on to their own end (2 s here) and bring nothing.
+  EXPECT_TRUE(RunUntilReal([&] { return Count("the late download of") == 2; }));
+  EXPECT_FALSE(fs::exists(CacheFile(root, Language::English)));
 }
 
 TEST_F(RemoteTextTest, AnUnusableCacheNeverStopsTheLoad) {
@@ -202,10 +244,11 @@ TEST_F(RemoteTextTest, OnlyHttpsAddressesAreFetched) {
 
 TEST_F(RemoteTextTest, TheStoreFallsBackToTheMainLanguageOnline) {
   // Russian is missing on this server; English is there.
-  KRYSettings::UseSettingsText(R"({"locale_text_format": "JsonSingleRoot",
+  KRYSettings::UseSettingsText(
+      R"({"locale_text_format": "JsonSingleRoot", "content_wait_timeout": 0,
       "localized_text_path": {"prefix": ")" +
-                                   server_->Root("only-english") + R"(", "postfix": ""}})",
-                               "test");
+          server_->Root("only-english") + R"(", "postfix": ""}})",
+      "test");
   Languages::SetLanguage(Language::Russian);
   ASSERT_TRUE(
       RunUntilReal([] { return LocalizationManager::loaded_text_lang() == Language::English; }));

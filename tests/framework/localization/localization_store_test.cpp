@@ -288,6 +288,21 @@ TEST_F(SoundStoreTest, LookupsFollowTheLanguage) {
   EXPECT_TRUE(log.Contains(LogLevel::Exception, "Can't add sound [tap]"));
 }
 
+TEST_F(SoundStoreTest, ADeletedVoiceFolderIsNamedWhenItsLanguageIsMadeReady) {
+  std::filesystem::remove_all(std::filesystem::path(assets.path) /
+                              "resources/Sounds/MultiLanguage/Russian");
+  platform::Engine engine(Opts(assets.path));
+  platform::LogCapture log;
+  KRYSettings::UseSettingsText(R"({"locale_text_format": "none"})", "test");
+  LocalizationManager::Initialize(std::make_shared<LocalizationResources>(), Language::English);
+  EXPECT_FALSE(log.Contains(LogLevel::Warning, "No voices"));
+  Languages::SetLanguage(Language::Russian);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "No voices for Russian: the folder " + assets.path +
+                                                  "/resources/Sounds/MultiLanguage/Russian/"));
+  EXPECT_EQ(LocalizationManager::GetSound("Only English"), nullptr);
+  EXPECT_EQ(Languages::GetLanguage(), Language::Russian);
+}
+
 TEST_F(SoundStoreTest, WithoutLanguageIndependentClipsAnUnknownNameIsSilentlyNone) {
   std::filesystem::remove_all(std::filesystem::path(assets.path) / "resources/Sounds/NonLanguage");
   platform::Engine engine(Opts(assets.path));

@@ -85,6 +85,52 @@ TEST_F(LocalizationTextTest, JsonTables) {
       log);
 }
 
+// Damage in one entry costs that entry, with a line naming the table's file, the entry and why;
+// a text too long to lay out is cut at a whole character.
+TEST_F(LocalizationTextTest, DamagedEntriesAreNamedWithTheFile) {
+  const std::string huge_ascii(2'000'000, 'x');
+  std::string huge_cyrillic;
+  for (size_t i = 0; i < LocalizationText::kMaxTextBytes; ++i)
+    huge_cyrillic += "\u044f";  // two bytes each: a cut in the middle would break one
+  struct Case {
+    const char* name;
+    TextFormat format;
+    std::string content;
+    const char* line;  // part of the warning
+    size_t entries;
+  };
+  const Case cases[] = {
+      {"entries that are not objects", TextFormat::JsonSingleRoot,
+       R"({"data": [1, {"key": "k", "text": "t"}, "s", null]})",
+       "Textenglish.json: 3 entries of \"data\" that are not objects skipped (number 1, 3, 4)", 1},
+      {"a text of two million characters", TextFormat::JsonSingleRoot,
+       R"({"data": [{"key": "intro", "text": ")" + huge_ascii + R"("}]})",
+       "Textenglish.json: the text of \"intro\" has 2000000 bytes; cut to 4096", 1},
+      {"a long text of two-byte letters", TextFormat::XmlSingleRoot,
+       "<LocalizationText><data><String key=\"ru\" text=\"" + huge_cyrillic +
+           "\"/></data></LocalizationText>",
+       "the text of \"ru\" has 8192 bytes; cut to 4096", 1},
+      {"CSV rows without their cells", TextFormat::Obsolete, "Keys,English\nk,t\nshort\n",
+       "1 CSV rows without a key or text cell skipped (number 2)", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.Clear();
+    std::shared_ptr<LocalizationText> table;
+    ASSERT_TRUE(LocalizationText::TryParse(c.content, c.format, table, "English",
+                                           "/game/LanguageText/Textenglish.json"));
+    EXPECT_EQ(table->data.size(), c.entries);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, c.line)) << c.line;
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, "LocalizationText /game/LanguageText/Textenglish.json: "));
+    for (const LocalTextData& e : table->data) {
+      EXPECT_LE(e.text.size(), LocalizationText::kMaxTextBytes);
+      // Still whole UTF-8: no lead byte without its continuation.
+      if (!e.text.empty()) EXPECT_NE(static_cast<unsigned char>(e.text.back()) & 0xE0, 0xC0);
+    }
+  }
+}
+
 TEST_F(LocalizationTextTest, XmlTables) {
   const TextFormat X = TextFormat::XmlSingleRoot;
   ExpectParses(

@@ -27,15 +27,15 @@ using Module = RateMeModule;
 // Stands in for the store's review: remembers the completion so a test decides when it ends.
 class HeldReview : public platform::InAppReviewService {
  public:
-  void RequestReview(std::function<void()> done) override {
+  void RequestReview(std::function<void(bool)> done) override {
     ++requests;
     pending = std::move(done);
   }
-  void Finish() {
-    if (auto done = std::move(pending)) done();
+  void Finish(bool reached = true) {
+    if (auto done = std::move(pending)) done(reached);
   }
   int requests = 0;
-  std::function<void()> pending;
+  std::function<void(bool)> pending;
 };
 
 platform::EngineOptions Options(std::string root) {
@@ -165,16 +165,17 @@ TEST_F(RateMeTest, ClosingAfterAPositiveStarIsAPositiveRating) {
   ASSERT_TRUE(Module::ShowDialogue(true, true, false));
   Module::OnRateStarClicked(true, 0);
   Module::OnDialogClosed();
-  EXPECT_EQ(Module::countOfPositiveReview(), 1);
   EXPECT_EQ(Module::countOfCloseDialog(), 0);
   EXPECT_EQ(review->requests, 1);
   // The dialogue stays up while the review runs; more taps on it count nothing.
   Module::OnDialogClosed();
   Seconds(1.5f);
   EXPECT_EQ(review->requests, 1);
-  EXPECT_EQ(Module::countOfPositiveReview(), 1);
+  // Counted once the review has been reached.
+  EXPECT_EQ(Module::countOfPositiveReview(), 0);
   EXPECT_TRUE(closed.empty());
   review->Finish();
+  EXPECT_EQ(Module::countOfPositiveReview(), 1);
   EXPECT_FALSE(Module::IsVisible());
   EXPECT_EQ(closed, std::vector<bool>{true});
   EXPECT_EQ(platform::PlayerPrefs::GetInt(Module::prefPositiveCountKey), 1);
@@ -188,15 +189,34 @@ TEST_F(RateMeTest, APositiveStarStartsTheReviewASecondLaterOnItsOwn) {
   EXPECT_EQ(review->requests, 0);
   Seconds(0.2f);
   EXPECT_EQ(review->requests, 1);
-  EXPECT_EQ(Module::countOfPositiveReview(), 1);
   // A later negative star cancels a pending review: nothing more starts.
   review->Finish();
+  EXPECT_EQ(Module::countOfPositiveReview(), 1);
   ASSERT_TRUE(Module::ShowDialogue(true, true, false));
   Module::OnRateStarClicked(true, 0);
   Module::OnRateStarClicked(false, 0);
   Seconds(2);
   EXPECT_EQ(review->requests, 1);
   EXPECT_TRUE(Module::IsVisible());
+}
+
+// A child who taps the good stars and is stopped at the grown-ups' gate has not rated: nothing is
+// counted or stored, and the dialogue is offered again after its interval.
+TEST_F(RateMeTest, AFailedGateIsNoRating) {
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(Module::ShowDialogue(true, true, false)) << i;
+    Module::OnRateStarClicked(true, 0);
+    Module::OnRateButtonClicked();
+    review->Finish(false);
+    EXPECT_FALSE(Module::IsVisible());
+  }
+  EXPECT_EQ(closed, std::vector<bool>(4, false));
+  EXPECT_EQ(Module::countOfPositiveReview(), 0);
+  EXPECT_EQ(Module::countOfCloseDialog(), 0);
+  for (const char* key :
+       {Module::prefPositiveCountKey, Module::prefNegativeCountKey, Module::prefCloseCountKey})
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(key), 0) << key;
+  EXPECT_TRUE(Module::IsValidEvaluation());
 }
 
 TEST_F(RateMeTest, WithoutAReviewServiceTheRatingStillCompletes) {

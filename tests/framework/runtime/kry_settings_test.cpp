@@ -62,6 +62,42 @@ TEST(KRYSettings, ReadsTextWithNamesAndKeepsMissingFields) {
   }
 }
 
+// What the game cannot run without is mended where the record is read, naming file and field.
+TEST(KRYSettings, ARecordShortOfTheRequirementsIsMendedWithAWarning) {
+  struct Case {
+    const char* text;
+    const char* field;  // named in the warning; none: no warning
+  };
+  const Case cases[] = {
+      {R"({"audio_groups": []})", "audio_groups"},
+      {R"({"audio_groups": [{"isMusicLike": true, "isSoloGroup": true, "volume_multiplier": 1}]})",
+       "audio_groups"},
+      {R"({"static_awake_initialization": false})", "static_awake_initialization"},
+      {R"({"content_wait_timeout": -1})", "content_wait_timeout"},
+      {R"({"content_wait_timeout": 1e9})", "content_wait_timeout"},
+      {R"({"content_wait_timeout": 2.5})", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    platform::Engine engine(Options());
+    platform::LogCapture log;
+    KRYSettings::UseSettingsText(c.text, "mine.json");
+    KRYSettings::Require({.audio_groups = 3, .static_awake_initialization = true});
+    const KRYSettingsData& s = KRYSettings::settings();
+    ASSERT_EQ(s.audio_groups.size(), 3u);
+    EXPECT_TRUE(s.audio_groups[2].isMusicLike);
+    EXPECT_FLOAT_EQ(s.audio_groups[1].volume_multiplier, 1.f);
+    EXPECT_TRUE(AwakeStatic::enabled());
+    EXPECT_GE(s.content_wait_timeout, 0.f);
+    EXPECT_LE(s.content_wait_timeout, 600.f);
+    if (c.field)
+      EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                               std::string("Settings \"mine.json\": \"") + c.field + "\""));
+    else
+      EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  }
+}
+
 TEST(KRYSettings, MalformedTextFallsBackToDefaults) {
   platform::Engine engine(Options());
   platform::LogCapture log;

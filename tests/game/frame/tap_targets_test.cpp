@@ -6,8 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "framework/panels/debug_menu_view.h"
 #include "framework/rateme/parental_gate.h"
 #include "framework/rateme/rate_me_module.h"
+#include "framework/store/app_update.h"
+#include "framework/store/grown_ups_corner.h"
 #include "game/frame/input_base.h"
 #include "game/game_screens_test.h"
 #include "game/round/playground_controller.h"
@@ -156,6 +159,18 @@ TEST_F(TapTargetsTest, EveryTargetOfEveryScreenTakesAFingerOnASixInchPhone) {
   Measure("RateMe");
   framework::RateMeModule::ShowDialogue(false, true, false);
   engine.RunFor(1);
+  // The grown-ups' corner and the update card, made when they open.
+  framework::GrownUpsCorner* corner = framework::GrownUpsCorner::Open();
+  ASSERT_TRUE(corner);
+  engine.RunFor(1);
+  Measure("Corner");
+  corner->Close();
+  framework::UpdateCard* card = framework::UpdateCard::Show(framework::UpdateNeed::Required);
+  ASSERT_TRUE(card);
+  engine.RunFor(1);
+  Measure("UpdateCard");
+  card->Close();
+  engine.RunFor(1);
 
   framework::SceneLoaderBase::SwitchToScene("Map");
   ASSERT_TRUE(ShownAfter("Map"));
@@ -173,6 +188,14 @@ TEST_F(TapTargetsTest, EveryTargetOfEveryScreenTakesAFingerOnASixInchPhone) {
   framework::SceneLoaderBase::SwitchToScene("Catalog");
   ASSERT_TRUE(ShownAfter("Catalog"));
   Measure("Catalog");
+  // The diagnostics menu's code keys and its entries (built in code when it starts).
+  ASSERT_TRUE(framework::DebugMenuCode::Ask([](bool) {}));
+  engine.RunFor(1);
+  Measure("Code");
+  framework::DebugMenuCode::Current()->Cancel();
+  framework::SceneLoaderBase::SwitchToScene("DebugMenu");
+  ASSERT_TRUE(ShownAfter("DebugMenu"));
+  Measure("DebugMenu");
 }
 
 }  // namespace

@@ -176,6 +176,53 @@ TEST_F(AudioClipTest, AListedFileFoundBadOnFirstPlayLogsOneLineAndPlaysNothing) 
   }
 }
 
+// Real Ogg Vorbis files damaged where the reader looks first: each is named in one error line
+// and plays nothing, or plays what survived. (A damaged header leaks inside libsndfile's own
+// error path, which the sanitizer suppressions of ./test name.)
+TEST_F(AudioClipTest, DamagedOggFilesAreNamedAndPlayNothingOrWhatSurvived) {
+  struct Case {
+    const char* name;
+    size_t from, to;  // the bytes damaged
+    bool cut;         // else flipped
+  };
+  const Case cases[] = {
+      {"IdHeader", 28, 58, false},      // the identification header
+      {"SetupHeader", 60, 600, false},  // comment and setup headers
+      {"CutShort", 90, 0, true},
+      {"CutInAudio", 3000, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path file = sounds_ / "damaged" / (std::string(c.name) + ".ogg");
+    fs::create_directories(file.parent_path());
+    WriteTone(file, SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 22050, 22050);
+    std::string bytes;
+    {
+      std::ifstream in(file, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 3000u);
+    if (c.cut)
+      bytes.resize(c.from);
+    else
+      for (size_t i = c.from; i < c.to && i < bytes.size(); i += 3)
+        bytes[i] = static_cast<char>(bytes[i] ^ 0x5a);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+    LogCapture log;
+    auto clip = AudioClip::Load("sounds/damaged/" + std::string(c.name));
+    if (!clip) {
+      EXPECT_EQ(log.Count(LogLevel::Error), 1);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, file.string())) << c.name;
+      continue;
+    }
+    AudioSource* s = test::MakeSource(clip);
+    s->Play();
+    engine_->RunFrames(3);
+    EXPECT_LE(log.Count(LogLevel::Error), 1);
+    if (log.Count(LogLevel::Error) == 1) EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+  }
+}
+
 TEST_F(AudioClipTest, AStreamedLoopingClipLoopsOnTheSimulatedDeviceWithoutDecoding) {
   // Nine seconds at 8 kHz: long enough that a real device streams it.
   WriteTone(sounds_ / "Music - Test.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1, 8000, 72000);

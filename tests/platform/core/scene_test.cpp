@@ -550,6 +550,27 @@ struct Settings {
   }
 };
 
+// A misspelled field would leave its default without a word: every member no field asks for is
+// named with its file, object and component, at any depth.
+TEST_F(SceneTest, UnknownFieldsAreNamedWithFileObjectAndComponent) {
+  const auto doc = Template::Parse(R"({"objects": [{"id": 1, "name": "Map", "components": [
+      {"type": "Holder", "fields": {"count": 2, "ch&aracter_icon": {"ref": 1},
+                                    "price": {"coins": 1, "curency": "gold"},
+                                    "prices": [{"coins": 2, "colns": 3}]}}]}]})",
+                                   "scenes/Map.json", nullptr);
+  ASSERT_NE(doc, nullptr);
+  GameObject* map = Instantiate(doc, nullptr);
+  ASSERT_NE(map, nullptr);
+  EXPECT_EQ(map->GetComponent<Holder>()->count, 2);
+  for (const char* field : {"ch&aracter_icon", "curency", "colns"})
+    EXPECT_TRUE(log_.Contains(LogLevel::Warning,
+                              std::string("field \"") + field +
+                                  "\" of Holder on \"Map\" in scenes/Map.json: unknown field"))
+        << field;
+  EXPECT_FALSE(log_.Contains(LogLevel::Warning, "\"count\""));
+  EXPECT_FALSE(log_.Contains(LogLevel::Warning, "\"coins\""));
+}
+
 TEST(RecordTest, ReadKeepsMissingAndMistypedFields) {
   Engine engine(test::FixtureOptions());
   LogCapture log;
@@ -561,6 +582,7 @@ TEST(RecordTest, ReadKeepsMissingAndMistypedFields) {
   EXPECT_EQ(s.lang, "en");
   EXPECT_THAT(s.prices, ElementsAre(Price{3, "gold"}));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "settings.json"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"extra\" of settings.json: unknown field"));
 
   for (const char* bad : {"[1, 2]", "{\"volume\": ", ""}) {
     SCOPED_TRACE(bad);

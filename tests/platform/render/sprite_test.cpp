@@ -38,11 +38,12 @@ TEST(SpriteArt, VectorArtIsRasterizedAtTheSizeItIsDrawnAt) {
   EXPECT_EQ(sprite->size(), (Vec2{0.4f, 0.2f}));
   EXPECT_EQ(Sprite::Load("art/halves"), sprite);  // one per path and engine
 
-  // Screens of 1080 and 2160 lines at the scenes' camera, and a far zoom that is held back.
+  // Screens of 1080 and 2160 lines at the scenes' camera, and a far zoom that is held back to
+  // the screen's longer edge (1920 here).
   const struct {
     float ppu;
     int width, height;
-  } kCases[] = {{100, 40, 20}, {108, 43, 22}, {216, 86, 43}, {1e6f, 4096, 2048}};
+  } kCases[] = {{100, 40, 20}, {108, 43, 22}, {216, 86, 43}, {1e6f, 1920, 960}};
   std::vector<const Texture*> made;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.ppu);
@@ -66,6 +67,69 @@ TEST(SpriteArt, VectorArtIsRasterizedAtTheSizeItIsDrawnAt) {
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->width(), 32);
   EXPECT_EQ(badge->height(), 65);
+}
+
+// Art that would cost too much is refused when it loads, with a line naming the file; art that
+// declares a vast size is drawn no larger than the screen.
+TEST(SpriteArt, HostileArtIsRefusedOrHeldToTheScreen) {
+  const std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("rc-hostile-art-" + std::to_string(::getpid()));
+  const std::filesystem::path art = root / "resources/art";
+  std::filesystem::create_directories(art);
+  auto write = [&](const std::string& name, const std::string& text) {
+    std::ofstream(art / name, std::ios::binary) << text;
+  };
+  std::string path = "M0 0";
+  for (int i = 0; i < 100000; ++i)
+    path += " L" + std::to_string(i % 100) + " " + std::to_string(i % 37);
+  std::string rects;
+  for (int i = 0; i < 20000; ++i)
+    rects += "<rect width=\"1\" height=\"1\"/>";
+  const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" )";
+  write(
+      "huge.svg",
+      svg +
+          R"(width="60000" height="60000"><rect width="60000" height="60000" fill="#f00"/></svg>)");
+  write("points.svg", svg + R"(width="10" height="10"><path d=")" + path + R"("/></svg>)");
+  write("elements.svg", svg + R"(width="10" height="10">)" + rects + "</svg>");
+  write("sizeless.svg", svg + R"(><circle r="5"/></svg>)");
+  write("big.svg",
+        svg + R"(width="10" height="10"><!--)" + std::string(5 << 20, ' ') + "--></svg>");
+  std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+  for (uint32_t edge : {60000u, 60000u})
+    for (int shift : {24, 16, 8, 0})
+      png += static_cast<char>((edge >> shift) & 0xff);
+  write("huge.png", png + std::string(16, '\0'));
+
+  test::RenderFixture f(test::kScreenShapes[0], root.string());
+  LogCapture log;
+  const struct {
+    const char* name;
+    const char* line;  // none: loads
+  } cases[] = {
+      {"art/points", "numbers in its paths, more than 40000"},
+      {"art/elements", "elements.svg has 20001 elements, more than 10000"},
+      {"art/sizeless", "sizeless.svg declares no size the game can read"},
+      {"art/big", "bytes, more than 4194304"},
+      {"art/huge.png", "huge.png declares 60000x60000 pixels"},
+      {"art/huge", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto sprite = Sprite::Load(c.name);
+    if (c.line) {
+      EXPECT_EQ(sprite, nullptr);
+      EXPECT_TRUE(log.Contains(LogLevel::Error, c.line)) << c.line;
+      continue;
+    }
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->sourcePixels(), (Vec2{60000, 60000}));
+    const Texture* t = sprite->TextureFor(100);
+    ASSERT_NE(t, nullptr);
+    EXPECT_LE(std::max(t->width(), t->height()), std::max(Screen::width(), Screen::height()));
+  }
+  f.Frame();  // and the game goes on
+  std::filesystem::remove_all(root);
 }
 
 TEST(SpriteArt, ASizeThatKeepsChangingIsRasterizedOnceItHolds) {
