@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/runtime/debug_menu.h"
+#include "game/frame/assist_controls.h"
 #include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/debug_entries.h"
@@ -94,13 +95,11 @@ namespace {
 // Everything the game stores about the player's progress (the settings, such as the language
 // and the sound switches, stay).
 void ResetProgress() {
-  std::vector<std::string> keys = {LevelsController::level_save_key,
-                                   MoneyController::bank_money_key,
-                                   MoneyController::total_money_key,
-                                   CatalogTutorial::tutorial_key,
-                                   MapController::intro_key,
-                                   MapController::outro_key,
-                                   "FAILED_TIMES_FOR_ROUND"};
+  std::vector<std::string> keys = {
+      LevelsController::level_save_key, MoneyController::bank_money_key,
+      MoneyController::total_money_key, CatalogTutorial::tutorial_key,
+      MapController::intro_key,         MapController::outro_key,
+      "FAILED_TIMES_FOR_ROUND"};
   for (const auto& n : EnumNames(CatalogUpgradeType{}))
     keys.push_back(CatalogContrloller::GetSaveKey(static_cast<CatalogUpgradeType>(n.value)));
   const std::string skip = MapController::skip_level_key;
@@ -128,7 +127,10 @@ void InstallGameHooks(platform::Engine& engine) {
   // The money of the run is read once, before any screen starts.
   engine.AddBeforeSceneLoadHook([] { MoneyController::Init(); });
   engine.AddBeforeSceneLoadHook(&RegisterGameDebugEntries);
-  engine.AddBeforeSceneLoadHook([] { Assists::Start(); });
+  engine.AddBeforeSceneLoadHook([] {
+    Assists::Start();
+    RegisterAssistControls();
+  });
 }
 
 }  // namespace game

@@ -158,6 +158,8 @@ void MenuController::Release() {
 }
 
 void MenuController::OpenDoor() {
+  // A grown-up let the child play on: the good night comes off the door.
+  if (platform::GameObject* picture = good_night_.Get()) platform::Object::Destroy(picture);
   // Stays locked until the next screen's input manager starts.
   if (InputManager* input = InputManager::Instance()) input->LockListener(true);
   const platform::Handle<MenuController> self(this);
