@@ -7,7 +7,6 @@
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
-#include "platform/core/reduced_motion.h"
 #include "platform/core/time.h"
 
 namespace game {
@@ -15,9 +14,6 @@ namespace game {
 namespace {
 
 constexpr int kPlayTimeChoices[] = {0, 10, 20, 30, 45};
-// Set once the first start has asked the platform about motion, so a grown-up's later choice
-// is never overridden.
-constexpr const char* kCalmMotionAskedPref = "AssistCalmMotionAsked";
 
 // Counted seconds not yet in the store, and the day they belong to.
 struct PlayTimeSlot {
@@ -178,13 +174,10 @@ void Assists::ApplyVolumes() {
 }
 
 void Assists::Start() {
-  if (!platform::PlayerPrefs::HasKey(kCalmMotionAskedPref)) {
-    platform::PlayerPrefs::SetInt(kCalmMotionAskedPref, 1);
-    if (!platform::PlayerPrefs::HasKey(calm_motion_pref) &&
-        (Slot().motion_probe ? Slot().motion_probe() : platform::SystemPrefersReducedMotion())
-            .value_or(false))
-      SetCalmMotion(true);
-  }
+  // Until a choice is stored, each start asks; the first that hears "reduced" stores it on.
+  const MotionProbe& probe = Slot().motion_probe;
+  if (probe && !platform::PlayerPrefs::HasKey(calm_motion_pref) && probe().value_or(false))
+    SetCalmMotion(true);
   ApplyVolumes();
   PlayTimeSlot& s = Slot();
   if (!s.clock.Get()) {

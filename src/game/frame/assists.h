@@ -67,7 +67,8 @@ class Assists {
   // Gives the groups the stored steps.
   static void ApplyVolumes();
 
-  // What the platform says about reduced motion (tests replace it; empty: the system's).
+  // What the platform says about reduced motion (the program sets the desktop's for a window;
+  // none: nothing is asked).
   using MotionProbe = std::function<std::optional<bool>()>;
   static void SetReducedMotionProbe(MotionProbe probe);
   // At start-up: calm motion from the platform on the first start, the volumes, and the clock

@@ -123,21 +123,22 @@ TEST_F(VolumeStepsTest, EachGroupHasOffSoftLoudStoredAndApplied) {
   EXPECT_EQ(Assists::Volume(StreamGroup::FX), VolumeStep::Loud) << "out of range: the nearest";
 }
 
-TEST(CalmMotionTest, OnAtTheFirstStartWhenThePlatformAsksButAChoiceIsNeverOverridden) {
+TEST(CalmMotionTest, OnAtTheFirstStartWhereThePlatformAsksButAChoiceIsNeverOverridden) {
   struct Case {
     std::optional<bool> platform;
-    bool stored_before;  // a grown-up chose "off" before
+    bool chosen_before;  // a grown-up chose "off" before
     bool expect;
   };
   for (const Case& c : {Case{true, false, true}, Case{false, false, false},
                         Case{std::nullopt, false, false}, Case{true, true, false}}) {
-    platform::EngineOptions o;
-    platform::Engine engine(std::move(o));
-    if (c.stored_before) Assists::SetCalmMotion(false);
+    platform::Engine engine{platform::EngineOptions{}};
+    if (c.chosen_before) Assists::SetCalmMotion(false);
+    Assists::Start();
+    EXPECT_FALSE(Assists::CalmMotion()) << "nothing asked without a probe";
     Assists::SetReducedMotionProbe([&c] { return c.platform; });
     Assists::Start();
     EXPECT_EQ(Assists::CalmMotion(), c.expect);
-    // Asked only at the first start.
+    // Switched off by a grown-up: it stays off whatever the platform says later.
     Assists::SetCalmMotion(false);
     Assists::SetReducedMotionProbe([] { return std::optional<bool>(true); });
     Assists::Start();
