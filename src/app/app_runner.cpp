@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/ad_cards.h"
 #include "app/autoplay.h"
 #include "app/command_line.h"
 #include "app/headless.h"
@@ -25,6 +26,7 @@
 #include "framework/framework_runtime.h"
 #include "framework/localization/init_localization.h"
 #include "framework/rateme/parental_gate.h"
+#include "framework/runtime/delayed_call_handler.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/store/store_links.h"
 #include "framework/values/language.h"
@@ -38,6 +40,7 @@
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
+#include "platform/core/prefs.h"
 #include "platform/core/reduced_motion.h"
 #include "platform/core/scene.h"
 #include "platform/motion/motion_components.h"
@@ -45,6 +48,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/sprite.h"
 #include "platform/render/window.h"
+#include "platform/services/local_mediation.h"
 #include "platform/services/local_services.h"
 
 namespace app {
@@ -106,11 +110,36 @@ void ReportScreen(const CommandLine& o, int width, int height) {
 
 // A phone on the desktop: the device answers as that phone, and its outside services are
 // local stand-ins with their files in the data folder.
-void BecomePhone(const std::string& name) {
+void InstallLocalMediation() {
+  const framework::KRYSettingsData& k = framework::KRYSettings::settings();
+  platform::LocalMediationOptions o;
+  o.fill_rate = k.ads_fill_rate;
+  o.load_seconds = k.ads_load_seconds;
+  o.interstitial_interval = k.ads_interstitial_interval;
+  o.first_session_grace = k.ads_first_session_grace;
+  o.fail_to_show = k.ads_fail_to_show;
+  o.video_closed_early = k.ads_video_closed_early;
+  o.creative_id = k.ads_creative_id;
+  o.network = k.ads_network;
+  o.close_after = k.ads_close_after;
+  o.debug = k.ads_debug;
+  // The first session is the one that finds no count of earlier ones.
+  constexpr const char* kSessionsKey = "LocalMediation:sessions";
+  const int sessions = platform::PlayerPrefs::GetInt(kSessionsKey);
+  o.first_session = sessions == 0;
+  platform::PlayerPrefs::SetInt(kSessionsKey, sessions + 1);
+  auto mediation = std::make_shared<platform::LocalMediation>(std::move(o));
+  InstallAdCards(mediation);
+  platform::OutsideServices::InstallMediation(std::move(mediation));
+}
+
+void BecomePhone(platform::Engine& engine, const std::string& name) {
   platform::Application::SetPlatform(name == "ios" ? platform::RuntimePlatform::IPhonePlayer
                                                    : platform::RuntimePlatform::Android);
   const std::string data = platform::Application::persistentDataPath();
   platform::InstallLocalServices(data);
+  // Once the settings are read, before the ads manager starts.
+  engine.AddAfterSceneLoadHook(&InstallLocalMediation);
   // A phone's review goes to the store page, past the parental gate.
   platform::OutsideServices::InstallInAppReview(std::make_shared<platform::LocalInAppReview>(
       [] { return framework::StoreLinks::Url(framework::StoreLinks::Page::StorePage); },
@@ -154,7 +183,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   // A later start draws its first picture from the rasters kept here.
   if (const std::string& cache = platform::Application::temporaryCachePath(); !cache.empty())
     platform::Sprite::KeepRastersIn(cache + "/rasters");
-  if (!in.options.platform.empty()) BecomePhone(in.options.platform);
+  if (!in.options.platform.empty()) BecomePhone(*engine, in.options.platform);
   InstallGame(*engine);
   if (in.settings_text)
     framework::KRYSettings::UseSettingsText(*in.settings_text, in.options.settings_path);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/tap_steps.h"
+#include "framework/ads/ads_interop.h"
 #include "framework/panels/get_screen.h"
 #include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
@@ -27,6 +28,7 @@
 #include "platform/core/input.h"
 #include "platform/core/random.h"
 #include "platform/render/camera.h"
+#include "platform/ui/button.h"
 
 namespace app {
 
@@ -44,6 +46,8 @@ using platform::Vec3;
 constexpr int kBotFinger = 2;
 // Between taps on screens that are not the cafe: a child waits for the screen to settle.
 constexpr double kScreenTapInterval = 1.5;
+// The close button of the mediation stand-in's full-screen card.
+constexpr const char* kAdCloseButton = "ServiceContainer/ServiceCanvas/TestAdCard/Panel/CloseAd";
 // After a scene has become active, before its first tap.
 constexpr double kSettleTime = 0.8;
 
@@ -196,6 +200,19 @@ void Autoplay::Update() {
     next_think_ = std::max(next_think_, now + kSettleTime);
   }
   if (now < next_think_) return;
+
+  // A full-screen ad: the child waits for the big close button and taps it, nothing else.
+  if (framework::AdsInterop::isFullscreenAdVisible()) {
+    GameObject* close = FindByPath(kAdCloseButton);
+    auto* button = close ? close->GetComponent<platform::Button>() : nullptr;
+    if (Usable(close) && button && button->interactable) {
+      Press(close, false);
+      next_think_ = now + kScreenTapInterval;
+    } else {
+      next_think_ = now + 0.1;
+    }
+    return;
+  }
 
   GameObject* target = nullptr;
   bool in_cafe = false;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <variant>
 
+#include "framework/ads/ads_manager.h"
 #include "framework/analytics/analytics_manager.h"
 #include "framework/audio/audio_controller_base.h"
 #include "framework/panels/pause_manager.h"
@@ -250,6 +251,9 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
     Trace::Event f = {{"assist", e.assist}, {"event", e.event}};
     if (!e.target.empty()) f["target"] = e.target;
     trace.Emit("assist", std::move(f));
+  });
+  trace.Feed<framework::AdsEvent>({"ads"}, [&trace](const framework::AdsEvent& e) {
+    trace.Emit("ads", {{"event", e.event}, {"kind", e.kind}, {"network", e.network}});
   });
   trace.Feed<framework::StoreEvent>({"store"}, [&trace](const framework::StoreEvent& e) {
     trace.Emit("store", {{"event", e.event}, {"detail", e.detail}});

@@ -11,6 +11,7 @@
 #include "game/frame/go_to_scene_button.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/levels_controller.h"
+#include "game/frame/small_banner_lifecycle.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/open_rate_me_button.h"
 #include "game/frame/scene_offers.h"
@@ -127,6 +128,8 @@ void InstallGameHooks(platform::Engine& engine) {
   // The money of the run is read once, before any screen starts.
   engine.AddBeforeSceneLoadHook([] { MoneyController::Init(); });
   engine.AddBeforeSceneLoadHook(&RegisterGameDebugEntries);
+  // The game's banner rules are in place before the ads manager is made.
+  engine.AddBeforeSceneLoadHook([] { SmallBannerLifecycle::StaticAwake(); });
   engine.AddBeforeSceneLoadHook([] {
     Assists::Start();
     RegisterAssistControls();

@@ -73,6 +73,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.reply(200, b'{"answer": 42, "greeting": "hi"}')
         elif route == "/config-list":
             self.reply(200, b"[1, 2, 3]")
+        elif route == "/config-deep":
+            self.reply(200, b'{"a": ' + b"[" * 100000 + b"]" * 100000 + b"}")
         elif route == "/empty":
             self.reply(200, b"")
         elif route == "/missing":

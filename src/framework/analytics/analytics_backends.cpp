@@ -7,6 +7,7 @@
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/utils.h"
 #include "platform/core/application.h"
+#include "platform/core/bounded.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/services/outside_services.h"
@@ -124,6 +125,10 @@ void AnalyticsMobileLog::RefreshCollectScreenViewEvent() {
       Utils::LogException(e, "AnalyticsMobileLog");
     }
   }
+  // A remote value: one run in 2147483647 would overflow the draw below.
+  factor =
+      static_cast<int>(platform::WithinBounds(std::string("Remote '") + kReduceFactorKey + "'",
+                                              factor, 0, AnalyticsMobileLog::kMaxReduceFactor));
   m.collectScreenView = factor < 2 || platform::Random::Range(1, factor + 1) == 1;
 }
 

@@ -13,6 +13,8 @@ class AnalyticsMobileLog {
   static constexpr const char* kReduceFactorKey = "\u0421uttingScreenViewEvent";
   static constexpr const char* kScreenClass = "game.scene";
   static constexpr size_t kMaxTextLength = 100;
+  // The remote factor is held to 0..this (below 2: every run sends screen views).
+  static constexpr int kMaxReduceFactor = 10000;
 
   // Subscribes Log exactly once, however often it is called, and draws collectScreenView.
   static void Subscribe();

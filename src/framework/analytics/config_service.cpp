@@ -5,6 +5,7 @@
 
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/next_frame_call.h"
+#include "platform/core/json_text.h"
 
 namespace framework {
 
@@ -92,7 +93,10 @@ bool ConfigService::GetBool(const std::string& key) {
 std::optional<RemoteConfig::Dictionary> ConfigService::GetDictionary(const std::string& key) {
   const std::optional<std::string> text = service_ ? service_->GetString(key) : std::nullopt;
   if (!text) return std::nullopt;
-  const nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*text);
+  // Depth first: a value nested 100,000 deep would overflow the stack when dumped below.
+  std::string problem;
+  const auto doc = platform::ParseJsonText<nlohmann::ordered_json>(*text, &problem);
+  if (doc.is_discarded()) throw std::invalid_argument("Remote value '" + key + "' is " + problem);
   if (doc.is_null()) return std::nullopt;
   if (!doc.is_object())
     throw std::invalid_argument("Remote value '" + key + "' is a JSON " + doc.type_name() +

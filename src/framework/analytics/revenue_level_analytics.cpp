@@ -6,6 +6,7 @@
 #include "framework/analytics/remote_config.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/prefs.h"
 
 namespace framework {
@@ -26,8 +27,23 @@ void ReadConfig() {
   if (!dictionary) return;
   std::vector<std::pair<std::string, double>> list;
   for (const auto& [name, value] : *dictionary) {
-    if (auto* i = std::get_if<int64_t>(&value)) list.emplace_back(name, static_cast<double>(*i));
-    if (auto* d = std::get_if<double>(&value)) list.emplace_back(name, *d);
+    double threshold = 0;
+    if (auto* i = std::get_if<int64_t>(&value))
+      threshold = static_cast<double>(*i);
+    else if (auto* d = std::get_if<double>(&value))
+      threshold = *d;
+    else
+      continue;
+    // A milestone below 0 would fire on the first impression; one past the bound never.
+    if (!(threshold >= 0 && threshold <= RevenueLevelAnalytics::kMaxThreshold)) {
+      platform::Log::Warning(
+          "Remote '" + RevenueLevelAnalytics::ConfigKey() + "' milestone '" + name +
+          "' = " + std::to_string(threshold) + " is outside 0.." +
+          std::to_string(static_cast<int64_t>(RevenueLevelAnalytics::kMaxThreshold)) +
+          "; it is left out");
+      continue;
+    }
+    list.emplace_back(name, threshold);
   }
   std::stable_sort(list.begin(), list.end(),
                    [](const auto& a, const auto& b) { return a.second > b.second; });

@@ -18,6 +18,8 @@ struct AdImpressionMeta {
 class RevenueLevelAnalytics {
  public:
   static constexpr const char* kSentPrefPrefix = "kryAdsAnalytic";
+  // Milestones outside 0..this (dollars or impressions) are left out with a warning.
+  static constexpr double kMaxThreshold = 1e9;
 
   // Reads the milestones once remote configuration is up to date.
   static void Init();

@@ -10,6 +10,7 @@
 #include "framework/runtime/next_frame_call.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/core/bounded.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
@@ -71,7 +72,9 @@ void AudioControllerBase::Check() {
   if (s.initialised) return;
   s.initialised = true;
   s.valid_play = true;
-  const float master = platform::PlayerPrefs::GetFloat(main_volume_settings_pref, 1.f);
+  const float master = platform::WithinBounds(
+      std::string("Stored '") + main_volume_settings_pref + "'",
+      platform::PlayerPrefs::GetFloat(main_volume_settings_pref, 1.f), 0.f, 1.f, 1.f);
   platform::AudioListener::SetVolume(master);
   platform::AudioListener::SetPause(false);
   SetMuteSounds(master);

@@ -8,6 +8,7 @@
 #include "framework/runtime/next_frame_call.h"
 #include "framework/runtime/utils.h"
 #include "platform/audio/audio_source.h"
+#include "platform/core/bounded.h"
 #include "platform/core/prefs.h"
 
 namespace framework {
@@ -25,7 +26,9 @@ AudioStreamContainer::AudioStreamContainer(int index, std::string name,
                                            const AudioGroupSettings& settings)
     : stream_type_name(std::move(name)), group_settings(settings), index_(index) {
   solo_playing = settings.isSoloGroup;
-  volume = platform::PlayerPrefs::GetFloat(volume_pref + stream_type_name, 1.f);
+  volume = platform::WithinBounds(
+      std::string("Stored '") + volume_pref + stream_type_name + "'",
+      platform::PlayerPrefs::GetFloat(volume_pref + stream_type_name, 1.f), 0.f, 1.f, 1.f);
   mute = platform::PlayerPrefs::GetInt(muted_pref + stream_type_name, 0) == 1;
   auto* holder = platform::GameObject::Create("[" + stream_type_name + "] AudioSources");
   platform::Object::DontDestroyOnLoad(holder);

@@ -14,6 +14,7 @@
 #include "framework/runtime/kry_settings.h"
 #include "framework/runtime/utils.h"
 #include "platform/core/application.h"
+#include "platform/core/disk_space.h"
 #include "platform/core/durable_file.h"
 #include "platform/core/resources.h"
 #include "platform/core/time.h"
@@ -263,7 +264,7 @@ Routine LoadableLangText::LoadRemote() {
   if (!parsed) result = nullptr;
   Report(parsed);
   co_yield platform::NextFrame{};
-  if (parsed && !cache_path.empty()) {
+  if (parsed && !cache_path.empty() && !platform::CacheWritesStopped()) {
     // Replaced whole or not at all, so a crash never leaves half a table as the cache.
     if (const std::string failed = platform::WriteFileDurably(cache_path, request->text());
         !failed.empty())

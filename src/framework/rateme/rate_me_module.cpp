@@ -11,6 +11,7 @@
 #include "framework/runtime/service_container.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/core/application.h"
+#include "platform/core/bounded.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
@@ -51,14 +52,21 @@ void Notify(std::string_view event) {
     events.Emit(RateMeEvent{event, M().positive});
 }
 
+// A stored counter, held to 0..1000 so the counting up cannot overflow (any count past the
+// limits blocks the dialogue alike).
+int ReadCount(const char* key) {
+  return static_cast<int>(platform::WithinBounds(std::string("Stored '") + key + "'",
+                                                 platform::PlayerPrefs::GetInt(key, 0), 0, 1000));
+}
+
 // The counters and the view's events, on first use.
 ModuleState& Used() {
   ModuleState& m = M();
   if (m.initialised) return m;
   m.initialised = true;
-  m.countOfCloseDialog = platform::PlayerPrefs::GetInt(RateMeModule::prefCloseCountKey, 0);
-  m.countOfNegativeReview = platform::PlayerPrefs::GetInt(RateMeModule::prefNegativeCountKey, 0);
-  m.countOfPositiveReview = platform::PlayerPrefs::GetInt(RateMeModule::prefPositiveCountKey, 0);
+  m.countOfCloseDialog = ReadCount(RateMeModule::prefCloseCountKey);
+  m.countOfNegativeReview = ReadCount(RateMeModule::prefNegativeCountKey);
+  m.countOfPositiveReview = ReadCount(RateMeModule::prefPositiveCountKey);
   RateButtonScript::OnRateClicked().Add(&RateMeModule::OnRateButtonClicked);
   CloseButton::OnClose().Add(&RateMeModule::OnDialogClosed);
   StarScript::OnStarClicked().Add(&RateMeModule::OnRateStarClicked);

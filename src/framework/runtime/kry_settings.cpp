@@ -97,6 +97,16 @@ void KRYSettingsData::Fields(platform::FieldVisitor& f) {
   f.Field("android_more_games_url", android_more_games_url);
   f.Field("ios_more_games_url", ios_more_games_url);
   f.Field("content_wait_timeout", content_wait_timeout);
+  f.Field("ads_debug", ads_debug);
+  f.Field("ads_fill_rate", ads_fill_rate);
+  f.Field("ads_load_seconds", ads_load_seconds);
+  f.Field("ads_interstitial_interval", ads_interstitial_interval);
+  f.Field("ads_first_session_grace", ads_first_session_grace);
+  f.Field("ads_fail_to_show", ads_fail_to_show);
+  f.Field("ads_video_closed_early", ads_video_closed_early);
+  f.Field("ads_creative_id", ads_creative_id);
+  f.Field("ads_network", ads_network);
+  f.Field("ads_close_after", ads_close_after);
 }
 
 uint32_t KRYSettingsData::global_assets_version() const {

@@ -63,6 +63,17 @@ struct KRYSettingsData {
   std::string ios_more_games_url = "https://rollercafe.example/games/ios";
   // The digits that open the hidden diagnostics menu; empty (a record without it): it stays shut.
   std::string debug_menu_code;
+  // The phone's advertising mediation service (the local stand-in of `--platform` runs).
+  bool ads_debug = false;
+  float ads_fill_rate = 1.f;
+  float ads_load_seconds = 2.f;
+  float ads_interstitial_interval = 180.f;  // at least this long between two interstitials
+  float ads_first_session_grace = 600.f;    // none this long into the very first session
+  bool ads_fail_to_show = false;
+  bool ads_video_closed_early = false;
+  std::string ads_creative_id = "house-test-1";
+  std::string ads_network = "HouseTestAds";
+  float ads_close_after = 1.5f;  // an interstitial's close button works after this (at most 5)
 
   // 1 when the custom version is the "none" value, the application version's digits when it
   // is 0, else the custom version.

@@ -16,8 +16,7 @@ LevelsController* LevelsController::Instance() {
 
 int LevelsController::CurrentDay() {
   if (const LevelsController* levels = Instance()) return levels->current_level;
-  const int stored = ReadStoredInt(level_save_key, 0);
-  return stored < 0 ? 0 : stored;
+  return ReadStoredInt(level_save_key, 0, 0, kMaxDayIndex);
 }
 
 void LevelsController::Awake() {
@@ -29,13 +28,8 @@ void LevelsController::OnDestroy() {
 }
 
 void LevelsController::Init() {
-  current_level = ReadStoredInt(level_save_key, 0);
-  if (current_level < 0) {
-    framework::KRYDebugExtensions::Warning(
-        framework::KRYDebug::Game,
-        "Stored '" + std::string(level_save_key) + "' is negative; starting from the first day");
-    current_level = 0;
-  }
+  // Past the bound a day's goal would overflow.
+  current_level = ReadStoredInt(level_save_key, 0, 0, kMaxDayIndex);
 }
 
 void LevelsController::SaveCurrentLevel() {
@@ -43,7 +37,7 @@ void LevelsController::SaveCurrentLevel() {
 }
 
 void LevelsController::IncreaseLevel() {
-  current_level += 1;
+  if (current_level < kMaxDayIndex) current_level += 1;
   SaveCurrentLevel();
 }
 

@@ -6,6 +6,7 @@
 #include "framework/runtime/next_frame_call.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/stored_int.h"
+#include "platform/core/bounded.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 
@@ -39,12 +40,12 @@ void Changed() {
 }
 
 int ReadMoney(const char* key) {
-  const int value = ReadStoredInt(key, 0);
-  if (value >= 0) return value;
-  framework::KRYDebugExtensions::Warning(
-      framework::KRYDebug::Game,
-      std::string("Stored '") + key + "' is negative (" + std::to_string(value) + "); using 0");
-  return 0;
+  return ReadStoredInt(key, 0, 0, kMaxMoney);
+}
+
+// Money only ever stops at the bound; it never wraps round.
+int AddMoney(int a, int b) {
+  return platform::SaturatingAdd(a, b, 0, kMaxMoney);
 }
 
 }  // namespace
@@ -102,7 +103,7 @@ void MoneyController::ResetAllMoney() {
 }
 
 void MoneyController::AddDayMoney(int amount) {
-  S().day_money += amount;
+  S().day_money = AddMoney(S().day_money, amount);
   Changed();
 }
 
@@ -111,8 +112,8 @@ bool MoneyController::IsDaySuccessful() {
 }
 
 void MoneyController::EndDay() {
-  S().bank_money += S().day_money;
-  S().total_money += S().day_money;
+  S().bank_money = AddMoney(S().bank_money, S().day_money);
+  S().total_money = AddMoney(S().total_money, S().day_money);
   Changed();
 }
 

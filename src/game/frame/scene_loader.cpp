@@ -76,4 +76,14 @@ void SceneLoader::UnsubscribeOnSceneLoaded(const OnSceneLoadedDelegate& listener
   }
 }
 
+void SceneLoader::OverrideBannerSettings(std::optional<bool> visible,
+                                         framework::BannerPosition pos) {
+  if (pos != framework::BannerPosition::Undefined) framework::AdsManager::SetBannerPosition(pos);
+  if (!visible) return;
+  if (*visible)
+    framework::AdsManager::ShowSmallBanner();
+  else
+    framework::AdsManager::HideSmallBanner();
+}
+
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "framework/ads/ads_manager.h"
 #include "framework/runtime/delegate.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/scenes.h"
@@ -26,6 +27,11 @@ class SceneLoader : public framework::SceneLoaderBase {
   static Handler SimulateTransition(std::function<void()> on_screen_obscured, bool show_ads = true,
                                     float override_duration = -1);
   static Scenes GetCurrentScene();
+  // Until the next fade: the banner's position (undefined: the scene's), and shown or hidden
+  // when `visible` has a value.
+  static void OverrideBannerSettings(
+      std::optional<bool> visible = std::nullopt,
+      framework::BannerPosition pos = framework::BannerPosition::Undefined);
 
   // The first subscription hooks the engine's active-scene notification; the last removal
   // unhooks it.

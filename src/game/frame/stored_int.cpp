@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/runtime/kry_debug.h"
+#include "platform/core/bounded.h"
 #include "platform/core/prefs.h"
 
 namespace game {
@@ -49,6 +50,12 @@ int32_t ReadStoredInt(std::string_view key, int32_t def) {
   Warn("Stored '" + name + "' holds the text \"" + s + "\" instead of a number; using " +
        std::to_string(def));
   return def;
+}
+
+int32_t ReadStoredInt(std::string_view key, int32_t def, int32_t lo, int32_t hi) {
+  const int32_t v = ReadStoredInt(key, def);
+  return static_cast<int32_t>(
+      platform::WithinBounds("Stored '" + std::string(key) + "'", v, lo, hi));
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "game/frame/scene_instance.h"
 #include "game/frame/scene_loader.h"
 #include "game/map_menu/map_controller.h"
+#include "game/map_menu/unsaved_progress_sign.h"
 #include "platform/core/scene_file.h"
 #include "platform/motion/animator.h"
 #include "platform/motion/skeleton_animation.h"
@@ -53,6 +54,8 @@ void MenuController::Fields(platform::FieldVisitor& f) {
 
 void MenuController::Awake() {
   RegisterInstance(this);
+  // The grown-ups learn here when the progress cannot be saved.
+  if (!gameObject()->GetComponent<UnsavedProgressSign>()) gameObject()->AddComponent<UnsavedProgressSign>();
 }
 
 void MenuController::OnDestroy() {

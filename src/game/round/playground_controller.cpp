@@ -149,7 +149,8 @@ void PlaygroundController::Init() {
   UpdateMoney();
   if (auto* t = bank_text.Get()) t->text = "$ " + std::to_string(MoneyController::BankMoney());
 
-  failed_times_for_round = ReadStoredInt("FAILED_TIMES_FOR_ROUND", 0);
+  // Each failure lengthens the clock; past the bound a day would last for hours.
+  failed_times_for_round = ReadStoredInt("FAILED_TIMES_FOR_ROUND", 0, 0, kMaxFailedTimes);
   if (auto* clock = TimeController::Instance()) clock->Init(failed_times_for_round);
   if (!music.empty()) AudioController::PlayMusic(music, 0.4f, true);
   if (auto* sign = closed_table.Get()) sign->SetActive(false);
@@ -389,7 +390,7 @@ void PlaygroundController::GameOver() {
     if (LevelsController* l = LevelsController::Instance()) l->IncreaseLevel();
     failed_times_for_round = 0;
   } else {
-    failed_times_for_round += 1;
+    failed_times_for_round = std::min(failed_times_for_round + 1, kMaxFailedTimes);
   }
   framework::AnalyticsManager::LogEvent(
       framework::AnalyticsEvents::Custom,

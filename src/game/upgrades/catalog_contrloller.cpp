@@ -9,6 +9,7 @@
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_instance.h"
 #include "game/frame/stored_int.h"
+#include "platform/core/bounded.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/random.h"
@@ -101,6 +102,9 @@ void CatalogContrloller::AddUpgradeGroup(CatalogUpgradeType _key,
         "Stored '" + GetSaveKey(_key) + "' is negative; using " + std::to_string(default_level));
     level = default_level;
   }
+  // A purchase counts the level up from here.
+  level = static_cast<int>(
+      platform::WithinBounds("Stored '" + GetSaveKey(_key) + "'", level, 0, kMaxUpgradeLevel));
   upgrade_groups[_key] = CatalogUpgradeGroup{_group, level};
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
@@ -42,6 +43,11 @@ int SyncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+std::function<int(const std::string& path, size_t bytes)>& WriteFault() {
+  static std::function<int(const std::string&, size_t)> fault;
+  return fault;
+}
 
 std::string ErrorText(int err) {
   return std::generic_category().message(err);
@@ -93,16 +99,22 @@ int ReadWholeFile(const std::string& path, std::string& out, size_t limit) {
   return 0;
 }
 
-std::string WriteFileDurably(const std::string& path, std::string_view text) {
+std::string WriteFileDurably(const std::string& path, std::string_view text, int* error) {
+  if (error) *error = 0;
+  const auto fail = [error](int err, std::string what) {
+    if (error) *error = err;
+    return what + ": " + ErrorText(err);
+  };
   const std::string folder = FolderOf(path);
   const std::string temp = path + ".tmp";
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec) return "cannot create folder " + Quoted(folder) + ": " + ErrorText(ec.value());
+  if (ec) return fail(ec.value(), "cannot create folder " + Quoted(folder));
 
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + Quoted(temp) + ": " + ErrorText(errno);
-  int err = WriteAll(fd, text);
+  if (fd < 0) return fail(errno, "cannot create " + Quoted(temp));
+  int err = WriteFault() ? WriteFault()(path, text.size()) : 0;
+  if (err == 0) err = WriteAll(fd, text);
   std::string step = "cannot write " + Quoted(temp);
   if (err == 0 && ::fsync(fd) != 0) {
     err = errno;
@@ -118,10 +130,10 @@ std::string WriteFileDurably(const std::string& path, std::string_view text) {
   }
   if (err != 0) {
     ::unlink(temp.c_str());
-    return step + ": " + ErrorText(err);
+    return fail(err, step);
   }
   if (const int sync_err = SyncFolder(folder); sync_err != 0)
-    return "cannot flush folder " + Quoted(folder) + ": " + ErrorText(sync_err);
+    return fail(sync_err, "cannot flush folder " + Quoted(folder));
   return {};
 }
 

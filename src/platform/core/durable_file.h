@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,12 @@ inline constexpr size_t kMaxReadBytes = size_t{64} << 20;
 int ReadWholeFile(const std::string& path, std::string& out, size_t limit = kMaxReadBytes);
 // Replaces `path` so that a crash at any moment leaves the old or the new content: a temporary
 // file beside it, flushed, renamed over it, and the folder flushed. Creates the folder. Returns
-// an empty string, or what failed ("cannot write '…/x.tmp': No space left on device").
-std::string WriteFileDurably(const std::string& path, std::string_view text);
+// an empty string, or what failed ("cannot write '…/x.tmp': No space left on device"), with
+// its errno in `error` when asked.
+std::string WriteFileDurably(const std::string& path, std::string_view text, int* error = nullptr);
+// For tests: when set, asked before each durable write with the target and the size; a non-zero
+// errno fails that write as the disk would (a full disk is ENOSPC).
+std::function<int(const std::string& path, size_t bytes)>& WriteFault();
 // The text of an errno value.
 std::string ErrorText(int err);
 std::string Quoted(std::string_view s);

@@ -10,7 +10,9 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <system_error>
+#include <vector>
 
+#include "platform/core/disk_space.h"
 #include "platform/core/durable_file.h"
 #include "platform/core/event_channel.h"
 #include "platform/core/json_text.h"
@@ -24,6 +26,8 @@ using nlohmann::json;
 using ValueMap = std::map<std::string, PrefsStore::Value, std::less<>>;
 
 constexpr int kFormat = 1;
+// Damaged stores kept beside the file: ".bad" and four older ones.
+constexpr int kKeptBadFiles = 5;
 
 // JSON has no infinities or NaN; they are stored as these strings so one bad float cannot
 // make the whole file unreadable.
@@ -54,6 +58,15 @@ bool FloatFromJson(const json& j, float& out) {
 }
 
 bool IntFromJson(const json& j, int32_t& out) {
+  if (j.is_number_float()) {
+    // A whole number written with a point (345.0) is that number.
+    const double d = j.get<double>();
+    if (!(d >= std::numeric_limits<int32_t>::min() && d <= std::numeric_limits<int32_t>::max()) ||
+        d != std::trunc(d))
+      return false;
+    out = static_cast<int32_t>(d);
+    return true;
+  }
   if (!j.is_number_integer()) return false;
   if (j.is_number_unsigned()) {
     const uint64_t u = j.get<uint64_t>();
@@ -68,8 +81,37 @@ bool IntFromJson(const json& j, int32_t& out) {
   return true;
 }
 
-// Fills `out` from a parsed file; returns what is wrong with it, or an empty string.
-std::string ReadDocument(const json& doc, ValueMap& out) {
+// One entry of "prefs": empty when it reads well (and `key`, `value` are set), else what is
+// wrong with it.
+std::string ReadEntry(const json& entry, std::string& key, PrefsStore::Value& value) {
+  if (!entry.is_object()) return "is not an object";
+  const auto k = entry.find("key");
+  if (k == entry.end() || !k->is_string()) return "has no string \"key\"";
+  key = k->get<std::string>();
+  const auto as_int = entry.find("int");
+  const auto as_float = entry.find("float");
+  const auto as_string = entry.find("string");
+  const int kinds =
+      (as_int != entry.end()) + (as_float != entry.end()) + (as_string != entry.end());
+  if (kinds != 1) return "must hold exactly one of \"int\", \"float\", \"string\"";
+  if (as_int != entry.end()) {
+    int32_t v = 0;
+    if (!IntFromJson(*as_int, v)) return "has a bad \"int\" " + JsonExcerpt(*as_int, 40);
+    value = v;
+  } else if (as_float != entry.end()) {
+    float v = 0.f;
+    if (!FloatFromJson(*as_float, v)) return "has a bad \"float\" " + JsonExcerpt(*as_float, 40);
+    value = v;
+  } else {
+    if (!as_string->is_string()) return "has a bad \"string\" " + JsonExcerpt(*as_string, 40);
+    value = as_string->get<std::string>();
+  }
+  return {};
+}
+
+// Fills `out` from a parsed file; returns what is wrong with the whole of it, or an empty
+// string. A bad entry costs only itself: it is left out and described in `dropped`.
+std::string ReadDocument(const json& doc, ValueMap& out, std::vector<std::string>& dropped) {
   if (!doc.is_object()) return "not a JSON object";
   const auto format = doc.find("format");
   if (format == doc.end() || !format->is_number_integer() || format->get<int64_t>() != kFormat)
@@ -77,33 +119,35 @@ std::string ReadDocument(const json& doc, ValueMap& out) {
   const auto prefs = doc.find("prefs");
   if (prefs == doc.end() || !prefs->is_array()) return "\"prefs\" is not an array";
   for (size_t i = 0; i < prefs->size(); ++i) {
-    const json& entry = (*prefs)[i];
-    const auto bad = [i](const char* what) { return "entry " + std::to_string(i) + " " + what; };
-    if (!entry.is_object()) return bad("is not an object");
-    const auto key = entry.find("key");
-    if (key == entry.end() || !key->is_string()) return bad("has no string \"key\"");
-    const auto as_int = entry.find("int");
-    const auto as_float = entry.find("float");
-    const auto as_string = entry.find("string");
-    const int kinds =
-        (as_int != entry.end()) + (as_float != entry.end()) + (as_string != entry.end());
-    if (kinds != 1) return bad("must hold exactly one of \"int\", \"float\", \"string\"");
+    std::string key;
     PrefsStore::Value value;
-    if (as_int != entry.end()) {
-      int32_t v = 0;
-      if (!IntFromJson(*as_int, v)) return bad("has a bad \"int\"");
-      value = v;
-    } else if (as_float != entry.end()) {
-      float v = 0.f;
-      if (!FloatFromJson(*as_float, v)) return bad("has a bad \"float\"");
-      value = v;
-    } else {
-      if (!as_string->is_string()) return bad("has a bad \"string\"");
-      value = as_string->get<std::string>();
+    if (std::string bad = ReadEntry((*prefs)[i], key, value); !bad.empty()) {
+      dropped.push_back("entry " + std::to_string(i) + (key.empty() ? "" : " " + Quoted(key)) +
+                        " " + bad);
+      continue;
     }
-    out.insert_or_assign(key->get<std::string>(), std::move(value));
+    out.insert_or_assign(std::move(key), std::move(value));
   }
   return {};
+}
+
+// Keeps a damaged store beside it as "<path>.bad", the earlier ones as ".bad.1" … ".bad.4"
+// (the oldest goes). `move`: the file itself goes aside; otherwise `text` is a copy of it.
+// Returns what happened, for the log.
+std::string KeepAside(const std::string& path, bool move, std::string_view text) {
+  const std::string bad = path + ".bad";
+  std::error_code ec;
+  const auto name = [&](int n) { return n == 0 ? bad : bad + "." + std::to_string(n); };
+  std::filesystem::remove(name(kKeptBadFiles - 1), ec);
+  for (int n = kKeptBadFiles - 2; n >= 0; --n)
+    if (std::filesystem::exists(name(n), ec)) std::filesystem::rename(name(n), name(n + 1), ec);
+  if (move) {
+    if (::rename(path.c_str(), bad.c_str()) == 0) return "the file is kept as " + Quoted(bad);
+    return "could not keep it as " + Quoted(bad) + ": " + ErrorText(errno);
+  }
+  if (std::string failed = WriteFileDurably(bad, text); !failed.empty())
+    return "could not keep a copy: " + failed;
+  return "the damaged file is copied to " + Quoted(bad);
 }
 
 std::string DumpEntry(const std::string& key, const PrefsStore::Value& value) {
@@ -157,27 +201,29 @@ void PrefsStore::Load() {
   } else {
     try {
       ValueMap loaded;
+      std::vector<std::string> dropped;
       problem = JsonDepthProblem(text);
-      if (problem.empty()) problem = ReadDocument(json::parse(text), loaded);
+      if (problem.empty()) problem = ReadDocument(json::parse(text), loaded, dropped);
       if (problem.empty()) {
         values_ = std::move(loaded);
-        synced_ = true;
+        if (dropped.empty()) {
+          synced_ = true;
+          return;
+        }
+        // The file stays as it is until the next save writes what was kept.
+        for (const std::string& d : dropped)
+          Log::Warning("Stored preferences " + Quoted(path_) + ": " + d + "; it is left out");
+        Log::Warning("Stored preferences " + Quoted(path_) + ": kept " +
+                     std::to_string(values_.size()) + " entries, left out " +
+                     std::to_string(dropped.size()) + "; " + KeepAside(path_, false, text));
         return;
       }
     } catch (const json::exception& e) {
       problem = e.what();
     }
   }
-
-  const std::string bad = path_ + ".bad";
-  std::string line =
-      "Stored preferences " + Quoted(path_) + " are unreadable (" + problem + "); using defaults";
-  if (::rename(path_.c_str(), bad.c_str()) == 0) {
-    line += ", the file is kept as " + Quoted(bad);
-  } else {
-    line += "; could not keep it as " + Quoted(bad) + ": " + ErrorText(errno);
-  }
-  Log::Warning(line);
+  Log::Warning("Stored preferences " + Quoted(path_) + " are unreadable (" + problem +
+               "); using defaults, " + KeepAside(path_, true, {}));
 }
 
 bool PrefsStore::Save() {
@@ -186,12 +232,27 @@ bool PrefsStore::Save() {
     return true;
   }
   if (synced_ && !dirty_) return true;
-  if (const std::string problem = WriteFileDurably(path_, Serialize(values_)); !problem.empty()) {
+  const std::string text = Serialize(values_);
+  int err = 0;
+  std::string problem = WriteFileDurably(path_, text, &err);
+  if (!problem.empty() && IsOutOfSpace(err)) {
+    // The progress comes first: event files and caches give way, then the save tries again.
+    std::string given;
+    for (const std::string& line : GiveUpSpace())
+      given += (given.empty() ? "" : ", ") + line;
+    Log::Warning("The disk is full saving " + Quoted(path_) + "; " +
+                 (given.empty() ? std::string("nothing else could give way") : given) +
+                 "; trying again");
+    problem = WriteFileDurably(path_, text, &err);
+  }
+  if (!problem.empty()) {
     Log::Error("Could not save preferences to " + Quoted(path_) + ": " + problem);
+    save_failed_ = true;
     return false;
   }
   dirty_ = false;
   synced_ = true;
+  save_failed_ = false;
   return true;
 }
 

@@ -20,11 +20,17 @@ class PrefsStore {
   PrefsStore() = default;  // in memory only; Save() does nothing
   explicit PrefsStore(std::string file_path);
 
-  // Reads the file. Missing: empty store. Unreadable or malformed: empty store, a warning in
-  // the log, and the bad file moved aside (same name + ".bad") so nothing is lost.
+  // Reads the file. Missing: empty store. Entries that do not read (a wrong type, a number out
+  // of range, no key, two values) are left out, each with a warning naming it; the rest is
+  // kept, the file stays as it is until the next save and a copy goes to "<path>.bad".
+  // Unreadable as a whole (not JSON, no "format", no "prefs" list): empty store, a warning, and
+  // the file moved to "<path>.bad". Earlier ".bad" files move on to ".bad.1" … ".bad.4".
   void Load();
-  // Returns false (with an error in the log) when the file could not be written.
+  // Returns false (with an error in the log) when the file could not be written. A disk found
+  // full first asks the space givers (disk_space.h) to give way, then tries once more.
   bool Save();
+  // The last save failed: the progress of this run is not on the disk.
+  bool save_failed() const { return save_failed_; }
 
   int32_t GetInt(std::string_view key, int32_t def = 0) const;
   float GetFloat(std::string_view key, float def = 0.f) const;
@@ -50,6 +56,7 @@ class PrefsStore {
   std::map<std::string, Value, std::less<>> values_;
   EventChannel* events_ = nullptr;
   bool dirty_ = false;
+  bool save_failed_ = false;
   // The file holds exactly these values (read or written by us): an unchanged store need not
   // be written and flushed again, which every start and quit would otherwise do.
   bool synced_ = false;

@@ -9,7 +9,9 @@
 #include <system_error>
 
 #include "platform/core/application.h"
+#include "platform/core/disk_space.h"
 #include "platform/core/durable_file.h"
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 #include "platform/net/web_request.h"
 
@@ -20,9 +22,26 @@ using nlohmann::json;
 // --- event files ---------------------------------------------------------------------------------
 
 BoundedJsonLinesFile::BoundedJsonLinesFile(std::string path, size_t max_bytes)
-    : path_(std::move(path)), max_bytes_(max_bytes) {}
+    : path_(std::move(path)),
+      max_bytes_(max_bytes),
+      stopped_(std::make_shared<std::atomic<bool>>(false)),
+      space_giver_(std::make_unique<SpaceGiver>([path = path_, stopped = stopped_] {
+        if (stopped->exchange(true)) return std::string();
+        // The older part first; with none, the file itself is the oldest.
+        std::error_code ec;
+        for (const std::string& p : {path + ".1", path}) {
+          const auto size = std::filesystem::file_size(p, ec);
+          if (!ec && std::filesystem::remove(p, ec))
+            return Quoted(p) + " dropped (" + std::to_string(size) + " bytes) and " + Quoted(path) +
+                   " no longer written";
+        }
+        return Quoted(path) + " no longer written";
+      })) {}
+
+BoundedJsonLinesFile::~BoundedJsonLinesFile() = default;
 
 void BoundedJsonLinesFile::Append(const std::string& line) {
+  if (*stopped_) return;  // gave its space to the progress
   const size_t needed = line.size() + 1;
   if (needed > max_bytes_)
     throw std::runtime_error("event of " + std::to_string(needed) + " bytes is over the " +
@@ -136,6 +155,8 @@ std::optional<bool> BoolOf(const json* values, const std::string& key) {
 }  // namespace
 
 std::string LocalRemoteConfiguration::CheckDocument(const std::string& text, json* out) {
+  // Before any tree is built: a tree 100,000 deep would overflow the stack when it is written.
+  if (std::string deep = JsonDepthProblem(text); !deep.empty()) return "JSON " + deep;
   json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded()) return "not JSON";
   if (!doc.is_object()) return std::string("a JSON ") + doc.type_name() + ", not an object";
@@ -154,7 +175,7 @@ std::optional<int64_t> LocalRemoteSettings::Lookup(const std::string& key) {
     loaded_ = true;
     std::string text;
     auto doc = std::make_shared<json>();
-    if (ReadWholeFile(cache_path_, text) == 0 &&
+    if (ReadWholeFile(cache_path_, text, LocalRemoteConfiguration::kMaxDocumentBytes) == 0 &&
         LocalRemoteConfiguration::CheckDocument(text, doc.get()).empty())
       values_ = std::move(doc);
   }
@@ -162,7 +183,31 @@ std::optional<int64_t> LocalRemoteSettings::Lookup(const std::string& key) {
 }
 
 LocalRemoteConfiguration::LocalRemoteConfiguration(LocalRemoteConfigurationOptions options)
-    : options_(std::move(options)) {}
+    : options_(std::move(options)), space_giver_([this] { return GiveSpace(); }) {}
+
+std::string LocalRemoteConfiguration::GiveSpace() {
+  // The activated values stay in memory for this run; the next run fetches afresh.
+  if (cache_stopped_.exchange(true)) return {};
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(options_.cache_path, ec);
+  if (ec || !std::filesystem::remove(options_.cache_path, ec))
+    return "the remote configuration cache stops";
+  return Quoted(options_.cache_path) + " dropped (" + std::to_string(size) +
+         " bytes) and no longer written";
+}
+
+namespace {
+// The text of a document of at most `max` bytes, or why not.
+std::string ReadDocumentFile(const std::string& path, std::string& text, int* err_out = nullptr) {
+  const int err = ReadWholeFile(path, text, LocalRemoteConfiguration::kMaxDocumentBytes);
+  if (err_out) *err_out = err;
+  if (err == EFBIG)
+    return Quoted(path) + " is larger than " +
+           std::to_string(LocalRemoteConfiguration::kMaxDocumentBytes) + " bytes";
+  if (err != 0) return "cannot read " + Quoted(path) + ": " + ErrorText(err);
+  return {};
+}
+}  // namespace
 
 LocalRemoteConfiguration::~LocalRemoteConfiguration() {
   Shutdown();
@@ -212,10 +257,10 @@ void LocalRemoteConfiguration::DoActivate(const Completion& done) {
   std::string text;
   std::string problem;
   auto doc = std::make_shared<json>();
-  if (const int err = ReadWholeFile(options_.cache_path, text); err != 0) {
+  int err = 0;
+  if (std::string unread = ReadDocumentFile(options_.cache_path, text, &err); !unread.empty()) {
     // None yet is the first run, not a problem.
-    if (err != ENOENT)
-      problem = "cannot read " + Quoted(options_.cache_path) + ": " + ErrorText(err);
+    if (err != ENOENT) problem = std::move(unread);
   } else if (problem = CheckDocument(text, doc.get()); !problem.empty()) {
     problem = "the cache " + Quoted(options_.cache_path) + " is " + problem;
   } else {
@@ -233,14 +278,12 @@ std::string LocalRemoteConfiguration::Download(std::string& text) {
            Quoted(WebRequest::RedactedUrl(source));
   if (source.rfind("https://", 0) != 0) {
     const std::string path = source.rfind("file://", 0) == 0 ? source.substr(7) : source;
-    if (const int err = ReadWholeFile(path, text); err != 0)
-      return "cannot read " + Quoted(path) + ": " + ErrorText(err);
-    return {};
+    return ReadDocumentFile(path, text);
   }
   WebRequestOptions o;
   o.connect_timeout = options_.timeout_seconds;
   o.timeout = options_.timeout_seconds;
-  o.max_body_bytes = size_t{1} << 20;
+  o.max_body_bytes = kMaxDocumentBytes;
   o.ca_file = options_.ca_file;
   WebRequest request(source, o);
   request.Send();
@@ -271,6 +314,10 @@ void LocalRemoteConfiguration::DoFetch(const Completion& done) {
     if (problem.empty()) {
       if (std::string bad = CheckDocument(text, doc.get()); !bad.empty()) {
         problem = "the fetched document is " + bad;
+      } else if (cache_stopped_) {
+        // The disk was found full: the progress needs the space more than the cache.
+        std::lock_guard lock(values_mutex_);
+        active_ = std::move(doc);
       } else if (std::string failed = WriteFileDurably(options_.cache_path, doc->dump());
                  !failed.empty()) {
         // Still good for this run; the next one starts from the older cache.

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/disk_space.h"
 #include "platform/services/outside_services.h"
 
 namespace platform {
@@ -23,19 +25,25 @@ namespace platform {
 // Appends JSON Lines to a file and keeps it bounded: a line that would take the file past
 // `max_bytes` first moves the file to "<path>.1" (replacing the older one), so the events take
 // at most twice `max_bytes` on disk.
+// When a save of the progress finds the disk full, the file gives way: the older part (or, with
+// none, the file) is removed and nothing more is written in this run.
 class BoundedJsonLinesFile {
  public:
   static constexpr size_t kDefaultMaxBytes = size_t{1} << 20;
 
   explicit BoundedJsonLinesFile(std::string path, size_t max_bytes = kDefaultMaxBytes);
+  ~BoundedJsonLinesFile();
   // `line` without its newline. Throws std::runtime_error when it cannot be written or is
   // longer than the bound on its own.
   void Append(const std::string& line);
   const std::string& path() const { return path_; }
+  bool stopped() const { return *stopped_; }
 
  private:
   std::string path_;
   size_t max_bytes_;
+  std::shared_ptr<std::atomic<bool>> stopped_;
+  std::unique_ptr<SpaceGiver> space_giver_;
 };
 
 // A JSON number for an event file. Throws std::invalid_argument for NaN and infinities, which
@@ -96,10 +104,14 @@ struct LocalRemoteConfigurationOptions {
 
 // A remote configuration service over a JSON object: activation reads the cache file, a fetch
 // reads the source and, when it holds a JSON object, replaces the cache atomically and activates
-// it. A failed fetch (no answer, an HTTP error, not JSON, not an object, a time-out) keeps the
-// activated values. Work runs on one thread of its own.
+// it. A failed fetch (no answer, an HTTP error, not JSON, not an object, nested deeper than 64,
+// larger than kMaxDocumentBytes, a time-out) keeps the activated values. Work runs on one thread
+// of its own. On a full disk the cache gives way: removed, and not written again in this run.
 class LocalRemoteConfiguration : public RemoteConfigurationService {
  public:
+  // For a download, a local source and the cache alike.
+  static constexpr size_t kMaxDocumentBytes = size_t{1} << 20;
+
   explicit LocalRemoteConfiguration(LocalRemoteConfigurationOptions options);
   ~LocalRemoteConfiguration() override;
 
@@ -120,8 +132,10 @@ class LocalRemoteConfiguration : public RemoteConfigurationService {
   void DoFetch(const Completion& done);
   // Empty on success, else the problem; `text` gets the body.
   std::string Download(std::string& text);
+  std::string GiveSpace();
 
   LocalRemoteConfigurationOptions options_;
+  std::atomic<bool> cache_stopped_{false};
   std::mutex values_mutex_;
   std::shared_ptr<const nlohmann::json> active_;
 
@@ -130,6 +144,7 @@ class LocalRemoteConfiguration : public RemoteConfigurationService {
   std::deque<std::function<void()>> tasks_;
   std::atomic<bool> stop_{false};
   std::thread worker_;
+  SpaceGiver space_giver_;  // last: it goes first, before what it uses
 };
 
 // The in-app review of a phone without its store: a grown-up passes the gate, then the

@@ -10,6 +10,7 @@ struct ServicesState {
   std::shared_ptr<EngineAnalyticsService> engine;
   std::shared_ptr<RemoteSettingsService> settings;
   std::shared_ptr<InAppReviewService> review;
+  std::shared_ptr<MediationService> mediation;
 };
 ServicesState& S() {
   return Statics<ServicesState>();
@@ -28,6 +29,12 @@ RemoteSettingsService* OutsideServices::remoteSettings() {
 InAppReviewService* OutsideServices::inAppReview() {
   return S().review.get();
 }
+MediationService* OutsideServices::mediation() {
+  return S().mediation.get();
+}
+void OutsideServices::InstallMediation(std::shared_ptr<MediationService> service) {
+  S().mediation = std::move(service);
+}
 void OutsideServices::InstallInAppReview(std::shared_ptr<InAppReviewService> service) {
   S().review = std::move(service);
 }
@@ -39,6 +46,18 @@ void OutsideServices::InstallEngineAnalytics(std::shared_ptr<EngineAnalyticsServ
 }
 void OutsideServices::InstallRemoteSettings(std::shared_ptr<RemoteSettingsService> service) {
   S().settings = std::move(service);
+}
+
+const char* MediationAdTypeName(MediationAdType type) {
+  switch (type) {
+    case MediationAdType::Banner:
+      return "Banner";
+    case MediationAdType::Interstitial:
+      return "Interstitial";
+    case MediationAdType::Rewarded:
+      return "Rewarded";
+  }
+  return "Unknown";
 }
 
 }  // namespace platform

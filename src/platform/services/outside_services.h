@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/signal.h"
+#include "platform/services/mediation.h"
 
 namespace platform {
 
@@ -95,10 +96,12 @@ class OutsideServices {
   static EngineAnalyticsService* engineAnalytics();
   static RemoteSettingsService* remoteSettings();
   static InAppReviewService* inAppReview();
+  static MediationService* mediation();
   static void InstallMobileAnalytics(std::shared_ptr<MobileAnalyticsService> service);
   static void InstallEngineAnalytics(std::shared_ptr<EngineAnalyticsService> service);
   static void InstallRemoteSettings(std::shared_ptr<RemoteSettingsService> service);
   static void InstallInAppReview(std::shared_ptr<InAppReviewService> service);
+  static void InstallMediation(std::shared_ptr<MediationService> service);
 };
 
 }  // namespace platform

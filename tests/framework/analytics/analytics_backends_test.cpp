@@ -166,6 +166,24 @@ TEST_F(BackEndsTest, TheRemoteFactorThinsOutScreenViews) {
   settings->Set("CuttingScreenViewEvent", 1);  // not the key: the default factor of 10
   EXPECT_LT(RunsCollecting(200), 60);
 
+  // Held to its bounds where it is read: 2147483647 overflowed the draw.
+  const struct {
+    int remote;
+    bool all;
+  } bounded[] = {{2147483647, false}, {-2147483647 - 1, true}, {-1, true}};
+  for (const auto& b : bounded) {
+    SCOPED_TRACE(b.remote);
+    platform::LogCapture log;
+    settings->Set("\u0421uttingScreenViewEvent", b.remote);
+    const int collecting = RunsCollecting(200);
+    if (b.all)
+      EXPECT_EQ(collecting, 200);
+    else
+      EXPECT_LT(collecting, 5);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning, "Remote '\u0421uttingScreenViewEvent' is"),
+              200);
+  }
+
   // A remote update draws again.
   AnalyticsMobileLog::Subscribe();
   settings->Set("\u0421uttingScreenViewEvent", 1);

@@ -11,6 +11,7 @@
 #include "framework/analytics/revenue_level_analytics.h"
 #include "framework/runtime/next_frame_call.h"
 #include "framework/scenes/scene_loader_base.h"
+#include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/services/local_services.h"
 
@@ -137,6 +138,17 @@ TEST_F(RemoteConfigTest, TypedGettersReadTheServiceAndFallBackOnBadValues) {
   EXPECT_FALSE(RemoteConfig::GetDictionary("list").has_value());
   EXPECT_THROW(RemoteConfig::GetDictionary("list", std::nullopt, true), std::invalid_argument);
   EXPECT_FALSE(RemoteConfig::GetDictionary("broken").has_value());
+
+  // A value nested 100,000 deep overflowed the stack when its members were dumped.
+  remote->values["deep"] = R"({"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  EXPECT_FALSE(RemoteConfig::GetDictionary("deep").has_value());
+  try {
+    RemoteConfig::GetDictionary("deep", std::nullopt, true);
+    ADD_FAILURE() << "no error";
+  } catch (const std::invalid_argument& e) {
+    EXPECT_NE(std::string(e.what()).find("'deep' is nested deeper than 64"), std::string::npos)
+        << e.what();
+  }
 }
 
 TEST_F(RemoteConfigTest, AFactoryThatThrowsLeavesTheStandByService) {
@@ -232,6 +244,22 @@ TEST_F(RevenueTest, AMilestoneSentInAnEarlierRunIsNotSentAgain) {
   RevenueLevelAnalytics::Collect({1.0, 25});
   RevenueLevelAnalytics::Collect({1.0, 25});
   EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(RevenueTest, MilestonesOutsideTheirBoundsAreLeftOutWithALine) {
+  platform::LogCapture log;
+  UseLevels({{"below", int64_t{-5}},
+             {"huge", int64_t{9000000000000000000}},
+             {"past", 1e300},
+             {"ok", int64_t{3}}});
+  ASSERT_TRUE(RevenueLevelAnalytics::config().has_value());
+  ASSERT_EQ(RevenueLevelAnalytics::config()->size(), 1u);
+  EXPECT_EQ(RevenueLevelAnalytics::config()->front().first, "ok");
+  for (const char* name : {"'below'", "'huge'", "'past'"})
+    EXPECT_EQ(log.Count(LogLevel::Warning, name), 1) << name;
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "KRYAdsDepthLevel"));
+  RevenueLevelAnalytics::Collect({0.1, 1});
+  EXPECT_TRUE(seen.empty()) << "a negative milestone no longer fires at the first impression";
 }
 
 TEST_F(RevenueTest, OnIosTheRevenueIsTheMeasure) {

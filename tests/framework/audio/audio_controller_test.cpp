@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -158,6 +159,20 @@ TEST_F(AudioTest, StoredVolumesAndMutesAreReadAtStart) {
   Clip("Coin", 1.0);
   PlayingSound fx = Ctl::Play({"Coin"}).Start();
   EXPECT_NEAR(SourceOf(fx)->audibleVolume(), 0.5f * 0.25f * 0.8f, 1e-5);
+}
+
+TEST_F(AudioTest, StoredVolumesOutsideZeroToOneAreHeldThereWithALine) {
+  PlayerPrefs::SetFloat("KRYMainVolume", std::numeric_limits<float>::quiet_NaN());
+  PlayerPrefs::SetFloat("krygroupvolumeFX", -2.f);
+  PlayerPrefs::SetFloat("krygroupvolumeVOICE", std::numeric_limits<float>::infinity());
+  PlayerPrefs::SetFloat("krygroupvolumeMUSIC", 1e30f);
+  EXPECT_FLOAT_EQ(Ctl::GetVolume(), 1.f);
+  EXPECT_FLOAT_EQ(Group(0).Volume(), 0.f);
+  EXPECT_FLOAT_EQ(Group(1).Volume(), 1.f);
+  EXPECT_FLOAT_EQ(Group(2).Volume(), 1.f);
+  for (const char* key : {"'KRYMainVolume'", "'krygroupvolumeFX'", "'krygroupvolumeVOICE'",
+                          "'krygroupvolumeMUSIC'"})
+    EXPECT_EQ(LogLines(LogLevel::Warning, key), 1) << key;
 }
 
 TEST_F(AudioTest, MuteAndVolumeStoreOnlyWhenAsked) {

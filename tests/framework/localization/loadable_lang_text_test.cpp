@@ -152,7 +152,8 @@ TEST_F(RemoteTextTest, ABadCacheFileIsReplacedByADownload) {
 }
 
 TEST_F(RemoteTextTest, FailedDownloadsReportFailureAndCacheNothing) {
-  for (const char* kind : {"garbage", "empty", "error", "truncated", "hang", "missing-route"}) {
+  for (const char* kind :
+       {"garbage", "deep", "empty", "error", "truncated", "hang", "missing-route"}) {
     SCOPED_TRACE(kind);
     const std::string root = server_->Root(kind);
     // A broken cache file goes even when the download fails too.

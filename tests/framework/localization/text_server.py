@@ -7,6 +7,7 @@ routes under /t/ that serve the text tables of the folder TABLES:
   /t/ok/NAME            the file NAME
   /t/only-english/NAME  the file when NAME is Textenglish.json, else 404
   /t/garbage/NAME       200 with text that is no table
+  /t/deep/NAME          200 with a table nested 100,000 deep
   /t/empty/NAME         200 with an empty body
   /t/error/NAME         500 with a well-formed table as its body
   /t/truncated/NAME     the first half of the file, announced at its full length
@@ -37,6 +38,8 @@ class TextHandler(https_server.Handler):
             time.sleep(3600)
         elif kind == "garbage":
             self.reply(200, b"{\"data\": [ this is not json")
+        elif kind == "deep":
+            self.reply(200, b"{\"data\": [" + b"[" * 100000 + b"]" * 100000 + b"]}")
         elif kind == "empty":
             self.reply(200, b"")
         elif kind == "error":

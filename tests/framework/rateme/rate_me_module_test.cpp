@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -121,8 +122,13 @@ TEST(RateMeLimitsTest, StoredCountersDecideWhetherTheDialogueMayStillAsk) {
     int closed, negative, positive;
     bool valid;
   };
-  for (const Case c : {Case{0, 0, 0, true}, Case{2, 1, 0, true}, Case{3, 0, 0, false},
-                       Case{0, 2, 0, false}, Case{0, 0, 1, false}}) {
+  // Counts past 0..1000 are held there (a warning names the key): counting on from 2^31 - 1
+  // overflowed.
+  constexpr int kMax = 2147483647, kMin = -kMax - 1;
+  for (const Case c :
+       {Case{0, 0, 0, true}, Case{2, 1, 0, true}, Case{3, 0, 0, false}, Case{0, 2, 0, false},
+        Case{0, 0, 1, false}, Case{kMax, 0, 0, false}, Case{0, kMax, 0, false},
+        Case{0, 0, kMax, false}, Case{kMin, kMin, kMin, true}}) {
     platform::Engine engine{Options(RC_FIXTURES_DIR "/../../assets")};
     RegisterFrameworkComponents();
     engine.app().platform = platform::RuntimePlatform::Android;
@@ -135,6 +141,11 @@ TEST(RateMeLimitsTest, StoredCountersDecideWhetherTheDialogueMayStillAsk) {
     EXPECT_EQ(RateMeModule::IsValidEvaluation(), c.valid) << c.closed << c.negative << c.positive;
     EXPECT_EQ(RateMeModule::CanShow(1.f), c.valid);
     EXPECT_EQ(RateMeModule::ShowDialogue(true, false, false), c.valid);
+    // Shown regardless and closed: the count goes on from its bound.
+    ASSERT_TRUE(RateMeModule::ShowDialogue(true, true, false));
+    RateMeModule::OnDialogClosed();
+    EXPECT_EQ(platform::PlayerPrefs::GetInt(RateMeModule::prefCloseCountKey),
+              std::clamp(c.closed, 0, 1000) + 1);
   }
 }
 

@@ -94,7 +94,7 @@ TEST(MoneyControllerTest, BadStoredMoneyIsReportedAndKeepsTheOtherValue) {
   MoneyController::LoadMoney();
   EXPECT_EQ(MoneyController::BankMoney(), 0);
   EXPECT_EQ(MoneyController::TotalMoney(), 300);
-  EXPECT_EQ(log.Count(LogLevel::Warning, "'BANK_MONEY' is negative"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "'BANK_MONEY' is -20, outside 0..1000000000"), 1);
 
   PlayerPrefs::SetString(MoneyController::bank_money_key, "lots");
   MoneyController::LoadMoney();
@@ -102,6 +102,41 @@ TEST(MoneyControllerTest, BadStoredMoneyIsReportedAndKeepsTheOtherValue) {
   EXPECT_EQ(MoneyController::TotalMoney(), 300);
   EXPECT_EQ(PlayerPrefs::GetString(MoneyController::bank_money_key), "lots")
       << "the bad value stays in the store until the next save of money";
+}
+
+TEST(MoneyControllerTest, StoredMoneyIsHeldToItsBoundsAndSumsStopThere) {
+  platform::Engine engine(Options());
+  platform::LogCapture log;
+  // 2^31 - 1 in the bank overflowed on the next coin.
+  PlayerPrefs::SetInt(MoneyController::bank_money_key, 2147483647);
+  PlayerPrefs::SetInt(MoneyController::total_money_key, 999999990);
+  MoneyController::LoadMoney();
+  EXPECT_EQ(MoneyController::BankMoney(), 1000000000);
+  EXPECT_EQ(MoneyController::TotalMoney(), 999999990);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "'BANK_MONEY' is 2147483647"), 1);
+  EXPECT_EQ(log.Count(LogLevel::Warning, "TOTAL_MONEY"), 0);
+
+  MoneyController::ResetDayMoney();
+  MoneyController::AddDayMoney(60);
+  MoneyController::AddDayMoney(2147483647);
+  EXPECT_EQ(MoneyController::DayMoney(), 1000000000);
+  MoneyController::EndDay();
+  EXPECT_EQ(MoneyController::BankMoney(), 1000000000);
+  EXPECT_EQ(MoneyController::TotalMoney(), 1000000000);
+  EXPECT_TRUE(MoneyController::BuyUpgrade(1000000000));
+  EXPECT_EQ(MoneyController::BankMoney(), 0);
+}
+
+TEST(LevelsControllerTest, TheLastDayIsTheBoundAndWinningItStaysThere) {
+  platform::Engine engine(Options());
+  platform::LogCapture log;
+  PlayerPrefs::SetInt("CURRENT_LEVEL", 100000);
+  auto* levels = platform::GameObject::Create("Days")->AddComponent<LevelsController>();
+  EXPECT_EQ(levels->current_level, 100000);
+  EXPECT_TRUE(log.entries().empty());
+  EXPECT_GT(levels->GetCurrentLevelParams().target_sum, 1000000000) << "a goal that fits";
+  levels->IncreaseLevel();
+  EXPECT_EQ(PlayerPrefs::GetInt("CURRENT_LEVEL"), 100000);
 }
 
 TEST(LevelsControllerTest, StoredDayIndexIsReadWhenCreatedWhateverItsType) {
@@ -117,7 +152,10 @@ TEST(LevelsControllerTest, StoredDayIndexIsReadWhenCreatedWhateverItsType) {
       {[] { PlayerPrefs::SetString("CURRENT_LEVEL", "12"); }, 12, "instead of a number"},
       {[] { PlayerPrefs::SetString("CURRENT_LEVEL", "day five"); }, 0, "instead of a number"},
       {[] { PlayerPrefs::SetFloat("CURRENT_LEVEL", 4.5f); }, 4, "not a whole number"},
-      {[] { PlayerPrefs::SetInt("CURRENT_LEVEL", -3); }, 0, "negative"},
+      {[] { PlayerPrefs::SetInt("CURRENT_LEVEL", -3); }, 0, "outside 0..100000"},
+      // Past the bound the day's goal overflows: held to the last day there is.
+      {[] { PlayerPrefs::SetInt("CURRENT_LEVEL", 1000000000); }, 100000, "'CURRENT_LEVEL' is"},
+      {[] { PlayerPrefs::SetInt("CURRENT_LEVEL", 2147483647); }, 100000, "'CURRENT_LEVEL' is"},
   };
   for (const auto& c : cases) {
     PlayerPrefs::DeleteAll();

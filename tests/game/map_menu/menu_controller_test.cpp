@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "framework/audio/audio_controller_base.h"
@@ -12,8 +15,10 @@
 #include "game/map_menu/go_to_game_script.h"
 #include "game/map_menu/menu_controller.h"
 #include "game/map_menu/rect_transform_aligner.h"
+#include "game/map_menu/unsaved_progress_sign.h"
 #include "platform/audio/audio_test_support.h"
 #include "platform/core/application.h"
+#include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/event_channel.h"
 #include "platform/core/prefs.h"
@@ -22,6 +27,7 @@
 #include "platform/render/sprite_renderer.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
 
 namespace game {
 namespace {
@@ -131,6 +137,36 @@ TEST_F(MenuTest, PlayOpensTheDoorAndTumboRollsInFromPartWayThroughHisRun) {
 }
 
 // The panel slides out of its control, which turns as it goes.
+// A full disk that nothing could give way on: the grown-ups see it on the start menu, and the
+// sign goes as soon as a save succeeds again.
+TEST_F(MenuTest, ASignShowsWhileTheProgressCannotBeSaved) {
+  std::string dir = testing::TempDir() + "unsaved_XXXXXX";
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  Start();
+  auto* sign = MenuController::Instance()->gameObject()->GetComponent<UnsavedProgressSign>();
+  ASSERT_TRUE(sign && sign->sign());
+  EXPECT_FALSE(sign->sign()->activeSelf());
+
+  platform::PrefsStore& store = engine.prefs();
+  store = platform::PrefsStore(dir + "/prefs.json");
+  platform::WriteFault() = [](const std::string&, size_t) { return ENOSPC; };
+  store.SetInt("CURRENT_LEVEL", 30);
+  EXPECT_FALSE(platform::PlayerPrefs::Save());
+  engine.RunFrame();
+  EXPECT_TRUE(UnsavedProgressSign::ProgressUnsaved());
+  EXPECT_TRUE(sign->sign()->activeInHierarchy());
+  const auto* label = sign->sign()->GetComponentInChildren<platform::Text>();
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text,
+            "Progress can't be saved right now. Freeing some space on the device may help.");
+
+  platform::WriteFault() = nullptr;
+  EXPECT_TRUE(platform::PlayerPrefs::Save());
+  engine.RunFrame();
+  EXPECT_FALSE(sign->sign()->activeSelf());
+  std::filesystem::remove_all(dir);
+}
+
 class SlidingPanelTest : public ::testing::Test {
  protected:
   void SetUp() override {

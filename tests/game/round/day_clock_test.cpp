@@ -124,6 +124,30 @@ TEST_F(DayClockTest, TheCafeStartsTheClockWithTheStoredFailures) {
   EXPECT_NEAR(clock->timer - at_start, 1.f, 1e-5f);
 }
 
+TEST_F(DayClockTest, AStoredFailureCountPastItsBoundGivesAClockOfAtMost100Failures) {
+  // 10^6 failures made a day of 15 million seconds.
+  const struct {
+    int stored, used;
+    float round_time;
+  } cases[] = {{1000000, 100, 1620.f}, {2147483647, 100, 1620.f}, {-5, 0, 120.f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    log.Clear();
+    platform::PlayerPrefs::SetInt("FAILED_TIMES_FOR_ROUND", c.stored);
+    TimeController* clock = MakeClock();
+    auto* go = GameObject::Create("PlayGround");
+    auto* round = go->AddComponent<PlaygroundController>();
+    for (int i = 0; i < 40 && !round->IsGameReady(); ++i)
+      engine.RunFrame();
+    ASSERT_TRUE(round->IsGameReady());
+    EXPECT_EQ(round->failed_times_for_round, c.used);
+    EXPECT_FLOAT_EQ(clock->round_time, c.round_time);
+    EXPECT_EQ(log.Count(platform::LogLevel::Warning, "'FAILED_TIMES_FOR_ROUND' is"), 1);
+    engine.DestroyImmediate(go);
+    engine.DestroyImmediate(clock->gameObject());
+  }
+}
+
 TEST(Tips, FollowThePriceThePatienceAndTheUpgrades) {
   struct Case {
     int money;

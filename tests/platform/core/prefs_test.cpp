@@ -214,19 +214,6 @@ TEST_F(PrefsFileTest, BadFileGivesDefaultsAWarningAndIsKeptAside) {
       {"no format", R"({"prefs":[]})"},
       {"newer format", R"({"format":2,"prefs":[]})"},
       {"prefs not a list", R"({"format":1,"prefs":{"a":1}})"},
-      {"entry not an object", R"({"format":1,"prefs":[5]})"},
-      {"entry without key", R"({"format":1,"prefs":[{"int":1}]})"},
-      {"number as key", R"({"format":1,"prefs":[{"key":3,"int":1}]})"},
-      {"entry without value", R"({"format":1,"prefs":[{"key":"a"}]})"},
-      {"two values", R"({"format":1,"prefs":[{"key":"a","int":1,"string":"1"}]})"},
-      {"int holding text", R"({"format":1,"prefs":[{"key":"a","int":"1"}]})"},
-      {"int holding a fraction", R"({"format":1,"prefs":[{"key":"a","int":1.5}]})"},
-      {"int out of range", R"({"format":1,"prefs":[{"key":"a","int":2147483648}]})"},
-      {"float holding a bool", R"({"format":1,"prefs":[{"key":"a","float":true}]})"},
-      {"float out of range", R"({"format":1,"prefs":[{"key":"a","float":1e300}]})"},
-      {"string holding a number", R"({"format":1,"prefs":[{"key":"a","string":1}]})"},
-      {"good entry then a bad one",
-       R"({"format":1,"prefs":[{"key":"ok","int":1},{"key":"a","int":null}]})"},
   };
   for (const auto& [name, bytes] : cases) {
     SCOPED_TRACE(name);
@@ -242,7 +229,97 @@ TEST_F(PrefsFileTest, BadFileGivesDefaultsAWarningAndIsKeptAside) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, path_)) << log.entries()[0].text;
     EXPECT_FALSE(fs::exists(path_));
     EXPECT_EQ(ReadBytes(path_ + ".bad"), bytes);
+    EXPECT_EQ(ReadBytes(path_ + ".bad.1"), "an older bad file") << "the earlier one is kept";
   }
+}
+
+TEST_F(PrefsFileTest, ABadEntryCostsOnlyItselfAndTheFileStaysUntilTheNextSave) {
+  // A child at day 11 with 2,000 in total, and one damaged entry beside them.
+  const std::string good = R"({"key":"CURRENT_LEVEL","int":11},{"key":"TOTAL_MONEY","int":2000},)"
+                           R"({"key":"volume","float":0.5},{"key":"name","string":"Ann"})";
+  const struct {
+    const char* name;
+    std::string entry;
+  } cases[] = {
+      {"int of true", R"({"key":"bad","int":true})"},
+      {"int of a fraction", R"({"key":"bad","int":1.5})"},
+      {"int out of range", R"({"key":"bad","int":2147483648})"},
+      {"int far below range", R"({"key":"bad","int":-1e12})"},
+      {"int of an object", R"({"key":"bad","int":{}})"},
+      {"int of null", R"({"key":"bad","int":null})"},
+      {"int holding text", R"({"key":"bad","int":"1"})"},
+      {"float holding a bool", R"({"key":"bad","float":true})"},
+      {"float out of range", R"({"key":"bad","float":1e300})"},
+      {"string holding a number", R"({"key":"bad","string":1})"},
+      {"no key", R"({"int":1})"},
+      {"number as key", R"({"key":3,"int":1})"},
+      {"no value", R"({"key":"bad"})"},
+      {"two kinds of value", R"({"key":"bad","int":1,"string":"1"})"},
+      {"not an object", R"(5)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    const std::string bytes = R"({"format":1,"prefs":[)" + good + "," + c.entry + "]}";
+    WriteBytes(path_, bytes);
+    LogCapture log;
+    PrefsStore s(path_);
+    s.Load();
+    EXPECT_EQ(s.size(), 4u);
+    EXPECT_EQ(s.GetInt("CURRENT_LEVEL"), 11);
+    EXPECT_EQ(s.GetInt("TOTAL_MONEY"), 2000);
+    EXPECT_EQ(s.GetFloat("volume"), 0.5f);
+    EXPECT_EQ(s.GetString("name"), "Ann");
+    EXPECT_FALSE(s.HasKey("bad"));
+    // One line names the entry, one sums up; both name the file.
+    ASSERT_EQ(log.entries().size(), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "entry 4")) << log.entries()[0].text;
+    if (c.entry.find("\"key\":\"bad\"") != std::string::npos) {
+      EXPECT_TRUE(log.Contains(LogLevel::Warning, "'bad'")) << log.entries()[0].text;
+    }
+    EXPECT_EQ(log.Count(LogLevel::Warning, path_), 2);
+    EXPECT_EQ(ReadBytes(path_), bytes) << "whole on disk until the next save";
+    EXPECT_EQ(ReadBytes(path_ + ".bad"), bytes) << "the damaged original is kept";
+
+    ASSERT_TRUE(s.Save()) << "what was kept is written even with no change";
+    PrefsStore back(path_);
+    LogCapture quiet;
+    back.Load();
+    EXPECT_TRUE(quiet.entries().empty());
+    EXPECT_EQ(back.size(), 4u);
+    EXPECT_EQ(back.GetInt("TOTAL_MONEY"), 2000);
+  }
+}
+
+TEST_F(PrefsFileTest, WholeNumbersWrittenWithAPointReadAsIntegers) {
+  WriteBytes(path_, R"({"format":1,"prefs":[{"key":"a","int":345.0},{"key":"b","int":-2e3},)"
+                    R"({"key":"c","int":2147483647.0},{"key":"d","int":2147483648.0}]})");
+  LogCapture log;
+  PrefsStore s(path_);
+  s.Load();
+  EXPECT_EQ(s.GetInt("a"), 345);
+  EXPECT_EQ(s.GetInt("b"), -2000);
+  EXPECT_EQ(s.GetInt("c"), 2147483647);
+  EXPECT_FALSE(s.HasKey("d"));
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "'d'"));
+}
+
+TEST_F(PrefsFileTest, AtMostFiveDamagedStoresAreKept) {
+  for (int i = 0; i < 7; ++i) {
+    WriteBytes(path_, "damaged " + std::to_string(i));
+    LogCapture log;
+    PrefsStore s(path_);
+    s.Load();
+  }
+  EXPECT_EQ(ReadBytes(path_ + ".bad"), "damaged 6");
+  for (int n = 1; n <= 4; ++n)
+    EXPECT_EQ(ReadBytes(path_ + ".bad." + std::to_string(n)), "damaged " + std::to_string(6 - n));
+  EXPECT_FALSE(fs::exists(path_ + ".bad.5"));
+  size_t files = 0;
+  for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir_))
+    ++files;
+  EXPECT_EQ(files, 5u);
 }
 
 TEST_F(PrefsFileTest, AStoreUnchangedSinceItsFileWasReadOrWrittenIsNotWrittenAgain) {

@@ -8,6 +8,7 @@
 #include <future>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/https_test_server.h"
 
@@ -111,6 +112,16 @@ class LocalRemoteConfigurationTest : public ::testing::Test {
   void NeedServer() {
     if (!server_->skip_reason.empty()) GTEST_SKIP() << server_->skip_reason;
   }
+  // A fetch from `source` fails naming `problem`; the earlier values and the cache stay.
+  void ExpectFetchFailsKeepingTheCache(const std::string& source, const char* problem) {
+    SCOPED_TRACE(source);
+    auto service = Make(source);
+    const StepResult r = Await([&](auto done) { service->FetchAndActivate(done); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.problem.find(problem), std::string::npos) << r.problem;
+    EXPECT_EQ(service->GetLong("answer"), 1);
+    EXPECT_EQ(ReadText(Cache()), R"({"answer": 1})");
+  }
 
   static rc_test::HttpsTestServer* server_;
   fs::path dir_;
@@ -145,15 +156,8 @@ TEST_F(LocalRemoteConfigurationTest, AFailedFetchKeepsTheActivatedValuesAndTheCa
       {"http://127.0.0.1:1/config", "only https:// addresses and local files"},
       {(dir_ / "absent.json").string(), "cannot read"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.source);
-    auto service = Make(c.source);
-    const StepResult r = Await([&](auto done) { service->FetchAndActivate(done); });
-    EXPECT_FALSE(r.ok);
-    EXPECT_NE(r.problem.find(c.problem), std::string::npos) << r.problem;
-    EXPECT_EQ(service->GetLong("answer"), 1);
-    EXPECT_EQ(ReadText(Cache()), R"({"answer": 1})");
-  }
+  for (const auto& c : cases)
+    ExpectFetchFailsKeepingTheCache(c.source, c.problem);
 }
 
 TEST_F(LocalRemoteConfigurationTest, LocalFilesAndBadCachesAreTakenSafely) {
@@ -170,6 +174,45 @@ TEST_F(LocalRemoteConfigurationTest, LocalFilesAndBadCachesAreTakenSafely) {
   EXPECT_FALSE(corrupt->GetString("answer").has_value());
   const StepResult nothing = Await([&](auto done) { corrupt->FetchAndActivate(done); });
   EXPECT_TRUE(nothing.ok) << "no address fetches nothing";
+}
+
+// A document 100,000 deep crashed every start once it was cached; a local source had no limit.
+TEST_F(LocalRemoteConfigurationTest, DeepOrHugeDocumentsAreRefusedAndNeverCached) {
+  const std::string deep = R"({"a": )" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  std::ofstream(dir_ / "deep.json") << deep;
+  std::ofstream(dir_ / "big.json") << R"({"a": ")" << std::string(2 << 20, 'x') << R"("})";
+  // Sparse: 200 MB that takes no room.
+  std::ofstream(dir_ / "huge.json").close();
+  fs::resize_file(dir_ / "huge.json", 200u << 20);
+  struct Case {
+    std::string source;
+    const char* problem;
+  };
+  std::vector<Case> cases = {
+      {(dir_ / "deep.json").string(), "nested deeper than 64"},
+      {(dir_ / "big.json").string(), "larger than 1048576 bytes"},
+      {(dir_ / "huge.json").string(), "larger than 1048576 bytes"},
+      {"/dev/zero", "larger than 1048576 bytes"},
+  };
+  if (server_->skip_reason.empty()) {
+    cases.push_back({server_->Url("/config-deep"), "nested deeper than 64"});
+    cases.push_back({server_->Url("/large?size=1048577"), "failed"});
+  }
+  for (const auto& c : cases)
+    ExpectFetchFailsKeepingTheCache(c.source, c.problem);
+
+  // A cache written by an older build is refused the same way.
+  for (const std::string& cached : {deep, R"({"a": ")" + std::string(2 << 20, 'x') + R"("})"}) {
+    std::ofstream(Cache()) << cached;
+    LocalRemoteConfigurationOptions o;
+    o.cache_path = Cache();
+    LocalRemoteConfiguration service(o);
+    const StepResult r = Await([&](auto done) { service.ActivateStored(done); });
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(service.GetString("a").has_value());
+    LocalRemoteSettings settings(Cache());
+    EXPECT_EQ(settings.GetInt("a", 10), 10);
+  }
 }
 
 TEST_F(LocalRemoteConfigurationTest, ShuttingDownEndsAHangingFetch) {
