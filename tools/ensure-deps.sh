@@ -105,3 +105,6 @@ RC_RUNTIME_PACKAGES=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libsdl2
 # What the tests and benchmarks need on top.
 # openssl runs the local HTTPS server of the download tests; clang builds the fuzzers.
 RC_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev openssl clang libclang-rt-14-dev)
+# What the web build and its browser test need on top (tools/web only): emscripten and its
+# optimizer's acorn, autotools for Opus's source, and the browser that runs the test.
+RC_WEB_PACKAGES=(emscripten node-acorn dpkg-dev autoconf automake libtool chromium nodejs python3)

@@ -41,6 +41,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
 #include "platform/core/prefs.h"
+#include "platform/core/main_loop.h"
 #include "platform/core/reduced_motion.h"
 #include "platform/core/scene.h"
 #include "platform/motion/motion_components.h"
@@ -348,7 +349,8 @@ class RealtimeFrames {
       : engine_(engine), open_(std::move(open)), start_(Clock::now()), next_(start_) {}
   // Waits for the frame's turn first, so the last frame of a run is not followed by a wait.
   void Frame() {
-    if (open_) {
+    // Where the system paces the frames (a browser), the undrawn ones run in one of them.
+    while (open_) {
       engine_.RunFrame();
       const bool first_scene = platform::SceneManager::GetActiveScene().name() != kStartScene;
       if (first_scene || ++undrawn_ >= kUndrawnFrames || Clock::now() - start_ > kUndrawnStart ||
@@ -359,10 +361,10 @@ class RealtimeFrames {
         if (!window_) platform::Application::Quit();
         next_ = Clock::now() + kFrame;
       }
-      return;
+      if (!platform::SystemPacesFrames()) return;
     }
     const auto now = Clock::now();
-    if (next_ > now) std::this_thread::sleep_until(next_);
+    if (next_ > now && !platform::SystemPacesFrames()) std::this_thread::sleep_until(next_);
     if (window_) window_->PumpEvents();
     engine_.RunFrame();
     // Behind: do not race to catch up.
@@ -383,29 +385,38 @@ class RealtimeFrames {
 };
 
 // Until the game quits or a stop signal arrives.
-void RunLoop(platform::Engine& engine, RealtimeFrames& frames) {
-  while (!g_stop_requested && !platform::Application::isQuitRequested())
-    frames.Frame();
-  // The framework saves on quit; saving again covers a quit that came before it was up.
-  engine.SendApplicationQuit();
-  platform::PlayerPrefs::Save();
+// In a browser it hands the frames to the page and does not return.
+void RunLoop(platform::Engine& engine, RealtimeFrames& frames, Trace* trace) {
+  platform::RunMainLoop([&engine, &frames, trace] {
+    if (!g_stop_requested && !platform::Application::isQuitRequested()) {
+      frames.Frame();
+      if (trace) trace->Flush();
+      return true;
+    }
+    // The framework saves on quit; saving again covers a quit that came before it was up.
+    engine.SendApplicationQuit();
+    platform::PlayerPrefs::Save();
+    if (trace) trace->Close();
+    return false;
+  });
 }
 
 // A window's run: the game loop, or with --script the script's steps at the real clock's pace,
 // with the window drawn and the trace's times real (how start-up is timed in a window).
 int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   const CommandLine& o = in.options;
-  const bool scripted = !o.script_path.empty() || !o.trace_path.empty();
+  // A trace without a script follows a game played by hand.
+  const bool scripted = !o.script_path.empty();
   ScriptAndTrace st;
-  if (scripted) OpenScriptAndTrace(o, out, err, st);
+  if (scripted || !o.trace_path.empty()) OpenScriptAndTrace(o, out, err, st);
   if (st.failure) return *st.failure;
   Trace trace(st.trace_out);
-  Trace* run_trace = scripted ? &trace : nullptr;
+  Trace* run_trace = st.trace_out ? &trace : nullptr;
   // Runs the loop, or the script; the exit status.
   auto run = [&](platform::Engine& engine, RealtimeFrames& frames) {
     if (!scripted) {
-      RunLoop(engine, frames);
-      return kExitOk;
+      RunLoop(engine, frames, run_trace);
+      return run_trace && trace.failed() ? kExitFailure : kExitOk;
     }
     const ScriptOutcome outcome = RunScript(engine, trace, st.script, [&] {
       frames.Frame();

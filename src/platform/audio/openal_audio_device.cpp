@@ -8,6 +8,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/openal_library.h"
 #include "platform/core/engine.h"
+#include "platform/core/main_loop.h"
 
 #if defined(RC_HAVE_ALSA)
 #include <alsa/asoundlib.h>
@@ -138,11 +139,16 @@ std::unique_ptr<OpenALAudioDevice> OpenALAudioDevice::OpenNow(const std::string&
   // A flat 2D mix: every sound at the listener, none fading with distance.
   AL().alDistanceModel(AL_NONE);
   AL().alListenerf(AL_GAIN, 1.f);
-  d->streamer_ = std::thread([p = d.get()] { p->StreamLoop(); });
+  // Without threads (a browser page) the streams are refilled before every frame instead.
+  if (ThreadsAvailable())
+    d->streamer_ = std::thread([p = d.get()] { p->StreamLoop(); });
+  else
+    AddFrameStep(d.get(), [p = d.get()] { p->RefillStreams(); });
   return d;
 }
 
 OpenALAudioDevice::~OpenALAudioDevice() {
+  RemoveFrameStep(this);
   {
     auto lock = Lock();
     quit_ = true;
@@ -165,10 +171,15 @@ OpenALAudioDevice::~OpenALAudioDevice() {
 void OpenALAudioDevice::StreamLoop() {
   auto lock = Lock();
   while (!quit_) {
-    for (Voice& v : voices_.all())
-      if (v.in_use && v.stream && v.state == VoiceState::Playing) Refill(v);
+    RefillStreams();
     wake_.wait_for(lock, kRefillPeriod, [this] { return quit_; });
   }
+}
+
+void OpenALAudioDevice::RefillStreams() {
+  auto lock = Lock();
+  for (Voice& v : voices_.all())
+    if (v.in_use && v.stream && v.state == VoiceState::Playing) Refill(v);
 }
 
 void OpenALAudioDevice::DropStream(Voice& v) {

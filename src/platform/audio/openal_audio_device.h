@@ -85,6 +85,8 @@ class OpenALAudioDevice final : public AudioDevice {
   double StreamPosition(const Voice& v);
   void DropStream(Voice& v);
   void StreamLoop();
+  // One round of refills of the playing streams.
+  void RefillStreams();
 
   void* device_ = nullptr;   // ALCdevice
   void* context_ = nullptr;  // ALCcontext

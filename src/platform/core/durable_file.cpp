@@ -1,5 +1,7 @@
 #include "platform/core/durable_file.h"
 
+#include "platform/core/folder_sync.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,17 +31,6 @@ int WriteAll(int fd, std::string_view data) {
 std::string FolderOf(const std::string& path) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   return folder.empty() ? std::string(".") : folder.string();
-}
-
-// Makes a finished rename survive a power cut.
-int SyncFolder(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  int err = 0;
-  // Some file systems cannot sync a folder at all; there is nothing more to be done there.
-  if (::fsync(fd) != 0 && errno != EINVAL) err = errno;
-  ::close(fd);
-  return err;
 }
 
 }  // namespace

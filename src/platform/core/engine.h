@@ -147,7 +147,6 @@ class Engine {
   };
   std::vector<DelayedDestroy> delayed_destroy_;
   std::vector<std::function<void()>> before_load_hooks_, after_load_hooks_;
-  bool in_destroy_flush_ = false;
   bool tearing_down_ = false;
 };
 

@@ -81,8 +81,17 @@ class WebRequest {
   static std::string RedactedUrl(std::string_view url);
 
  private:
+  // What a finished transfer leaves; each transport's Transfer holds one.
+  struct Outcome {
+    WebRequestResult result = WebRequestResult::InProgress;
+    long response_code = 0;
+    std::string error;
+    std::string body;
+  };
   struct Transfer;
   void Finish(WebRequestResult result, std::string error);
+  // The outcome once the transfer is done, else null (defined by the transport).
+  const Outcome* Finished() const;
 
   std::string url_;
   WebRequestOptions options_;

@@ -8,6 +8,7 @@
 
 #include "platform/render/image_library.h"
 #include "platform/render/raster_files.h"
+#include "platform/core/main_loop.h"
 #include "platform/render/svg_header.h"
 
 namespace platform {
@@ -52,6 +53,7 @@ SDL_Surface* SvgArt::RasterizeRows(int w, int h, int row0, int rows, Vec2 intrin
 }
 
 size_t RasterThreads() {
+  if (!ThreadsAvailable()) return 1;
   return std::clamp<size_t>(std::thread::hardware_concurrency(), 1, kMaxRasterThreads);
 }
 

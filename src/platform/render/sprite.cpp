@@ -12,6 +12,7 @@
 #include "platform/core/application.h"
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
+#include "platform/core/main_loop.h"
 #include "platform/core/time.h"
 #include "platform/render/image_library.h"
 #include "platform/render/raster_cache.h"
@@ -336,6 +337,12 @@ void Sprite::PrepareInBackground(std::span<const Need> needs) {
   work->files = Statics<SpriteCache>().files.get();
   CollectJobs(needs, Renderer::current(), work->frame, work->owners, work->jobs);
   if (work->jobs.empty()) return;
+  // Without threads (a browser page) the pictures are made now, in the frame.
+  if (!ThreadsAvailable()) {
+    MakeRasters(work->jobs);
+    HandOver(work->owners, work->jobs, work->frame);
+    return;
+  }
   BackgroundRasters* w = work.get();
   w->thread = std::thread([w] { MakeRasters(w->jobs, w->files); });
   Statics<SpriteCache>().background = std::move(work);
