@@ -30,6 +30,7 @@
 #include "framework/runtime/kry_settings.h"
 #include "framework/store/store_links.h"
 #include "framework/values/language.h"
+#include "game/frame/assists.h"
 #include "game/game_runtime.h"
 #include "game/round/walkway_graph.h"
 #include "platform/audio/audio_device.h"
@@ -41,6 +42,7 @@
 #include "platform/core/json_text.h"
 #include "platform/core/prefs.h"
 #include "platform/core/main_loop.h"
+#include "platform/core/reduced_motion.h"
 #include "platform/core/scene.h"
 #include "platform/motion/motion_components.h"
 #include "platform/render/render_system.h"
@@ -176,6 +178,9 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   if (trace) ConnectTrace(*engine, *trace);
 
   if (setup) setup();
+  // Only a window asks the desktop about motion: headless runs stay the same on every machine.
+  if (!in.options.headless)
+    game::Assists::SetReducedMotionProbe(platform::SystemPrefersReducedMotion);
   // A later start draws its first picture from the rasters kept here.
   if (const std::string& cache = platform::Application::temporaryCachePath(); !cache.empty())
     platform::Sprite::KeepRastersIn(cache + "/rasters");

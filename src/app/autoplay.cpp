@@ -7,6 +7,7 @@
 #include "app/tap_steps.h"
 #include "framework/ads/ads_interop.h"
 #include "framework/panels/get_screen.h"
+#include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scenes.h"
@@ -139,6 +140,7 @@ void Autoplay::Start(const AutoplayOptions& options) {
     slot.holder = go;
   }
   if (Autoplay* bot = go->GetComponent<Autoplay>()) bot->Configure(options);
+  game::Assists::HoldPatientWaiterOff(true);
 }
 
 void Autoplay::Stop() {
@@ -155,6 +157,7 @@ void Autoplay::Stop() {
     platform::Object::Destroy(go);
   }
   slot.holder = {};
+  game::Assists::HoldPatientWaiterOff(false);
 }
 
 void Autoplay::Configure(const AutoplayOptions& options) {

@@ -19,6 +19,7 @@
 #include "framework/runtime/utils.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/store/store_links.h"
+#include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_loader.h"
@@ -245,6 +246,11 @@ void ConnectTrace(platform::Engine& engine, Trace& trace) {
   trace.Feed<game::MoneyChanged>({"money"}, [&trace](const game::MoneyChanged& e) {
     trace.Emit("money",
                {{"day", e.day}, {"target", e.target}, {"bank", e.bank}, {"total", e.total}});
+  });
+  trace.Feed<game::AssistEvent>({"assist"}, [&trace](const game::AssistEvent& e) {
+    Trace::Event f = {{"assist", e.assist}, {"event", e.event}};
+    if (!e.target.empty()) f["target"] = e.target;
+    trace.Emit("assist", std::move(f));
   });
   trace.Feed<framework::AdsEvent>({"ads"}, [&trace](const framework::AdsEvent& e) {
     trace.Emit("ads", {{"event", e.event}, {"kind", e.kind}, {"network", e.network}});

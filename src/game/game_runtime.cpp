@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "framework/runtime/debug_menu.h"
+#include "game/frame/assist_controls.h"
+#include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/debug_entries.h"
 #include "game/frame/go_to_scene_button.h"
@@ -86,6 +88,7 @@ void RegisterGameComponents() {
   platform::ComponentRegistry::Register<AskFirst>();
   platform::ComponentRegistry::Register<AskFirstTick>();
   platform::ComponentRegistry::Register<Waiter>();
+  platform::ComponentRegistry::Register<PlayTimeClock>();
   RegisterMenuButtons();
   RegisterCatalogButtons();
 }
@@ -94,13 +97,11 @@ namespace {
 // Everything the game stores about the player's progress (the settings, such as the language
 // and the sound switches, stay).
 void ResetProgress() {
-  std::vector<std::string> keys = {LevelsController::level_save_key,
-                                   MoneyController::bank_money_key,
-                                   MoneyController::total_money_key,
-                                   CatalogTutorial::tutorial_key,
-                                   MapController::intro_key,
-                                   MapController::outro_key,
-                                   "FAILED_TIMES_FOR_ROUND"};
+  std::vector<std::string> keys = {
+      LevelsController::level_save_key, MoneyController::bank_money_key,
+      MoneyController::total_money_key, CatalogTutorial::tutorial_key,
+      MapController::intro_key,         MapController::outro_key,
+      "FAILED_TIMES_FOR_ROUND"};
   for (const auto& n : EnumNames(CatalogUpgradeType{}))
     keys.push_back(CatalogContrloller::GetSaveKey(static_cast<CatalogUpgradeType>(n.value)));
   const std::string skip = MapController::skip_level_key;
@@ -130,6 +131,10 @@ void InstallGameHooks(platform::Engine& engine) {
   engine.AddBeforeSceneLoadHook(&RegisterGameDebugEntries);
   // The game's banner rules are in place before the ads manager is made.
   engine.AddBeforeSceneLoadHook([] { SmallBannerLifecycle::StaticAwake(); });
+  engine.AddBeforeSceneLoadHook([] {
+    Assists::Start();
+    RegisterAssistControls();
+  });
 }
 
 }  // namespace game

@@ -613,6 +613,41 @@ def ad_pill(w, h, fill, edge, comment):
     return svg(w, h, body, comment)
 
 
+def good_night():
+    """Tumbo asleep under the moon: what the menu shows once the day's play time is up."""
+    cx, cy, k = 300, 250, 1.1
+
+    def eye(x):
+        # A closed eye: the open one painted over in his colour, then a sleepy arc.
+        return (f'  <ellipse cx="{cx + x * k:.1f}" cy="{cy - 40 * k:.1f}" rx="{17 * k:.1f}" ry="{21 * k:.1f}" fill="{HIPPO}"/>\n'
+                f'  <path d="M{cx + (x - 16) * k:.1f} {cy - 42 * k:.1f} Q{cx + x * k:.1f} {cy - 28 * k:.1f} {cx + (x + 16) * k:.1f} {cy - 42 * k:.1f}" '
+                f'fill="none" stroke="{INK}" stroke-width="6" stroke-linecap="round"/>\n')
+
+    def star(x, y, r):
+        pts = []
+        for i in range(10):
+            import math
+            a = math.pi / 2 + i * math.pi / 5
+            rr = r if i % 2 == 0 else r * 0.45
+            pts.append(f"{x + rr * math.cos(a):.1f} {y - rr * math.sin(a):.1f}")
+        return f'  <path d="M{" L".join(pts)} Z" fill="#FFE066" stroke="{INK}" stroke-width="4" stroke-linejoin="round"/>\n'
+
+    zs = "".join(
+        f'  <path d="M{x} {y} L{x + w} {y} L{x} {y + w} L{x + w} {y + w}" fill="none" stroke="#FFFFFF" '
+        f'stroke-width="{w / 5:.1f}" stroke-linecap="round" stroke-linejoin="round"/>\n'
+        for x, y, w in [(430, 150, 34), (474, 100, 44), (520, 40, 56)])
+    body = f"""  <!-- a night sky in a rounded frame, the moon and stars, Tumbo asleep in his nightcap -->
+  <rect x="10" y="20" width="580" height="420" rx="90" fill="#3D4A8A" stroke="{INK}" stroke-width="8"/>
+  <rect x="34" y="44" width="532" height="372" rx="70" fill="#5566B0"/>
+  <path d="M120 70 Q70 120 100 180 Q140 230 200 200 Q140 190 130 140 Q125 100 160 72 Q140 62 120 70 Z" fill="#FFF3B0" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
+{star(260, 90, 20)}{star(400, 300, 14)}{star(80, 320, 16)}{star(520, 230, 12)}{tumbo_head(cx, cy, k)}{eye(-36)}{eye(36)}  <!-- the nightcap, its bobble hanging to his right -->
+  <path d="M{cx - 95 * k:.1f} {cy - 62 * k:.1f} Q{cx - 40 * k:.1f} {cy - 190 * k:.1f} {cx + 110 * k:.1f} {cy - 150 * k:.1f} Q{cx + 60 * k:.1f} {cy - 120 * k:.1f} {cx + 95 * k:.1f} {cy - 62 * k:.1f} Z" fill="#6FD3FF" stroke="{INK}" stroke-width="6" stroke-linejoin="round"/>
+  <path d="M{cx - 100 * k:.1f} {cy - 60 * k:.1f} Q{cx} {cy - 84 * k:.1f} {cx + 100 * k:.1f} {cy - 60 * k:.1f}" fill="none" stroke="#FFFFFF" stroke-width="18" stroke-linecap="round"/>
+  <circle cx="{cx + 118 * k:.1f}" cy="{cy - 146 * k:.1f}" r="{18 * k:.1f}" fill="#FFFFFF" stroke="{INK}" stroke-width="5"/>
+{zs}"""
+    return svg(600, 450, body, "Tumbo asleep under the moon: the menu's good night when the day's play time is up.")
+
+
 def main():
     global OUT
     OUT = house_style.art_out(house_style.arguments("Writes the start menu's and the map's pictures.")
@@ -622,6 +657,7 @@ def main():
     names = ["door_closed", "door_opening_1", "door_opening_2", "door_opening_3", "door_open"]
     for name, opened in zip(names, OPENINGS):
         write(f"menu/{name}.svg", door(opened))
+    write("menu/good_night.svg", good_night())
     write("map/background.svg", map_background())
     write("map/cafe_meadow.svg", cafe_meadow())
     write("map/cafe_seaside.svg", cafe_seaside())

@@ -4,6 +4,7 @@
 
 #include "framework/runtime/kry_debug.h"
 #include "game/audio/audio_controller.h"
+#include "game/frame/assists.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/scene_loader.h"
 #include "platform/core/engine.h"
@@ -38,9 +39,14 @@ ButtonController::Action SwitchTo(Scenes scene) {
   return [scene](ButtonController&) { SceneLoader::SwitchToScene(scene); };
 }
 
+// A retry at bedtime goes home, where Tumbo says good night.
+void Retry(ButtonController&) {
+  SceneLoader::SwitchToScene(Assists::IsBedtime() ? Scenes::StartMenu : Scenes::PlayGround);
+}
+
 ButtonActions& Actions() {
   static ButtonActions actions{.by_kind = {{Button::Menu, SwitchTo(Scenes::StartMenu)},
-                                           {Button::Restart, SwitchTo(Scenes::PlayGround)},
+                                           {Button::Restart, Retry},
                                            {Button::Catalog, SwitchTo(Scenes::Catalog)}}};
   return actions;
 }

@@ -3,6 +3,7 @@
 #include "framework/localization/localization_manager.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/audio/audio_controller.h"
+#include "game/frame/assists.h"
 #include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/scene_instance.h"
@@ -23,6 +24,13 @@ namespace {
 constexpr const char* kOpening = "Opening";
 // Where the title's drop ends, under its anchor.
 constexpr float kTitleRestY = 4.2f;
+constexpr float kBedtimePlayAlpha = 0.35f;
+constexpr const char* kGoodNightLine = "GoodNight";
+constexpr std::string_view kGoodNightPicture = "art/menu/good_night";
+// From the door's centre.
+constexpr platform::Vec3 kGoodNightAt = {0.f, 0.4f, 0.f};
+constexpr float kGoodNightScale = 0.6f;
+constexpr int kGoodNightOrder = 40;
 
 }  // namespace
 
@@ -92,13 +100,21 @@ void MenuController::Init() {
       platform::Vec3 p = tr.position();
       p.y = 7.5f;
       tr.SetPosition(p);
-      platform::DoLocalMoveY(tr, kTitleRestY, 1.f).SetDelay(1.f).SetEase(platform::Ease::OutBounce);
+      // Calm motion: the title slides straight down instead of bouncing.
+      platform::DoLocalMoveY(tr, kTitleRestY, Assists::CalmMotion() ? 0.6f : 1.f)
+          .SetDelay(1.f)
+          .SetEase(Assists::CalmMotion() ? platform::Ease::OutQuad : platform::Ease::OutBounce);
     }
   }
   if (!music.empty()) AudioController::PlayMusic(music, 0.5f, true);
   if (platform::SpriteRenderer* f = fade.Get()) f->gameObject()->SetActive(false);
-  // Once per loaded menu: a menu scene loaded anew greets again.
-  if (first) AudioController::PlaySound("hp-1", StreamGroup::FX, 1.f);
+  // Once per loaded menu: a menu scene loaded anew greets again (or says good night).
+  if (first) {
+    if (Assists::IsBedtime())
+      GoodNight();
+    else
+      AudioController::PlaySound("hp-1", StreamGroup::FX, 1.f);
+  }
   first = false;
   greeted_in_ = framework::LocalizationManager::GetLanguage();
   if (!language_listener_) {
@@ -108,12 +124,45 @@ void MenuController::Init() {
   }
 }
 
+void MenuController::GoodNight() {
+  // The door stays shut and Play waits: dimmed, it only repeats the good night.
+  if (platform::Animator* door = door_anim.Get()) door->SetBool(kOpening, false);
+  if (platform::SpriteRenderer* play = play_btn_render.Get()) {
+    play->color.a = kBedtimePlayAlpha;
+    for (platform::GameObject* child : play->gameObject()->children())
+      if (auto* r = child->GetComponent<platform::SpriteRenderer>()) r->color.a = kBedtimePlayAlpha;
+  }
+  ShowGoodNightPicture();
+  AudioController::StopSound(kGoodNightLine);
+  AudioController::PlaySound(kGoodNightLine, StreamGroup::VOICE);
+  Assists::Emit("play_time", "good_night");
+}
+
+void MenuController::ShowGoodNightPicture() {
+  if (good_night_.Get()) return;
+  platform::GameObject* go = platform::GameObject::Create("GoodNight", gameObject());
+  platform::Vec3 at = kGoodNightAt;
+  if (platform::Animator* door = door_anim.Get()) {
+    // Hung on the shut door.
+    const platform::Vec3 d = door->transform().position();
+    at = {d.x + at.x, d.y + at.y, at.z};
+  }
+  go->transform().SetPosition(at);
+  go->transform().SetLocalScale({kGoodNightScale, kGoodNightScale, 1.f});
+  auto* r = go->AddComponent<platform::SpriteRenderer>();
+  r->sprite = platform::AssetRef<platform::Sprite>(std::string(kGoodNightPicture));
+  r->sortingOrder = kGoodNightOrder;
+  good_night_ = go;
+}
+
 void MenuController::Release() {
   if (platform::Animator* door = door_anim.Get()) door->SetBool(kOpening, false);
   framework::AudioControllerBase::Release();
 }
 
 void MenuController::OpenDoor() {
+  // A grown-up let the child play on: the good night comes off the door.
+  if (platform::GameObject* picture = good_night_.Get()) platform::Object::Destroy(picture);
   // Stays locked until the next screen's input manager starts.
   if (InputManager* input = InputManager::Instance()) input->LockListener(true);
   const platform::Handle<MenuController> self(this);

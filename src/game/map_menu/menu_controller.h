@@ -37,6 +37,8 @@ class MenuController : public BaseController {
   void Init() override;
   void Release() override;
   void OpenDoor();
+  // Play time is up for today: Tumbo says good night instead of going in.
+  void GoodNight();
   void MoveCharacter(platform::GameObject* character, platform::GameObject* character_blink);
   void MoveTumbo() { MoveCharacter(tumbo.Get(), tumbo_blink.Get()); }
 
@@ -50,7 +52,9 @@ class MenuController : public BaseController {
  private:
   // A child who taps a flag hears the greeting in the new language as soon as it is ready.
   void OnLanguageReady(framework::Language lang);
+  void ShowGoodNightPicture();
   framework::Language greeted_in_ = framework::Language::None;
+  platform::Handle<platform::GameObject> good_night_;
   framework::Languages::LangListener language_listener_;
 };
 

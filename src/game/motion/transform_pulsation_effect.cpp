@@ -1,5 +1,6 @@
 #include "game/motion/transform_pulsation_effect.h"
 
+#include "game/motion/calm_motion.h"
 #include "game/motion/q_virtual.h"
 #include "platform/core/random.h"
 #include "platform/core/scene_file.h"
@@ -45,7 +46,8 @@ void TransformPulsationEffect::ScheduleNext() {
 
 void TransformPulsationEffect::Pulse() {
   platform::RectTransform* target = targetRectTransform.Get();
-  if (!target) return;
+  // Calm motion: no pulse; the next is still scheduled, for when it is switched off.
+  if (!target || CalmMotionOn()) return;
   platform::Transform& t = target->transform();
   auto step = [&t](platform::Vec3 to) {
     return platform::DoScale(t, to, PulsationDuration).SetEase(platform::Ease::Linear);

@@ -4,6 +4,7 @@
 
 #include "framework/runtime/kry_debug.h"
 #include "game/audio/audio_controller.h"
+#include "game/motion/calm_motion.h"
 #include "game/round/playground_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr float kFadeIn = 0.353657f;
 constexpr float kPop = 0.3f;
+constexpr float kCalmStackBase = 1.2f;
+constexpr float kCalmStackStep = 0.12f;
 constexpr float kBetweenCoins = 0.083422f;
 constexpr float kBeforeFlight = 0.51f;
 constexpr float kDropVolume = 0.3f;
@@ -79,12 +82,19 @@ void Coins::StartCoins() {
 
 platform::Routine Coins::Burst() {
   co_yield nullptr;
+  int stacked = 0;
   for (auto& handle : coins) {
     platform::SpriteRenderer* coin = handle.Get();
     if (!coin) continue;
     platform::DoFade(coin, 1.f, kFadeIn).SetEase(platform::Ease::InOutCubic);
-    const float x = platform::Random::Range(-0.5f, 0.5f);
-    const float y = platform::Random::Range(1.f, 2.f);
+    // Drawn either way, so calm motion leaves the game's random sequence as it was.
+    float x = platform::Random::Range(-0.5f, 0.5f);
+    float y = platform::Random::Range(1.f, 2.f);
+    if (CalmMotionOn()) {
+      // Calm motion: the coins rise straight into a neat stack instead of bursting apart.
+      x = 0;
+      y = kCalmStackBase + kCalmStackStep * float(stacked++);
+    }
     platform::DoLocalMove(coin->transform(), {x, y, positionZ}, kPop)
         .SetEase(platform::Ease::Linear);
     platform::DoScale(coin->transform(), platform::Vec3{1, 1, 0}, kPop)

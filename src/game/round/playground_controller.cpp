@@ -8,6 +8,7 @@
 #include "framework/runtime/delayed_call_handler.h"
 #include "framework/runtime/kry_debug.h"
 #include "game/audio/audio_controller.h"
+#include "game/frame/assists.h"
 #include "game/frame/levels_controller.h"
 #include "game/frame/money_controller.h"
 #include "game/frame/scene_instance.h"
@@ -330,7 +331,10 @@ void PlaygroundController::CloseCafe() {
     t.SetPosition(p);
     sign->SetActive(true);
     closed_drop_.Kill();
-    closed_drop_ = platform::DoLocalMoveY(t, -0.34f, 1.5f).SetEase(platform::Ease::OutBounce);
+    // Calm motion: the sign slides down and stops, no bounce.
+    const bool calm = Assists::CalmMotion();
+    closed_drop_ = platform::DoLocalMoveY(t, -0.34f, calm ? 1.f : 1.5f)
+                       .SetEase(calm ? platform::Ease::OutQuad : platform::Ease::OutBounce);
   }
   RoundTrace::Emit("day", {{"event", "closed"}});
 }
@@ -345,14 +349,17 @@ void PlaygroundController::EnableCollectAllMoney(bool enable) {
   }
   if (prompt) {
     prompt->SetActive(true);
-    if (!collect_pulse_.IsActive()) {
+    // Calm motion: the prompt stands still (a pulse already beating stops at the next call).
+    if (Assists::CalmMotion()) {
+      collect_pulse_.Kill();
+    } else if (!collect_pulse_.IsActive()) {
       // A gentle beat that draws the eye to the tables still holding money.
       const platform::Vec3 s = prompt->transform().localScale();
       collect_pulse_ = platform::DoScale(prompt->transform(), s * 1.08f, 0.6f)
                            .SetEase(platform::Ease::InOutSine)
                            .SetLoops(-1, platform::LoopType::Yoyo);
     }
-    collect_pulse_.Play();
+    if (collect_pulse_.IsActive()) collect_pulse_.Play();
   }
   if (auto* t = collect_all_money_text.Get()) t->color.a = 1;
   AudioController::Release(StreamGroup::VOICE);

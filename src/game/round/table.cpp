@@ -4,6 +4,7 @@
 
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
+#include "game/frame/assists.h"
 #include "game/round/coins.h"
 #include "game/round/customer.h"
 #include "game/round/dish.h"
@@ -147,7 +148,9 @@ void Table::ShowMoney(int amount) {
   go->SetActive(true);
   t.SetLocalScale({0, 0, 0});
   t.SetLocalPosition(base_text_pos);
-  platform::DoScale(t, 1.f, 0.5f).SetEase(platform::Ease::OutBounce).SetTarget(go);
+  platform::DoScale(t, 1.f, 0.5f)
+      .SetEase(Assists::CalmMotion() ? platform::Ease::OutQuad : platform::Ease::OutBounce)
+      .SetTarget(go);
   platform::DoLocalMove(t, move_text_pos, 1.f)
       .SetEase(platform::Ease::InQuad)
       .SetTarget(go)

@@ -7,6 +7,7 @@
 #include "framework/runtime/kry_debug.h"
 #include "framework/runtime/utils.h"
 #include "game/audio/audio_controller.h"
+#include "game/frame/assists.h"
 #include "game/frame/scene_instance.h"
 #include "game/motion/movement_controller.h"
 #include "game/round/bar_place.h"
@@ -19,6 +20,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/random.h"
 #include "platform/motion/tween.h"
+#include "platform/render/sprite_renderer.h"
 
 namespace game {
 
@@ -28,6 +30,11 @@ using platform::Vec3;
 namespace {
 
 constexpr platform::EnumName kStateNames[] = {{0, "STANDING"}, {1, "MOVING"}};
+// The small tick over a queued target.
+constexpr std::string_view kTickSprite = "art/frame/icon_tick";
+constexpr float kTickHeight = 0.9f;
+constexpr float kTickScale = 0.45f;
+constexpr int kTickOrder = 60;
 
 void PlayFx(const std::string& name) {
   if (!name.empty()) AudioController::PlaySound(name, StreamGroup::FX);
@@ -99,6 +106,8 @@ void Waiter::Init() {
                                            "Waiter: no walkway graph; he stays where he is");
     stay_point = prev_position = transform().position();
   }
+  while (!queued_.empty())
+    Unqueue(0, "dropped");
   hands_dishes[0] = {posRightHand, false, nullptr, parentRightHand};
   hands_dishes[1] = {posLeftHand, false, nullptr, parentLeftHand};
   PlayAnimation(idle, true);
@@ -172,7 +181,7 @@ Waiter::ArrivalAction Waiter::ActionFor(GameObject* obj) {
 void Waiter::PathToObject(GameObject* obj) {
   if (!obj) return;
   if (state == WaiterState::MOVING) {
-    RoundTrace::Emit("waiter", {{"event", "ignored"}, {"target", obj->name()}});
+    if (!QueueTap(obj)) RoundTrace::Emit("waiter", {{"event", "ignored"}, {"target", obj->name()}});
     return;
   }
   Ways* ways = Ways::Instance();
@@ -206,11 +215,63 @@ void Waiter::PathToObject(GameObject* obj) {
   RoundTrace::Emit("waiter", {{"event", "move"}, {"target", obj->name()}, {"length", best_length}});
   platform::Handle<GameObject> target = obj;
   ArrivalAction action = ActionFor(obj);
-  StateMoving(best, [target, action] {
+  StateMoving(best, [this, target, action] {
     if (GameObject* t = target.Get())
       RoundTrace::Emit("waiter", {{"event", "arrive"}, {"target", t->name()}});
     if (action) action();
+    NextQueued();
   });
+}
+
+bool Waiter::QueueTap(GameObject* obj) {
+  if (!Assists::PatientWaiter()) return false;
+  // Only the jobs a child taps; his own way to the rest spot is never queued.
+  if (!obj->GetComponent<Table>() && !obj->GetComponent<BarPlace>() &&
+      !obj->GetComponent<Wastebasket>())
+    return false;
+  for (size_t i = 0; i < queued_.size(); ++i) {
+    if (queued_[i].Get() == obj) {
+      Unqueue(i, "unqueued");
+      return true;
+    }
+  }
+  if (int(queued_.size()) >= kMaxQueued) return false;
+  queued_.push_back(obj);
+  GameObject* tick = GameObject::Create("QueuedTick");
+  tick->SetParent(obj, false);
+  tick->transform().SetLocalPosition({0.f, kTickHeight, 0.f});
+  tick->transform().SetLocalScale({kTickScale, kTickScale, 1.f});
+  auto* r = tick->AddComponent<platform::SpriteRenderer>();
+  r->sprite = platform::AssetRef<platform::Sprite>(std::string(kTickSprite));
+  r->sortingOrder = kTickOrder;
+  ticks_.push_back(tick);
+  Assists::Emit("waiter", "queued", obj->name());
+  return true;
+}
+
+void Waiter::Unqueue(size_t index, std::string_view event) {
+  if (index >= queued_.size()) return;
+  const GameObject* obj = queued_[index].Get();
+  Assists::Emit("waiter", event, obj ? std::string_view(obj->name()) : std::string_view());
+  if (GameObject* tick = ticks_[index].Get()) platform::Object::Destroy(tick);
+  queued_.erase(queued_.begin() + std::ptrdiff_t(index));
+  ticks_.erase(ticks_.begin() + std::ptrdiff_t(index));
+}
+
+bool Waiter::WorthRollingTo(GameObject* obj) {
+  if (!obj || !obj->activeInHierarchy()) return false;
+  // A table emptied meanwhile (its guest left) has nothing left for him.
+  if (const Table* table = obj->GetComponent<Table>()) return table->state != TableState::FREE;
+  return true;
+}
+
+void Waiter::NextQueued() {
+  while (!queued_.empty() && state == WaiterState::STANDING) {
+    GameObject* next = queued_.front().Get();
+    const bool worth = WorthRollingTo(next);
+    Unqueue(0, worth ? "done" : "dropped");
+    if (worth) PathToObject(next);
+  }
 }
 
 void Waiter::StateMoving(const std::vector<Vec3>& route, ArrivalAction on_arrival) {

@@ -72,6 +72,9 @@ class Waiter : public platform::Component {
   void Init();
   void Process();
   void PathToObject(platform::GameObject* obj);
+  // With the patient waiter on: the targets tapped while he moved, in order, at most two.
+  static constexpr int kMaxQueued = 2;
+  const std::vector<platform::Handle<platform::GameObject>>& Queued() const { return queued_; }
   bool CanTakeDish() const;
   void TakeDish(BarPlace* bar_place);
   Dish* GiveDish(const platform::AssetRef<platform::Sprite>& target);
@@ -103,6 +106,15 @@ class Waiter : public platform::Component {
   void Turn();
   void TraceHands() const;
   void FollowHandBones();
+  // A tap while he moves: queued (ticked), unqueued when already ticked; false when ignored.
+  bool QueueTap(platform::GameObject* obj);
+  void Unqueue(size_t index, std::string_view event);
+  // Starts the next queued job still worth rolling to.
+  void NextQueued();
+  static bool WorthRollingTo(platform::GameObject* obj);
+
+  std::vector<platform::Handle<platform::GameObject>> queued_;
+  std::vector<platform::Handle<platform::GameObject>> ticks_;
 };
 
 }  // namespace game

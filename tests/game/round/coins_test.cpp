@@ -4,8 +4,11 @@
 #include <vector>
 
 #include "framework/audio/audio_fixture.h"
+#include "game/motion/calm_motion.h"
 #include "game/round/coins.h"
 #include "game/round/playground_controller.h"
+#include "platform/core/prefs.h"
+#include "platform/core/random.h"
 #include "platform/render/sprite_renderer.h"
 
 namespace game {
@@ -102,6 +105,32 @@ TEST_F(CoinsTest, BurstPopsTheCoinsOneByOneAndFliesThemToTheRegister) {
   ASSERT_EQ(started.size(), 3u);
   for (const std::string& s : started)
     EXPECT_TRUE(s.starts_with("CoinDrop_") && s.ends_with(" FX"));
+}
+
+// Switched on between two bursts: the next one rises in a straight stack, and the game's random
+// sequence is where it would have been.
+TEST_F(CoinsTest, CalmMotionStacksTheCoinsStraightUpAndDrawsTheSameRandomNumbers) {
+  Frames(1);
+  coins->StartCoins();
+  Seconds(1.7);
+  ExpectAtRest();
+  platform::PlayerPrefs::SetInt(kCalmMotionPref, 1);
+  platform::Random::InitState(7);
+  coins->StartCoins();
+  Seconds(0.6);
+  for (int i = 0; i < 3; ++i) {
+    const Vec3 p = renderers[i]->transform().localPosition();
+    EXPECT_FLOAT_EQ(p.x, 0.f) << "coin " << i;
+    EXPECT_FLOAT_EQ(p.y, 1.2f + 0.12f * float(i)) << "coin " << i;
+  }
+  const float next = platform::Random::value();
+  platform::Random::InitState(7);
+  for (int i = 0; i < 3; ++i)
+    platform::Random::Range(-0.5f, 0.5f), platform::Random::Range(1.f, 2.f);
+  EXPECT_FLOAT_EQ(next, platform::Random::value());
+  Seconds(1.1);
+  ExpectAtRest();
+  EXPECT_EQ(started.size(), 6u) << "they still land and clink";
 }
 
 TEST_F(CoinsTest, ABurstDuringAFlightEndsWithTheLaterReset) {
