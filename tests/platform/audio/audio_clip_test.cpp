@@ -219,7 +219,9 @@ TEST_F(AudioClipTest, DamagedOggFilesAreNamedAndPlayNothingOrWhatSurvived) {
     s->Play();
     engine_->RunFrames(3);
     EXPECT_LE(log.Count(LogLevel::Error), 1);
-    if (log.Count(LogLevel::Error) == 1) EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+    if (log.Count(LogLevel::Error) == 1) {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, file.string()));
+    }
   }
 }
 
