@@ -14,7 +14,7 @@ namespace framework {
 
 namespace {
 
-constexpr const char* kSection = "Platform";
+constexpr const char* kSection = "Advertising";
 constexpr int kMaxIntervalSeconds = 600;
 
 platform::MediationTestSwitches Switches() {

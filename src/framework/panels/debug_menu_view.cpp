@@ -334,11 +334,15 @@ void DebugMenuView::Refresh() {
     }
   }
   if (relayout) {
-    // A list that grew or shrank: build it again where it is.
+    // A list that grew or shrank: build it again where it is, scrolled as it was (a switch
+    // that stores a new preference lengthens the list of them).
+    Vec2 scrolled{0, 0};
+    if (GameObject* c = content_.Get()) scrolled = RectTransform::Of(c)->anchoredPosition();
     for (GameObject* child : std::vector<GameObject*>(gameObject()->children()))
       platform::Object::Destroy(child);
     rows_.clear();
     Build();
+    if (GameObject* c = content_.Get()) RectTransform::Of(c)->SetAnchoredPosition(scrolled);
   }
 }
 

@@ -334,7 +334,7 @@ TEST_F(AdsTest, ATransitionWaitsForAShownInterstitialAndARefusedOneDoesNotStall)
 class AdsMenuTest : public AdsTest {
  protected:
   static const DebugMenu::Entry& Entry(std::string_view name) {
-    const DebugMenu::Entry* e = DebugMenu::Find("Platform", name);
+    const DebugMenu::Entry* e = DebugMenu::Find("Advertising", name);
     EXPECT_NE(e, nullptr) << name;
     static const DebugMenu::Entry none;
     return e ? *e : none;
