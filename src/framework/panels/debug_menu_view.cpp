@@ -202,7 +202,8 @@ void DebugMenuView::Build() {
       BuildEntry(content, i, y);
     }
   }
-  RectTransform::Of(content)->SetSizeDelta({0, y + kGap});
+  // A row's height more at the end: the last lines scroll clear of a banner at the bottom.
+  RectTransform::Of(content)->SetSizeDelta({0, y + kGap + kRowHeight});
   seen_revision_ = DebugMenu::revision();
   Refresh();
 }
