@@ -40,8 +40,8 @@
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
-#include "platform/core/prefs.h"
 #include "platform/core/main_loop.h"
+#include "platform/core/prefs.h"
 #include "platform/core/reduced_motion.h"
 #include "platform/core/scene.h"
 #include "platform/motion/motion_components.h"
@@ -178,7 +178,7 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
   if (trace) ConnectTrace(*engine, *trace);
 
   if (setup) setup();
-  // Only a window asks the desktop about motion: headless runs stay the same on every machine.
+  // Only a window (or a page) asks about motion: headless runs stay the same on every machine.
   if (!in.options.headless)
     game::Assists::SetReducedMotionProbe(platform::SystemPrefersReducedMotion);
   // A later start draws its first picture from the rasters kept here.

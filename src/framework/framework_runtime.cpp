@@ -152,11 +152,11 @@ void RegisterFrameworkComponents() {
 void InstallFrameworkHooks(platform::Engine& engine) {
   engine.AddBeforeSceneLoadHook([] {
     KRYSettings::Init();
-    // Every folder registers its own entries of the diagnostics menu. The advertising
-    // stand-in's (fill, failure, interval) belong here too, from framework/ads.
+    // Every folder registers its own entries of the diagnostics menu.
     DebugMenu::RegisterFrameworkEntries();
     Languages::RegisterDebugEntries();
     AnalyticsManager::RegisterDebugEntries();
+    AdsManager::RegisterDebugEntries();
     RegisterPanelsDebugEntries();
     // Made on the main thread before any service thread can queue work.
     NextFrameCall::CheckAgent();

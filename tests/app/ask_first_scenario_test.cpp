@@ -10,16 +10,25 @@ namespace {
 
 using Event = nlohmann::ordered_json;
 
-class AskFirstScenario : public AppTest {};
+class AskFirstScenario : public AppTest {
+ protected:
+  void Check(const RunResult& r, const std::string& trace);
+};
 
 Event Press(const char* name, const char* event) {
   return {{"type", "button"}, {"name", name}, {"event", event}};
 }
 
 // The cafe's home, again and book buttons throw the running day away: each asks first, and only
-// its tick goes on. Waiting, tapping elsewhere and tapping the button again all say no.
+// its tick goes on. Waiting, tapping elsewhere and tapping the button again all say no. Calm
+// motion (the button grows without a wobble) changes none of it.
 TEST_F(AskFirstScenario, TheDaysButtonsAskAndOnlyTheirTickGoesOn) {
-  const RunResult r = RunScript(R"([
+  for (const int calm : {0, 1}) {
+    SCOPED_TRACE(calm ? "calm motion" : "plain");
+    const std::string trace = calm ? "calm.jsonl" : "trace.jsonl";
+    Check(RunScript(R"([
+    {"set_pref": {"key": "AssistCalmMotion", "int": )" +
+                        std::to_string(calm) + R"(}},
     {"until": {"type": "transition", "event": "visible", "target": "StartMenu"}, "timeout": 5},
     {"switch_scene": "PlayGround"},
     {"until": {"type": "day", "event": "ready"}, "timeout": 20},
@@ -37,9 +46,15 @@ TEST_F(AskFirstScenario, TheDaysButtonsAskAndOnlyTheirTickGoesOn) {
     {"wait": 0.5},
     {"tap": "RestartTick"},
     {"until": {"type": "scene", "event": "activated", "name": "PlayGround"}, "timeout": 5}
-  ])");
+  ])",
+                    {}, trace, calm ? "calm-data" : "data"),
+          trace);
+  }
+}
+
+void AskFirstScenario::Check(const RunResult& r, const std::string& trace) {
   ASSERT_EQ(r.status, kExitOk) << r.err;
-  const std::vector<Event> events = ParseTrace(ReadText(Path("trace.jsonl")));
+  const std::vector<Event> events = ParseTrace(ReadText(Path(trace)));
 
   const int menu_ask = FindEvent(events, Press("MenuButton", "ask"));
   ASSERT_GE(menu_ask, 0);

@@ -4,7 +4,8 @@
 //  3. the bot (?autoplay=1) plays day 1 to its results, with sound (music streamed);
 //  4. after a reload the stored progress is still there (the bot's next day is day 2);
 //  5. nothing reached the console as an error: no error of the browser's, no failed load, and
-//     no error in the game's log that the desktop build does not log on the same day too.
+//     no error in the game's log that the desktop build does not log on the same day too;
+// and a browser asking for reduced motion starts with calm motion on, one without it does not.
 // The game's trace (?trace=1) comes through the console as JSON lines. DESKTOP_DIR holds the
 // desktop build's menu.png and bot.jsonl (tools/web/test.sh makes them).
 //   node check.mjs SITE_DIR DESKTOP_DIR [OUT_DIR]
@@ -116,6 +117,16 @@ try {
       'a phone held sideways is not asked to turn');
     await sideways.close();
   }
+  // A browser that asks for reduced motion starts the game with calm motion on (its own profile:
+  // the first start); the page of step 1, without the wish, does not.
+  const calmOn = (e) => e.type === 'assist' && e.assist === 'calm_motion' && e.event === 'on';
+  {
+    const reduced = await browser.newContext({ ...PHONE, reducedMotion: 'reduce' });
+    const p = await open(reduced, url + '?trace=1&seed=1');
+    check(!!await until(p, 'calm motion comes on', calmOn, 60000),
+      'a browser asking for reduced motion starts with calm motion on');
+    await reduced.close();
+  }
   const ctx = await browser.newContext(PHONE);
 
   // 1. The start menu.
@@ -130,6 +141,7 @@ try {
     check(d.share <= MAX_DIFFERENT,
       `the start menu matches the desktop build's (${d.sizes}, ${(d.share * 100).toFixed(2)} % of the pixels differ)`);
   }
+  check(!page.events().some(calmOn), 'a browser without the wish starts with calm motion off');
 
   // 2. A tap on Play, as a finger.
   const vp = PHONE.viewport;

@@ -277,6 +277,7 @@ void AdsManager::CreateManager() {
     return;
   }
   // 1. The service's settings; the consent stays denied in a child's application.
+  ApplyStoredTestSwitches();
   service->ResetInterstitialInterval();
   platform::MediationSettings settings;
   settings.callbacks_on_main_thread = true;

@@ -32,6 +32,10 @@ class AdsManager {
  public:
   static constexpr const char* kLastActiveNetworkKey = "LastActiveNetwork";
   static constexpr float kPhoneStartDelay = 5.f;
+  // The test stand-in's switches as the diagnostics menu stores them (ints: 0/1, seconds).
+  static constexpr const char* kStandInFillKey = "LocalMediation:fill";
+  static constexpr const char* kStandInFailKey = "LocalMediation:fail_to_show";
+  static constexpr const char* kStandInIntervalKey = "LocalMediation:interstitial_interval";
 
   static bool IsAdsEnabled();
   static bool IsAdsEnabled(AdTypeFlags types);
@@ -93,6 +97,12 @@ class AdsManager {
   // without a mediation service asks for none.
   static void AwakeManager();
   static void CreateManager();
+  // The test stand-in's fill, failure and interval in the diagnostics menu; a service without
+  // such switches ignores them.
+  static void RegisterDebugEntries();
+  // Gives the service the switches stored from the menu (CreateManager does, before the
+  // manager's first loads).
+  static void ApplyStoredTestSwitches();
   static platform::MediationManager* current();
   static platform::MediationBannerView* bannerView();
 

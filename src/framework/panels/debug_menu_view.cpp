@@ -202,7 +202,8 @@ void DebugMenuView::Build() {
       BuildEntry(content, i, y);
     }
   }
-  RectTransform::Of(content)->SetSizeDelta({0, y + kGap});
+  // A row's height more at the end: the last lines scroll clear of a banner at the bottom.
+  RectTransform::Of(content)->SetSizeDelta({0, y + kGap + kRowHeight});
   seen_revision_ = DebugMenu::revision();
   Refresh();
 }
@@ -334,11 +335,15 @@ void DebugMenuView::Refresh() {
     }
   }
   if (relayout) {
-    // A list that grew or shrank: build it again where it is.
+    // A list that grew or shrank: build it again where it is, scrolled as it was (a switch
+    // that stores a new preference lengthens the list of them).
+    Vec2 scrolled{0, 0};
+    if (GameObject* c = content_.Get()) scrolled = RectTransform::Of(c)->anchoredPosition();
     for (GameObject* child : std::vector<GameObject*>(gameObject()->children()))
       platform::Object::Destroy(child);
     rows_.clear();
     Build();
+    if (GameObject* c = content_.Get()) RectTransform::Of(c)->SetAnchoredPosition(scrolled);
   }
 }
 

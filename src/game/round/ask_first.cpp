@@ -7,6 +7,7 @@
 #include "framework/panels/pause_manager.h"
 #include "game/audio/audio_controller.h"
 #include "game/frame/input_manager.h"
+#include "game/motion/calm_motion.h"
 #include "game/round/playground_controller.h"
 #include "platform/core/input.h"
 #include "platform/core/time.h"
@@ -100,8 +101,10 @@ void AskFirst::Update() {
   }
   const float g = 1.f + (grow - 1.f) * std::min(1.f, time_ / kGrowSeconds);
   button_->transform().SetLocalScale({scale_.x * g, scale_.y * g, scale_.z});
+  // Calm motion: the button only grows, and stands straight while it asks.
   const float turn = 2.f * std::numbers::pi_v<float> * kWobblePerSecond * time_;
-  button_->transform().SetLocalEulerAngles({0, 0, kWobbleDegrees * std::sin(turn)});
+  const float degrees = CalmMotionOn() ? 0.f : kWobbleDegrees * std::sin(turn);
+  button_->transform().SetLocalEulerAngles({0, 0, degrees});
 }
 
 void AskFirst::OnDisable() {

@@ -10,9 +10,9 @@
 namespace game {
 
 // Holds back a cafe button that would throw the running day away: the first tap makes the
-// button grow and wobble, shows a big tick beside it and says what the button will do; a tap
-// on the tick goes on, anything else (another tap, a pause, `seconds` running out) drops it.
-// Once the day is over the button acts at once.
+// button grow and wobble (with calm motion only grow), shows a big tick beside it and says what the
+// button will do; a tap on the tick goes on, anything else (another tap, a pause, `seconds` running
+// out) drops it. Once the day is over the button acts at once.
 class AskFirst : public PressGate {
   RC_COMPONENT(AskFirst)
  public:

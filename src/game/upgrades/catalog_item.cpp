@@ -2,6 +2,7 @@
 
 #include "framework/localization/localization_manager.h"
 #include "game/frame/money_controller.h"
+#include "game/motion/calm_motion.h"
 #include "game/motion/text_mesh_controller.h"
 #include "platform/core/scene_file.h"
 #include "platform/motion/tween.h"
@@ -19,6 +20,10 @@ constexpr platform::Color kWhite{1, 1, 1, 1};
 // Left, right and back, in a third of a second.
 constexpr float kShake[] = {0.22f, -0.22f, 0.16f, -0.1f, 0.f};
 constexpr float kShakeStep = 0.065f;
+// Calm motion: the basket stays put and blinks red once, in about the shake's time.
+constexpr platform::Color kRefusedBlink{1.f, 0.42f, 0.42f, 1};
+constexpr float kBlinkIn = 0.1f;
+constexpr float kBlinkOut = 0.22f;
 
 }  // namespace
 
@@ -68,6 +73,8 @@ void CatalogItem::ShowAffordable(bool affordable) {
     if (b) button_x_ = b->transform().localPosition().x;
   }
   if (mesh) mesh->color = affordable ? price_color_ : kShortPrice;
+  // A blink still running would put back the colour it started from.
+  blink_.Kill();
   if (b)
     if (auto* r = b->GetComponent<platform::SpriteRenderer>())
       r->color = affordable ? kWhite : kShortBasket;
@@ -81,6 +88,17 @@ void CatalogItem::ShakeButton() {
   platform::Tweens::Kill(&t);
   platform::Vec3 p = t.localPosition();
   t.SetLocalPosition({button_x_, p.y, p.z});
+  if (CalmMotionOn()) {
+    auto* r = b->GetComponent<platform::SpriteRenderer>();
+    if (!r) return;
+    const platform::Color rest = r->color;
+    platform::Sequence blink = platform::Tweens::CreateSequence();
+    blink.Append(platform::DoColor(r, kRefusedBlink, kBlinkIn));
+    blink.Append(platform::DoColor(r, rest, kBlinkOut));
+    blink.SetTarget(b);
+    blink_ = blink;
+    return;
+  }
   platform::Sequence shake = platform::Tweens::CreateSequence();
   for (float dx : kShake)
     shake.Append(platform::DoLocalMoveX(t, button_x_ + dx, kShakeStep));

@@ -6,6 +6,7 @@
 #include "platform/core/asset_ref.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
+#include "platform/motion/tween.h"
 #include "platform/render/sprite.h"
 
 namespace platform {
@@ -40,7 +41,8 @@ class CatalogItem : public platform::Component {
   void SetupObjects(bool enable, bool bought);
   // An item the bank cannot pay shows it before the tap: the basket grey, the price red.
   void ShowAffordable(bool affordable);
-  // The refused basket shakes (on a muted phone the only sign of the refusal but the label).
+  // The refused basket shakes (on a muted phone the only sign of the refusal but the label);
+  // with calm motion it blinks red in its place instead.
   void ShakeButton();
   void BuyItem() { SetupObjects(true, true); }
   void UnblockItem() { SetupObjects(true, false); }
@@ -52,6 +54,7 @@ class CatalogItem : public platform::Component {
   bool looks_read_ = false;  // the scene's price colour and basket place, kept once read
   platform::Color price_color_{};
   float button_x_ = 0.f;
+  platform::Tween blink_;  // the calm refusal's blink, while it runs
 };
 
 }  // namespace game

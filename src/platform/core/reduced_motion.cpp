@@ -21,10 +21,6 @@ std::optional<bool> ReducedMotionFromGsettings(std::string_view printed) {
 }
 
 std::optional<bool> SystemPrefersReducedMotion() {
-#ifdef __EMSCRIPTEN__
-  // A browser has no desktop settings to ask here.
-  return std::nullopt;
-#else
   // Spawned directly with fixed arguments: no shell sees anything.
   int out[2];
   if (pipe(out) != 0) return std::nullopt;
@@ -59,7 +55,6 @@ std::optional<bool> SystemPrefersReducedMotion() {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return ReducedMotionFromGsettings(printed);
-#endif
 }
 
 }  // namespace platform

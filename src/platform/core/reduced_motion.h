@@ -5,11 +5,13 @@
 
 namespace platform {
 
-// Whether the desktop asks for less motion: GNOME's enable-animations set to false. Nothing
-// known (no gsettings, no such key, any failure) is no answer.
+// Whether the user asks for less motion: on the desktop GNOME's enable-animations set to false,
+// in a browser the page's prefers-reduced-motion (web/reduced_motion_web.cpp). Nothing known
+// (no gsettings, no such key, no media query, any failure) is no answer.
 std::optional<bool> SystemPrefersReducedMotion();
 
 // The answer gsettings printed for enable-animations ("true", "false", anything else: none).
+// Desktop only.
 std::optional<bool> ReducedMotionFromGsettings(std::string_view printed);
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/services/local_mediation.h"
 
+#include <algorithm>
 #include <random>
 #include <utility>
 
@@ -118,6 +119,12 @@ class LocalMediationManager : public MediationManager {
     if (on_rewarded_closed) on_rewarded_closed();
   }
 
+  // Every ad not on screen is requested again, as the fill now says.
+  void Reload() {
+    for (int t = 0; t < 3; ++t)
+      if (!owner_.showing_ || Index(owner_.showing_type_) != t) Load(t);
+  }
+
   bool muted = false;
   bool ads_on_return = false;
 
@@ -142,6 +149,20 @@ class LocalMediationManager : public MediationManager {
 
 LocalMediation::LocalMediation(LocalMediationOptions options) : options_(std::move(options)) {
   started_at_ = Now();
+  configured_fill_ = options_.fill_rate > 0 ? options_.fill_rate : 1.0;
+}
+
+std::optional<MediationTestSwitches> LocalMediation::test_switches() const {
+  return MediationTestSwitches{options_.fill_rate > 0, options_.fail_to_show,
+                               options_.interstitial_interval};
+}
+
+void LocalMediation::SetTestSwitches(const MediationTestSwitches& switches) {
+  const bool refill = switches.fill != (options_.fill_rate > 0);
+  options_.fill_rate = switches.fill ? configured_fill_ : 0.0;
+  options_.fail_to_show = switches.fail_to_show;
+  options_.interstitial_interval = std::max(0.f, switches.interstitial_interval);
+  if (auto m = manager_.lock(); m && refill) m->Reload();
 }
 
 void LocalMediation::ResetInterstitialInterval() {

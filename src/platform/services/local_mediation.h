@@ -52,6 +52,8 @@ class LocalMediation : public MediationService {
   void ResetInterstitialInterval() override;
   void Configure(const MediationSettings& settings) override { settings_ = settings; }
   std::shared_ptr<MediationManager> Build(const MediationRequest& request) override;
+  std::optional<MediationTestSwitches> test_switches() const override;
+  void SetTestSwitches(const MediationTestSwitches& switches) override;
 
   const MediationRequest& last_request() const { return request_; }
   const MediationSettings& settings() const { return settings_; }
@@ -72,6 +74,7 @@ class LocalMediation : public MediationService {
  private:
   friend class LocalMediationManager;
   LocalMediationOptions options_;
+  double configured_fill_ = 1.0;  // what the fill switch turns back on
   MediationRequest request_;
   MediationSettings settings_;
   MediationBannerSize setup_size_ = kStandardBanner;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -107,6 +108,15 @@ class MediationNotSupported : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What a test stand-in lets a tester switch (from the diagnostics menu); a real service has
+// none of it.
+struct MediationTestSwitches {
+  bool fill = true;                 // loads bring ads
+  bool fail_to_show = false;        // every show fails
+  float interstitial_interval = 0;  // seconds at least between two interstitials
+  bool operator==(const MediationTestSwitches&) const = default;
+};
+
 class MediationService {
  public:
   virtual ~MediationService() = default;
@@ -121,6 +131,11 @@ class MediationService {
   virtual void Configure(const MediationSettings& settings) = 0;
   // Throws MediationNotSupported, or another exception for any other failure.
   virtual std::shared_ptr<MediationManager> Build(const MediationRequest& request) = 0;
+
+  // None for a real service.
+  virtual std::optional<MediationTestSwitches> test_switches() const { return std::nullopt; }
+  // Takes effect at once: without fill, the ads loaded already are gone too.
+  virtual void SetTestSwitches(const MediationTestSwitches&) {}
 };
 
 }  // namespace platform

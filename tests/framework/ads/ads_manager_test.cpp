@@ -36,7 +36,9 @@ TEST_F(AdsManagerTest, ARefusedInterstitialClosesOnTheNextFrameOnly) {
     engine.RunFrame();
     engine.RunFrame();
     EXPECT_EQ(closed, c.closed_after) << "and only once";
-    if (!c.shown) EXPECT_FALSE(AdsInterop::isFullscreenAdVisible());
+    if (!c.shown) {
+      EXPECT_FALSE(AdsInterop::isFullscreenAdVisible());
+    }
     AdsInterop::SetFullscreenAdVisible(false);
   }
 }

@@ -8,6 +8,7 @@
 #include "framework/ads/ads_interop.h"
 #include "framework/ads/ads_manager.h"
 #include "framework/ads/banner_lifecycle.h"
+#include "framework/runtime/debug_menu.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "framework/scenes/scene_offer.h"
 #include "framework/scenes/scenes_fixture.h"
@@ -327,6 +328,102 @@ TEST_F(AdsTest, ATransitionWaitsForAShownInterstitialAndARefusedOneDoesNotStall)
     })) << fail;
     EXPECT_FALSE(AdsInterop::isFullscreenAdVisible());
   }
+}
+
+// The stand-in's switches as a tester uses them, through the diagnostics menu's entries.
+class AdsMenuTest : public AdsTest {
+ protected:
+  static const DebugMenu::Entry& Entry(std::string_view name) {
+    const DebugMenu::Entry* e = DebugMenu::Find("Advertising", name);
+    EXPECT_NE(e, nullptr) << name;
+    static const DebugMenu::Entry none;
+    return e ? *e : none;
+  }
+  static void Toggle(std::string_view name, bool on) {
+    if (const auto& e = Entry(name); e.set) e.set(on);
+  }
+  static void Interval(int seconds) {
+    if (const auto& e = Entry("Seconds between interstitials"); e.set_number) e.set_number(seconds);
+  }
+  // A move to `scene` that asks for an interstitial; true when it got there.
+  bool MoveTo(const std::string& scene) {
+    SceneLoaderBase::SwitchToScene(scene);
+    return RunUntil([&] { return ActiveScene() == scene && !SceneLoaderBase::IsLoadingLevel(); });
+  }
+};
+
+// Without fill the loaded ad is gone at once, the next move shows none and goes on; with fill
+// back an ad loads again. Stored, a later stand-in starts without fill.
+TEST_F(AdsMenuTest, NoFillShowsNoAdAndTheGameGoesOn) {
+  Install();
+  Start();
+  AdsManager::CreateManager();
+  Frames(1);
+  ASSERT_TRUE(AdsManager::IsInterstitialReady());
+  EXPECT_TRUE(Entry("Test ads fill").get());
+  Toggle("Test ads fill", false);
+  EXPECT_FALSE(Entry("Test ads fill").get());
+  EXPECT_FALSE(AdsManager::IsInterstitialReady()) << "the loaded ad went with the fill";
+  EXPECT_TRUE(MoveTo("Level"));
+  EXPECT_TRUE(cards.empty());
+  EXPECT_FALSE(AdsInterop::isFullscreenAdVisible());
+  EXPECT_EQ(platform::PlayerPrefs::GetInt(AdsManager::kStandInFillKey, -1), 0);
+
+  Install();  // the next start's stand-in, with the settings' full fill
+  AdsManager::CreateManager();
+  Frames(1);
+  EXPECT_EQ(mediation->options().fill_rate, 0.0);
+  EXPECT_FALSE(AdsManager::IsInterstitialReady());
+  Toggle("Test ads fill", true);
+  Frames(1);
+  EXPECT_TRUE(AdsManager::ShowInterstitial(false));
+  EXPECT_EQ(cards.size(), 1u);
+}
+
+// Switched to fail, a ready ad fails to show: logged, nothing left on screen, the move goes
+// on; switched back, the next one shows.
+TEST_F(AdsMenuTest, AFailingShowFailsCleanly) {
+  Install();
+  Start();
+  AdsManager::CreateManager();
+  Frames(1);
+  Toggle("Test ads fail to show", true);
+  EXPECT_TRUE(Entry("Test ads fail to show").get());
+  ASSERT_TRUE(AdsManager::IsInterstitialReady());
+  EXPECT_TRUE(MoveTo("Level"));
+  EXPECT_TRUE(cards.empty());
+  EXPECT_FALSE(AdsInterop::isFullscreenAdVisible());
+  EXPECT_EQ(
+      LogLines(LogLevel::Warning, "Interstitial Ad Failed to Show: The stand-in is set to fail"),
+      1);
+  Toggle("Test ads fail to show", false);
+  EXPECT_TRUE(AdsManager::ShowInterstitial(false));
+  EXPECT_EQ(cards.size(), 1u);
+}
+
+// The interval counts from the last interstitial's close: shortened, the next one may come at
+// once; lengthened, it waits again.
+TEST_F(AdsMenuTest, TheIntervalMovesTheNextInterstitial) {
+  auto o = Quick();
+  o.interstitial_interval = 180;
+  Install(o);
+  Start();
+  AdsManager::CreateManager();
+  EXPECT_EQ(Entry("Seconds between interstitials").get_number(), 180);
+  Seconds(190);  // past the interval from the manager made five seconds in
+  ASSERT_TRUE(AdsManager::ShowInterstitial(false));
+  mediation->Close(false);
+  Frames(1);
+  Seconds(70);
+  EXPECT_FALSE(AdsManager::IsInterstitialReady());
+  Interval(60);
+  EXPECT_TRUE(AdsManager::IsInterstitialReady());
+  Interval(300);
+  EXPECT_EQ(Entry("Seconds between interstitials").get_number(), 300);
+  EXPECT_FALSE(AdsManager::IsInterstitialReady());
+  Seconds(235);
+  EXPECT_TRUE(AdsManager::IsInterstitialReady());
+  EXPECT_EQ(platform::PlayerPrefs::GetInt(AdsManager::kStandInIntervalKey), 300);
 }
 
 }  // namespace

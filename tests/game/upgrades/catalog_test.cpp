@@ -13,6 +13,7 @@
 #include "game/frame/button_controller.h"
 #include "game/frame/input_manager.h"
 #include "game/frame/money_controller.h"
+#include "game/motion/calm_motion.h"
 #include "game/upgrades/bookmark.h"
 #include "game/upgrades/catalog_buttons.h"
 #include "game/upgrades/catalog_contrloller.h"
@@ -263,6 +264,34 @@ TEST_F(CatalogTest, WhatTheBankCannotPayShowsBeforeTheTapAndShakesWhenTapped) {
   BuyButton(table)->RunAction();  // 10 left: the next table (180) is for sale, and too dear
   EXPECT_EQ(look(tables[1].Get()), "grey red");
   EXPECT_EQ(look(fast), "grey red");
+}
+
+// With calm motion the refused basket stays in its place and blinks red once, back to its grey;
+// the refusal itself is the same, and taps during the blink never leave it red.
+TEST_F(CatalogTest, WithCalmMotionTheRefusedBasketBlinksInItsPlace) {
+  PlayerPrefs::SetInt(kCalmMotionPref, 1);
+  OpenCatalog(90);
+  CatalogItem* fast = skates[1].Get();  // 100
+  const auto* r = fast->button->GetComponent<platform::SpriteRenderer>();
+  const platform::Color grey = r->color;
+  ButtonController* basket = BuyButton(fast);
+  basket->RunAction();
+  EXPECT_EQ(events, std::vector<std::string>{"refused"});
+  float moved = 0, reddest = 0;
+  for (int i = 0; i < 30; ++i) {
+    engine.RunFrame();
+    moved = std::max(moved, std::abs(fast->button->transform().localPosition().x - 6));
+    reddest = std::max(reddest, r->color.r - r->color.g);
+  }
+  EXPECT_EQ(moved, 0.f) << "no shake";
+  EXPECT_GT(reddest, 0.3f) << "a blink";
+  EXPECT_EQ(r->color, grey);
+  basket->RunAction();
+  Seconds(0.05f);
+  basket->RunAction();
+  Seconds(0.5f);
+  EXPECT_EQ(r->color, grey);
+  EXPECT_EQ(fast->button->transform().localPosition().x, 6);
 }
 
 TEST_F(CatalogTest, TheBlinkSaysOnceWhyNothingWasBought) {
