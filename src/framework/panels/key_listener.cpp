@@ -64,8 +64,7 @@ void KeyListener::Capture(Listener listener) {
 
 void KeyListener::Release(const Listener& listener) {
   auto& s = S();
-  s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), listener),
-                   s.captures.end());
+  s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), listener), s.captures.end());
   if (!s.listened()) SetAgentEnabled(false);
 }
 
