@@ -110,7 +110,9 @@ void ExpectFits(platform::Text& text, float scale, const std::string& what, bool
                                 << layout.font_size << ")";
   EXPECT_LE(layout.widest_piece, w) << what << ": a word is cut";
   // A day's number and goal sit on their panel's one line.
-  if (one_line) EXPECT_LT(layout.pixels.y, 1.6f * layout.font_size * scale) << what << " wraps";
+  if (one_line) {
+    EXPECT_LT(layout.pixels.y, 1.6f * layout.font_size * scale) << what << " wraps";
+  }
 }
 
 class LabelsFitTest : public GameScreensTest, public ::testing::WithParamInterface<Language> {};
