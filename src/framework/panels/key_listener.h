@@ -9,7 +9,9 @@
 namespace framework {
 
 // Reports hardware keys, above all the back key (Escape). Every listener hears every listed
-// key and filters for itself. The agent is enabled only while someone listens.
+// key and filters for itself, unless a panel over the others captures the keys: then only the
+// latest capture hears them, so the back key closes that panel and nothing under it. The
+// agent is enabled only while someone listens.
 class KeyListener : public AgentObject<KeyListener> {
   RC_COMPONENT(KeyListener)
  public:
@@ -20,6 +22,9 @@ class KeyListener : public AgentObject<KeyListener> {
   static void RemoveKey(platform::KeyCode key);
   static void SubscribeOnKeyPressed(Listener listener);
   static void UnsubscribeOnKeyPressed(const Listener& listener);
+  // Until released, `listener` alone hears the keys; captures stack.
+  static void Capture(Listener listener);
+  static void Release(const Listener& listener);
   static const std::list<platform::KeyCode>& keys_to_check();
 
  protected:

@@ -50,8 +50,9 @@ ParentalGate* ParentalGate::Ask(std::function<void(bool passed)> answered) {
     gate->title->text = LocalizationManager::GetString("parental_gate_title", "Ask a grown-up");
   if (gate->close_button)
     gate->close_listener_ = gate->close_button->onClick.AddListener([gate] { gate->Cancel(); });
-  KeyListener::AddKey(platform::KeyCode::Escape,
-                      KeyListener::Listener::Bind(gate, &ParentalGate::OnKey));
+  // The back key answers the gate alone, not the pause or the screen under it.
+  KeyListener::AddKey(platform::KeyCode::Escape);
+  KeyListener::Capture(KeyListener::Listener::Bind(gate, &ParentalGate::OnKey));
   gate->NewTask();
   // A child who cannot read still hears that this is not for them; the task itself is never
   // spoken.
@@ -146,7 +147,7 @@ void ParentalGate::Finish(bool passed) {
 
 void ParentalGate::OnDestroy() {
   if (close_button && close_listener_) close_button->onClick.RemoveListener(close_listener_);
-  KeyListener::UnsubscribeOnKeyPressed(KeyListener::Listener::Bind(this, &ParentalGate::OnKey));
+  KeyListener::Release(KeyListener::Listener::Bind(this, &ParentalGate::OnKey));
   close_listener_ = 0;
   if (G().current.Get() == this) G().current.Reset();
   // Destroyed unanswered (the service canvas went away): refused.

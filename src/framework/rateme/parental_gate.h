@@ -39,7 +39,7 @@ class ParentalGate : public platform::Component {
   platform::Handle<platform::Text> answer;
   platform::Handle<platform::Button> close_button;
 
-  // Shows the gate over everything; `answered` runs once, true only when the sum was solved.
+  // Shows the gate over everything; `answered` runs once, true only when the tasks were solved.
   // A second request while one is open, or a missing template, is answered false at once.
   static ParentalGate* Ask(std::function<void(bool passed)> answered);
   static ParentalGate* Current();

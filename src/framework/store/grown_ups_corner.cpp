@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "framework/localization/localization_manager.h"
+#include "framework/panels/key_listener.h"
 #include "framework/rateme/parental_gate.h"
 #include "framework/rateme/rate_me_module.h"
 #include "framework/runtime/service_container.h"
@@ -26,6 +27,32 @@ struct CornerState {
 CornerState& C() {
   return platform::Statics<CornerState>();
 }
+
+// What the licences ask to be named. A key's text holds "{0}" where the names go.
+struct Credit {
+  const char* key;
+  const char* lead_in;  // the English text, when a table lacks the key
+  const char* names;
+};
+constexpr Credit kCredits[] = {
+    {"corner_credit_english", "English voice: {0}",
+     "festival, cmu_us_slt_arctic_hts (CMU ARCTIC), © 2003 Carnegie Mellon University"},
+    {"corner_credit_russian", "Russian voice: {0}",
+     "festival, msu_ru_nsh_clunits, © 2005 Nickolay V. Shmyrev"},
+    {"corner_credit_pico", "Spanish, French, German and Italian voices: {0}",
+     "SVOX Pico, © 2008-2009 SVOX AG, © 2009 The Android Open Source Project, "
+     "Apache-2.0"},
+    {"corner_credit_portuguese", "Brazilian Portuguese voice: {0}",
+     "RHVoice, Leticia-F123, © Olga Yakovleva, Fernando H. F. Botelho, CC BY-SA 4.0 "
+     "(creativecommons.org/licenses/by-sa/4.0)"},
+    {"corner_credit_japanese", "Japanese voice: {0}",
+     "Open JTalk, nitech_jp_atr503_m001, © 2003-2012 Nagoya Institute of Technology, "
+     "© 2003-2008 Tokyo Institute of Technology, CC BY 3.0 "
+     "(creativecommons.org/licenses/by/3.0)"},
+    {"corner_credit_changes",
+     "All voices are raised in pitch, slowed a little and evened in level.", ""},
+    {"corner_credit_fonts", "Fonts: {0}", "Noto Sans, Noto Sans CJK, SIL Open Font License 1.1"},
+};
 }  // namespace
 
 void GrownUpsCorner::AskAndOpen() {
@@ -57,6 +84,13 @@ GrownUpsCorner* GrownUpsCorner::Open() {
   corner->Connect(corner->policy_button, [corner] { corner->OpenPolicy(); });
   corner->Connect(corner->rate_button, [corner] { corner->RateUs(); });
   corner->Connect(corner->more_games_button, [corner] { corner->OpenMoreGames(); });
+  corner->Connect(corner->about_button, [corner] { corner->ShowAbout(true); });
+  corner->Connect(corner->about_close_button, [corner] { corner->ShowAbout(false); });
+  if (corner->credits) corner->credits->text = CreditsText();
+  corner->ShowAbout(false);
+  // Under a gate asked from the corner, which captures the keys in its turn.
+  KeyListener::AddKey(platform::KeyCode::Escape);
+  KeyListener::Capture(KeyListener::Listener::Bind(corner, &GrownUpsCorner::OnKey));
   // A link that could not open is not offered.
   auto show_if = [](platform::Handle<platform::Button>& b, bool shown) {
     if (b) b->gameObject()->SetActive(shown);
@@ -117,6 +151,35 @@ void GrownUpsCorner::OpenMoreGames() {
   StoreLinks::Open(StoreLinks::Page::MoreGames);
 }
 
+void GrownUpsCorner::ShowAbout(bool shown) {
+  if (!about) return;
+  about->gameObject()->SetActive(shown);
+  if (panel) panel->gameObject()->SetActive(!shown);
+}
+
+bool GrownUpsCorner::about_shown() const {
+  return about && about->gameObject()->activeSelf();
+}
+
+void GrownUpsCorner::OnKey(platform::KeyCode key) {
+  if (key != platform::KeyCode::Escape) return;
+  if (about_shown())
+    ShowAbout(false);
+  else
+    Close();
+}
+
+std::string GrownUpsCorner::CreditsText() {
+  std::string text;
+  for (const Credit& c : kCredits) {
+    std::string line = LocalizationManager::GetString(c.key, c.lead_in);
+    if (const size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, c.names);
+    if (!text.empty()) text += '\n';
+    text += line;
+  }
+  return text;
+}
+
 void GrownUpsCorner::Fields(platform::FieldVisitor& f) {
   f.Field("version", version);
   f.Field("close_button", close_button);
@@ -124,12 +187,18 @@ void GrownUpsCorner::Fields(platform::FieldVisitor& f) {
   f.Field("rate_button", rate_button);
   f.Field("more_games_button", more_games_button);
   f.Field("assists", assists);
+  f.Field("panel", panel);
+  f.Field("about_button", about_button);
+  f.Field("about", about);
+  f.Field("about_close_button", about_close_button);
+  f.Field("credits", credits);
 }
 
 void GrownUpsCorner::OnDestroy() {
   for (auto& [button, id] : listeners_)
     if (button) button->onClick.RemoveListener(id);
   listeners_.clear();
+  KeyListener::Release(KeyListener::Listener::Bind(this, &GrownUpsCorner::OnKey));
   if (C().current.Get() == this) C().current.Reset();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "framework/panels/button_click_handler.h"
 #include "platform/core/handle.h"
+#include "platform/core/input.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_file.h"
 #include "platform/ui/button.h"
@@ -19,6 +21,9 @@ namespace framework {
 //
 // The right half of the panel (`assists`) is kept for settings that help a grown-up look after
 // the child's play; their folders add their controls through AddAssist.
+//
+// The "i" button opens the About page over the panel: the credits the voices' and fonts'
+// licences ask for. The back key closes the About page, then the corner.
 class GrownUpsCorner : public platform::Component {
   RC_COMPONENT(GrownUpsCorner)
  public:
@@ -30,6 +35,11 @@ class GrownUpsCorner : public platform::Component {
   platform::Handle<platform::Button> rate_button;
   platform::Handle<platform::Button> more_games_button;
   platform::Handle<platform::RectTransform> assists;
+  platform::Handle<platform::RectTransform> panel;  // the links and the assists
+  platform::Handle<platform::Button> about_button;
+  platform::Handle<platform::RectTransform> about;  // the About page, in the panel's place
+  platform::Handle<platform::Button> about_close_button;
+  platform::Handle<platform::Text> credits;
 
   // The gate first; the corner opens only when it is passed.
   static void AskAndOpen();
@@ -47,6 +57,12 @@ class GrownUpsCorner : public platform::Component {
   void OpenPolicy();
   void RateUs();
   void OpenMoreGames();
+  void ShowAbout(bool shown);
+  bool about_shown() const;
+
+  // The credits in the current language, one line each: the lead-in words from the text
+  // tables, the names and licences as their makers wrote them.
+  static std::string CreditsText();
 
   void Fields(platform::FieldVisitor& f) override;
 
@@ -55,6 +71,7 @@ class GrownUpsCorner : public platform::Component {
 
  private:
   void Connect(platform::Handle<platform::Button>& button, std::function<void()> action);
+  void OnKey(platform::KeyCode key);
   std::vector<std::pair<platform::Handle<platform::Button>, int>> listeners_;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <list>
+#include <string>
 #include <vector>
 
 #include "framework/panels/panels_fixture.h"
@@ -79,6 +80,34 @@ TEST_F(KeyListenerTest, AddKeyWithListenerSubscribesIt) {
   EXPECT_TRUE(AgentEnabled());
   Press(KeyCode::Return);
   EXPECT_EQ(heard, (std::vector<KeyCode>{KeyCode::Return}));
+}
+
+// A panel over the others takes the keys from everyone under it, the latest panel first;
+// one that closes while it handles the key hands them back for the next press.
+TEST_F(KeyListenerTest, TheLatestCaptureAloneHearsTheKeys) {
+  std::vector<std::string> heard_by;
+  KeyListener::SubscribeOnKeyPressed(record);
+  KeyListener::Listener lower{[&](KeyCode) { heard_by.push_back("lower"); }};
+  KeyListener::Listener upper;
+  upper = [&](KeyCode) {
+    heard_by.push_back("upper");
+    KeyListener::Release(upper);
+  };
+  KeyListener::Capture(lower);
+  KeyListener::Capture(upper);
+  Press(KeyCode::Escape);
+  Press(KeyCode::Escape);
+  KeyListener::Release(lower);
+  Press(KeyCode::Escape);
+  EXPECT_EQ(heard_by, (std::vector<std::string>{"upper", "lower"}));
+  EXPECT_EQ(heard, (std::vector<KeyCode>{KeyCode::Escape}));
+
+  // A capture alone keeps the agent running.
+  KeyListener::UnsubscribeOnKeyPressed(record);
+  KeyListener::Capture(lower);
+  EXPECT_TRUE(AgentEnabled());
+  KeyListener::Release(lower);
+  EXPECT_FALSE(AgentEnabled());
 }
 
 TEST_F(KeyListenerTest, BackKeyDuringSceneTransitionIsNotReported) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -7,12 +9,15 @@
 #include <vector>
 
 #include "framework/framework_runtime.h"
+#include "framework/localization/localization_manager.h"
+#include "framework/rateme/parental_gate.h"
 #include "framework/runtime/kry_settings.h"
 #include "framework/store/app_update.h"
 #include "framework/store/grown_ups_corner.h"
 #include "framework/store/store_links.h"
 #include "platform/core/application.h"
 #include "platform/core/engine.h"
+#include "platform/core/input.h"
 #include "platform/core/log.h"
 
 namespace framework {
@@ -226,6 +231,94 @@ TEST_F(StorePagesTest, AssistsJoinTheCornerInTheirOwnArea) {
   GrownUpsCorner::RemoveAssist(id);
   ASSERT_NE(GrownUpsCorner::Open(), nullptr);
   EXPECT_EQ(areas.size(), 1u);
+}
+
+// The "i" opens the About page in the panel's place; the back key leaves it, then the corner,
+// and never reaches the screen below. A gate asked from the corner answers the key first.
+TEST_F(StorePagesTest, TheAboutPageOpensFromTheCornerAndTheBackKeyStepsOut) {
+  platform::LogCapture log;
+  GrownUpsCorner* corner = GrownUpsCorner::Open();
+  ASSERT_NE(corner, nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Warning), 0);
+  ASSERT_TRUE(corner->panel && corner->about && corner->credits);
+  auto about_shown = [&] {
+    EXPECT_NE(corner->about->gameObject()->activeInHierarchy(),
+              corner->panel->gameObject()->activeInHierarchy());
+    return corner->about->gameObject()->activeInHierarchy();
+  };
+  auto back = [&] {
+    platform::Input::PressKey(platform::KeyCode::Escape);
+    engine.RunFrame();
+    engine.RunFrame();
+  };
+  EXPECT_FALSE(about_shown());
+  Click(corner->about_button);
+  EXPECT_TRUE(about_shown());
+  Click(corner->about_close_button);
+  EXPECT_FALSE(about_shown());
+
+  Click(corner->about_button);
+  ParentalGate* gate = ParentalGate::Ask([](bool) {});
+  ASSERT_NE(gate, nullptr);
+  back();
+  EXPECT_EQ(ParentalGate::Current(), nullptr);
+  ASSERT_EQ(GrownUpsCorner::Current(), corner);
+  EXPECT_TRUE(about_shown());
+  back();
+  ASSERT_EQ(GrownUpsCorner::Current(), corner);
+  EXPECT_FALSE(about_shown());
+  back();
+  EXPECT_EQ(GrownUpsCorner::Current(), nullptr);
+}
+
+// What the voices' and fonts' licences ask to be named, in every language's page, and the
+// same in the credits that ship beside the game and in the README.
+TEST_F(StorePagesTest, TheCreditsNameTheMakersAndLicencesInEveryLanguage) {
+  const char* kNames[] = {"Leticia-F123",
+                          "Olga Yakovleva",
+                          "Fernando H. F. Botelho",
+                          "CC BY-SA 4.0",
+                          "creativecommons.org/licenses/by-sa/4.0",
+                          "nitech_jp_atr503_m001",
+                          "Nagoya Institute of Technology",
+                          "Tokyo Institute of Technology",
+                          "CC BY 3.0",
+                          "creativecommons.org/licenses/by/3.0",
+                          "SVOX AG",
+                          "Carnegie Mellon University",
+                          "Nickolay V. Shmyrev",
+                          "Noto Sans CJK",
+                          "SIL Open Font License 1.1"};
+  auto read = [](const std::filesystem::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::filesystem::path root = RC_FIXTURES_DIR "/../..";
+  const std::string shipped = read(root / "assets/resources/Credits.txt");
+  const std::string readme = read(root / "README.md");
+  const std::string english = GrownUpsCorner::CreditsText();
+  for (const char* name : kNames) {
+    EXPECT_NE(english.find(name), std::string::npos) << name;
+    EXPECT_NE(shipped.find(name), std::string::npos) << name << " in Credits.txt";
+    EXPECT_NE(readme.find(name), std::string::npos) << name << " in README.md";
+  }
+  int tables = 0;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(root / "assets/resources/LanguageText")) {
+    std::shared_ptr<LocalizationText> table;
+    ASSERT_TRUE(LocalizationText::TryParse(read(entry.path()), TextFormat::JsonSingleRoot, table))
+        << entry.path();
+    LocalizationManager::OnTextLoaded(table, true, Language::English);
+    ++tables;
+    const std::string credits = GrownUpsCorner::CreditsText();
+    EXPECT_EQ(credits.find("{0}"), std::string::npos) << entry.path();
+    for (const char* name : kNames)
+      EXPECT_NE(credits.find(name), std::string::npos) << name << " in " << entry.path();
+    if (entry.path().filename() != "Textenglish.json") {
+      EXPECT_NE(credits, english) << entry.path() << ": the lead-in words are translated";
+    }
+  }
+  EXPECT_EQ(tables, 8);
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "framework/localization/lang_button.h"
 #include "framework/localization/languages.h"
 #include "framework/localization/localization_manager.h"
+#include "framework/rateme/parental_gate.h"
+#include "framework/runtime/service_container.h"
+#include "framework/store/grown_ups_corner.h"
 #include "game/frame/scene_loader.h"
 #include "game/frame/scenes.h"
 #include "game/game_screens_test.h"
@@ -107,7 +110,9 @@ void ExpectFits(platform::Text& text, float scale, const std::string& what, bool
                                 << layout.font_size << ")";
   EXPECT_LE(layout.widest_piece, w) << what << ": a word is cut";
   // A day's number and goal sit on their panel's one line.
-  if (one_line) EXPECT_LT(layout.pixels.y, 1.6f * layout.font_size * scale) << what << " wraps";
+  if (one_line) {
+    EXPECT_LT(layout.pixels.y, 1.6f * layout.font_size * scale) << what << " wraps";
+  }
 }
 
 class LabelsFitTest : public GameScreensTest, public ::testing::WithParamInterface<Language> {};
@@ -150,6 +155,30 @@ TEST_P(LabelsFitTest, EveryLabelFitsItsBoxOnEveryScreenShape) {
       for (const auto& [path, text] : shown)
         ExpectFits(*text, scale, path + where + " (\"" + text->text + "\")");
       if (scene == Scenes::StartMenu) {
+        // The grown-ups' panels over the menu: the gate, the corner and its About page.
+        auto check_panel = [&](platform::GameObject* panel, const char* name) {
+          ASSERT_TRUE(panel) << name;
+          engine.RunFor(0.5);
+          const float service_scale = framework::ServiceContainer::canvas()
+                                          ->GetComponent<platform::Canvas>()
+                                          ->scaleFactor();
+          std::vector<std::pair<std::string, platform::Text*>> texts;
+          ShownLabels(panel, "", texts);
+          EXPECT_GE(texts.size(), 2u) << name;
+          for (const auto& [path, text] : texts)
+            ExpectFits(*text, service_scale, path + where + " (\"" + text->text + "\")");
+        };
+        framework::ParentalGate* gate = framework::ParentalGate::Ask([](bool) {});
+        check_panel(gate ? gate->gameObject() : nullptr, "gate");
+        if (gate) gate->Cancel();
+        framework::GrownUpsCorner* corner = framework::GrownUpsCorner::Open();
+        check_panel(corner ? corner->gameObject() : nullptr, "corner");
+        if (corner) {
+          corner->ShowAbout(true);
+          check_panel(corner->gameObject(), "About page");
+          corner->Close();
+        }
+        engine.RunFor(0.5);
         // The language button's caption names each offered language in its own words.
         platform::GameObject* go = Child(canvas, "SafeArea/LanguageSettings/Caption/Text");
         auto* text = go ? go->GetComponent<platform::Text>() : nullptr;

@@ -2,8 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/framework_runtime.h"
+#include "framework/panels/pause_manager.h"
+#include "framework/rateme/parental_gate.h"
 #include "framework/runtime/kry_debug.h"
 #include "framework/scenes/scene_loader_base.h"
 #include "game/frame/input_manager.h"
@@ -123,6 +126,33 @@ TEST_F(ScreensTest, LeavingTheCafeStoresTheMoney) {
   ASSERT_TRUE(ShownAfter("StartMenu"));
   EXPECT_EQ(PlayerPrefs::GetInt("BANK_MONEY"), 60);
   EXPECT_EQ(PlayerPrefs::GetInt("TOTAL_MONEY"), 60);
+}
+
+// The back key with the grown-ups' gate open closes the gate and nothing under it: no pause,
+// no quit question, no screen left. The next press reaches the screen again.
+TEST_F(ScreensTest, TheBackKeyOverTheGateClosesOnlyTheGate) {
+  Start([] { PlayerPrefs::SetInt("Intro", 0); });
+  auto quit_asked = [] { return GameObject::Find("WarningPanel") != nullptr; };
+  for (const char* screen : {"StartMenu", "Map", "Catalog", "PlayGround"}) {
+    if (Active() != screen) {
+      framework::SceneLoaderBase::SwitchToScene(screen);
+      ASSERT_TRUE(ShownAfter(screen)) << screen;
+    }
+    std::vector<bool> answers;
+    ASSERT_TRUE(framework::ParentalGate::Ask([&](bool passed) { answers.push_back(passed); }));
+    engine.RunFor(0.5);
+    platform::Input::PressKey(platform::KeyCode::Escape);
+    engine.RunFor(1);
+    EXPECT_EQ(answers, std::vector<bool>{false}) << screen;
+    EXPECT_EQ(framework::ParentalGate::Current(), nullptr) << screen;
+    EXPECT_FALSE(framework::PauseManager::IsPaused()) << screen;
+    EXPECT_FALSE(quit_asked()) << screen;
+    EXPECT_EQ(Active(), screen);
+  }
+  // In the cafe, the next back key pauses as before.
+  platform::Input::PressKey(platform::KeyCode::Escape);
+  engine.RunFor(1);
+  EXPECT_TRUE(framework::PauseManager::IsPaused());
 }
 
 // The loader is addressed by these exact names; a framework scene is no member.
