@@ -126,7 +126,9 @@ TEST_F(LocalizationTextTest, DamagedEntriesAreNamedWithTheFile) {
     for (const LocalTextData& e : table->data) {
       EXPECT_LE(e.text.size(), LocalizationText::kMaxTextBytes);
       // Still whole UTF-8: no lead byte without its continuation.
-      if (!e.text.empty()) EXPECT_NE(static_cast<unsigned char>(e.text.back()) & 0xE0, 0xC0);
+      if (!e.text.empty()) {
+        EXPECT_NE(static_cast<unsigned char>(e.text.back()) & 0xE0, 0xC0);
+      }
     }
   }
 }
