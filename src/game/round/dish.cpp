@@ -104,6 +104,7 @@ void Dish::Release() {
 }
 
 void Dish::Trace(const char* event) const {
+  if (!RoundTrace::Listening()) return;
   RoundTrace::Fields fields = {{"event", event}, {"food", dish_sprite.FoodName()}};
   if (const Customer* c = customer.Get()) fields.push_back({"customer", c->gameObject()->name()});
   RoundTrace::Emit("dish", std::move(fields));

@@ -31,6 +31,7 @@ void Kitchen::AddOrder(const DishSprite& dish, Customer* customer) {
   const float cook_time = u ? u->GetChefCoockingTime() : 6.f;
   if (order_dishes.empty()) SetRandomCoockingState();
   order_dishes.push_back({dish, cook_time, customer});
+  if (!RoundTrace::Listening()) return;
   RoundTrace::Fields fields = {{"event", "ordered"}, {"food", dish.FoodName()}};
   if (customer) fields.push_back({"customer", customer->gameObject()->name()});
   RoundTrace::Emit("dish", std::move(fields));

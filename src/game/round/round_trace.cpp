@@ -4,6 +4,10 @@
 
 namespace game {
 
+bool RoundTrace::Listening() {
+  return platform::Events().Listening<RoundEvent>();
+}
+
 void RoundTrace::Emit(std::string_view type, Fields fields) {
   if (auto& events = platform::Events(); events.Listening<RoundEvent>())
     events.Emit(RoundEvent{type, fields});

@@ -26,6 +26,8 @@ class RoundTrace {
  public:
   using Fields = std::vector<RoundTraceField>;
 
+  // Whether anyone listens: a caller that gathers its fields in a vector asks first.
+  static bool Listening();
   static void Emit(std::string_view type, Fields fields);
   // The fields as written at the call: nothing is built on the heap, as in a played game,
   // where every guest's step would otherwise allocate.
