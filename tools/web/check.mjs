@@ -126,12 +126,13 @@ try {
       'a phone held sideways is not asked to turn');
     await sideways.close();
   }
-  // 6. The voices, in a profile of their own.
+  // 6. The voices, in a profile of their own, beside the rest (which waits mostly on the bot's
+  // day in real time).
   const errorsOf = (p) => p.lines.filter((l) => l.type === 'error' || l.type === 'pageerror')
     .concat(p.events().filter((e) => e.type === 'log' && e.level === 'error')
       .filter((e) => !desktopErrors.has(e.text)).map((e) => ({ text: 'game log: ' + e.text })));
   let errors = [];
-  {
+  const voiceChecks = (async () => {
     const vctx = await browser.newContext(PHONE);
     let page = await open(vctx, url + '?trace=1&seed=1');
     const tap = (at) => page.touchscreen.tap(PHONE.viewport.width * at.x, PHONE.viewport.height * at.y);
@@ -179,7 +180,7 @@ try {
     check(page.voices.join() === 'French', `after a reload only the chosen language's voices are fetched (${page.voices.join(', ')})`);
     errors = errors.concat(errorsOf(page));
     await vctx.close();
-  }
+  })().catch((e) => check(false, `the voice checks ran through (${e.message.split('\n')[0]})`));
 
   const ctx = await browser.newContext(PHONE);
 
@@ -239,6 +240,7 @@ try {
   errors = errors.concat(errorsOf(page));
   await page.close();
 
+  await voiceChecks;
   // 5. The console.
   for (const e of errors) console.log('  console error: ' + e.text.slice(0, 300));
   check(errors.length === 0, `no error reached the console (${errors.length})`);
