@@ -449,7 +449,8 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   wo.height = size.height;
   wo.fullscreen = o.fullscreen;
   wo.hidden = true;  // until its first frame is drawn: no black window before the picture
-  const platform::Window::Size planned = platform::Window::PlannedSize(wo);
+  // The art and the first layout for the pixels the window will have.
+  const platform::Window::Size planned = platform::Window::PlannedPixels(wo);
   auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace, [&] {
     // The sound card where there is one; otherwise the simulated device, with one warning.
     platform::AudioSystem::Open(platform::AudioBackend::OpenAL);

@@ -5,7 +5,10 @@
 //  4. after a reload the stored progress is still there (the bot's next day is day 2);
 //  5. nothing reached the console as an error: no error of the browser's, no failed load, and
 //     no error in the game's log that the desktop build does not log on the same day too;
-// and a browser asking for reduced motion starts with calm motion on, one without it does not.
+//  6. the voices come a language at a time: the first load fetches one package, choosing
+//     another language in the picker fetches its package, and a line of it is then heard; a
+//     reload fetches only the chosen language's;
+//  7. a browser asking for reduced motion starts with calm motion on, one without it does not.
 // The game's trace (?trace=1) comes through the console as JSON lines. DESKTOP_DIR holds the
 // desktop build's menu.png and bot.jsonl (tools/web/test.sh makes them).
 //   node check.mjs SITE_DIR DESKTOP_DIR [OUT_DIR]
@@ -23,8 +26,10 @@ const desktopShot = path.join(desktopDir, 'menu.png');
 const desktopErrors = new Set(fs.readFileSync(path.join(desktopDir, 'bot.jsonl'), 'utf8').split('\n')
   .filter((l) => l.includes('"level":"error"')).map((l) => JSON.parse(l).text));
 fs.mkdirSync(outDir, { recursive: true });
-// Where Play sits on the start menu, as shares of the screen (the scene's layout).
+// Where Play sits on the start menu, as shares of the screen (the scene's layout), and the
+// language button and the picker's French flag once it is open.
 const PLAY = { x: 0.7156, y: 0.7034 };
+const LANGUAGE = { x: 0.0625, y: 0.0981 }, FRENCH = { x: 0.408, y: 0.299 };
 // The share of pixels allowed to differ from the desktop's start menu, and by how much.
 const MAX_DIFFERENT = 0.02, PIXEL_TOLERANCE = 48;
 const MENU_SETTLE_FRAMES = 180;
@@ -45,6 +50,11 @@ async function open(ctx, url) {
     try { return JSON.parse(l.text); } catch { return {}; }
   });
   page.lines = lines;
+  page.voices = [];
+  page.on('request', (r) => {
+    const m = /\/voices\/(\w+)\.data/.exec(r.url());
+    if (m) page.voices.push(m[1]);
+  });
   page.on('requestfailed', (r) => lines.push({ type: 'error', text: 'request failed: ' + r.url() }));
   page.on('response', (r) => { if (r.status() >= 400) lines.push({ type: 'error', text: `${r.status()} ${r.url()}` }); });
   await page.goto(url);
@@ -127,6 +137,62 @@ try {
       'a browser asking for reduced motion starts with calm motion on');
     await reduced.close();
   }
+  // 6. The voices, in a profile of their own, beside the rest (which waits mostly on the bot's
+  // day in real time).
+  const errorsOf = (p) => p.lines.filter((l) => l.type === 'error' || l.type === 'pageerror')
+    .concat(p.events().filter((e) => e.type === 'log' && e.level === 'error')
+      .filter((e) => !desktopErrors.has(e.text)).map((e) => ({ text: 'game log: ' + e.text })));
+  let errors = [];
+  const voiceChecks = (async () => {
+    const vctx = await browser.newContext(PHONE);
+    let page = await open(vctx, url + '?trace=1&seed=1');
+    const tap = (at) => page.touchscreen.tap(PHONE.viewport.width * at.x, PHONE.viewport.height * at.y);
+    if (await until(page, 'the start menu is active', (e) => e.type === 'scene' && e.event === 'activated' && e.name === 'StartMenu', 60000)) {
+      check(page.voices.join() === 'English', `the first load fetched one voice package (${page.voices.join(', ')})`);
+      await framesLater(page, 60);
+      await tap(LANGUAGE);
+      await framesLater(page, 40);
+      await tap(FRENCH);
+      const chosen = await until(page, 'French is chosen', (e) => e.type === 'pref' && e.key === 'CurrentLanguage' && e.value === 14, 10000);
+      await page.waitForFunction(() => Module.rcVoicePackages.some((p) => p.name === 'French' && p.state === 'here'),
+        null, { timeout: 30000 }).catch(() => {});
+      check(!!chosen && page.voices.join() === 'English,French', `choosing French fetched its voices (${page.voices.join(', ')})`);
+      // A line of the story on the map (the first Play goes there), as WebAudio plays it: its
+      // length is the French recording's, not the English one's.
+      const before = page.events().length;
+      // The first tap beside the open picker only closes it.
+      for (let i = 0; i < 3 && !page.events().slice(before).some((e) => e.type === 'button' && e.kind === 'Play'); i++) {
+        await tap(PLAY);
+        await framesLater(page, 30);
+      }
+      const names = await page.evaluate(() => Module.rcVoicePackages.find((p) => p.name === 'French').files.map((f) => f[0].replace(/\.ogg$/, '')));
+      const line = await until(page, 'a voice line plays after the switch', (e, i) => i >= before &&
+        e.type === 'sound' && e.event === 'start' && names.includes(e.name), 30000);
+      if (line) {
+        const heard = await page.evaluate(async (name) => {
+          const ctx = AL.currentCtx;
+          const playing = Object.values(ctx.sources).filter((s) => s.state === 0x1012 /* AL_PLAYING */)
+            .map((s) => s.bufQueue[s.bufsProcessed % s.bufQueue.length]).filter((b) => b && b.audioBuf)
+            .map((b) => b.audioBuf.duration);
+          const length = async (lang) => (await ctx.audioCtx.decodeAudioData(
+            FS.readFile(`/assets/resources/Sounds/MultiLanguage/${lang}/${name}.ogg`).slice().buffer)).duration;
+          return { playing, french: await length('French'), english: await length('English') };
+        }, line.name);
+        const near = (a, b) => Math.abs(a - b) < 0.02;
+        check(heard.playing.some((d) => near(d, heard.french)) && !near(heard.french, heard.english),
+          `the French line "${line.name}" is heard (playing ${heard.playing.map((d) => d.toFixed(2)).join(', ')} s; ` +
+          `French ${heard.french.toFixed(2)} s, English ${heard.english.toFixed(2)} s)`);
+      }
+    }
+    errors = errors.concat(errorsOf(page));
+    await page.close();
+    page = await open(vctx, url + '?trace=1&seed=1');
+    await until(page, 'the start menu is active after the reload', (e) => e.type === 'scene' && e.event === 'activated' && e.name === 'StartMenu', 60000);
+    check(page.voices.join() === 'French', `after a reload only the chosen language's voices are fetched (${page.voices.join(', ')})`);
+    errors = errors.concat(errorsOf(page));
+    await vctx.close();
+  })().catch((e) => check(false, `the voice checks ran through (${e.message.split('\n')[0]})`));
+
   const ctx = await browser.newContext(PHONE);
 
   // 1. The start menu.
@@ -151,10 +217,7 @@ try {
     (e) => e.type === 'scene' && e.event === 'activated' && e.name === 'PlayGround', 120000);
   check(!!cafe, 'a tap on Play reaches the cafe');
   await page.screenshot({ path: path.join(outDir, 'web-cafe.png') });
-  const errorsOf = (p) => p.lines.filter((l) => l.type === 'error' || l.type === 'pageerror')
-    .concat(p.events().filter((e) => e.type === 'log' && e.level === 'error')
-      .filter((e) => !desktopErrors.has(e.text)).map((e) => ({ text: 'game log: ' + e.text })));
-  let errors = errorsOf(page);
+  errors = errors.concat(errorsOf(page));
   await page.close();
 
   // 3. The bot's first day, from a fresh start of the same browser profile.
@@ -189,6 +252,7 @@ try {
   errors = errors.concat(errorsOf(page));
   await page.close();
 
+  await voiceChecks;
   // 5. The console.
   for (const e of errors) console.log('  console error: ' + e.text.slice(0, 300));
   check(errors.length === 0, `no error reached the console (${errors.length})`);

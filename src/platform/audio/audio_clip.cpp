@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/core/asset_files.h"
 #include "platform/core/engine.h"
 
 namespace platform {
@@ -72,7 +73,13 @@ void AudioClip::Fail(const std::string& why) const {
 }
 
 const AudioClip::Header& AudioClip::header() const {
+  // A file on its way (a browser fetching a language's voices) is read once it is here; until
+  // then the clip has no samples and nothing is logged.
+  static const Header kNone;
+  if (!header_read_.load(std::memory_order_acquire) && !file_.empty() && FileOnTheWay(file_))
+    return kNone;
   std::call_once(header_once_, [this] {
+    header_read_.store(true, std::memory_order_release);
     if (file_.empty()) return;  // made in code: set at creation
     // Only the header: libsndfile knows the length without decoding.
     SndFile sf(file_);
@@ -89,8 +96,10 @@ const AudioClip::Header& AudioClip::header() const {
 }
 
 std::span<const int16_t> AudioClip::data() const {
+  // Asked before its file has arrived: nothing yet, and asked again later.
+  if (!readable()) return pcm_;
   std::call_once(pcm_once_, [this] {
-    if (file_.empty() || !readable()) return;
+    if (file_.empty()) return;
     SndFile sf(file_);
     const size_t values = static_cast<size_t>(header_.samples) * header_.channels;
     std::vector<int16_t> pcm(values);
@@ -120,7 +129,7 @@ std::shared_ptr<AudioClip>& AudioClip::Cached(std::string_view path) {
     std::error_code ec;
     // Ogg first: it is what the pipeline makes; WAV is for hand-made and test sounds.
     for (const char* ext : {".ogg", ".wav"}) {
-      if (!fs::is_regular_file(base + ext, ec)) continue;
+      if (!fs::is_regular_file(base + ext, ec) && !FileOnTheWay(base + ext)) continue;
       clip = Listed(base + ext, {});
       clip->path_ = std::string(path);
       break;

@@ -54,7 +54,8 @@ class AudioClip {
   int samples() const { return header().samples; }  // per channel
   int frequency() const { return header().frequency; }
   int channels() const { return header().channels; }
-  // False (with one error logged) for a file that is missing or not a sound we can play.
+  // False (with one error logged) for a file that is missing or not a sound we can play;
+  // false and silent for one still on its way (core/asset_files.h).
   bool readable() const { return header().frequency > 0; }
   // Decodes on first use; empty when the file cannot be decoded.
   std::span<const int16_t> data() const;
@@ -80,6 +81,7 @@ class AudioClip {
   std::string file_;
   uint64_t serial_ = 0;
   mutable std::once_flag header_once_, pcm_once_;
+  mutable std::atomic<bool> header_read_{false};
   mutable Header header_;
   mutable std::vector<int16_t> pcm_;
   mutable std::atomic<bool> decoded_{false};

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 
+#include "platform/core/asset_files.h"
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_file.h"
@@ -56,7 +57,11 @@ std::vector<std::string> Resources::ListFiles(std::string_view folder) {
   for (; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec))
       out.push_back(it->path().lexically_relative(root).generic_string());
+  // Files still on their way are listed too: they are readable once they have arrived.
+  for (const std::string& file : FilesOnTheWay((root / std::string(folder)).generic_string()))
+    out.push_back(fs::path(file).lexically_relative(root).generic_string());
   std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

@@ -3,11 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
 #include "platform/core/engine.h"
 #include "platform/input/sdl_input.h"
+#include "platform/render/pixel_ratio.h"
 
 namespace platform {
 
@@ -97,6 +99,16 @@ Window::Size Window::PlannedSize(const WindowOptions& options) {
   if (options.fullscreen && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayBounds(0, &bounds) == 0 &&
       bounds.w > 0 && bounds.h > 0)
     size = {bounds.w, bounds.h, true};
+  return size;
+}
+
+Window::Size Window::PlannedPixels(const WindowOptions& options) {
+  Size size = PlannedSize(options);
+  const float ratio = PlannedPixelRatio();
+  if (ratio == 1.f) return size;
+  // As SDL sizes a high-DPI canvas.
+  size.width = std::max(1, static_cast<int>(std::floor(size.width * ratio)));
+  size.height = std::max(1, static_cast<int>(std::floor(size.height * ratio)));
   return size;
 }
 

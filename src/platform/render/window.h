@@ -30,6 +30,8 @@ class Window {
     bool display = false;  // full screen at the display's size
   };
   static Size PlannedSize(const WindowOptions& options);
+  // The pixels a window of PlannedSize will be drawn in (PlannedPixelRatio times it).
+  static Size PlannedPixels(const WindowOptions& options);
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
