@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -40,8 +41,8 @@
 #include "platform/core/durable_file.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
-#include "platform/core/prefs.h"
 #include "platform/core/main_loop.h"
+#include "platform/core/prefs.h"
 #include "platform/core/reduced_motion.h"
 #include "platform/core/scene.h"
 #include "platform/motion/motion_components.h"
@@ -158,9 +159,11 @@ void BecomePhone(platform::Engine& engine, const std::string& name) {
 
 // `setup` runs once the engine exists, before the first scene starts loading, so start-up
 // hooks already see the screen and the renderer.
+// `motion` asks the desktop whether it wants less motion (window runs only).
 std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
                                              std::unique_ptr<platform::Clock> clock, Trace* trace,
-                                             const std::function<void()>& setup = {}) {
+                                             const std::function<void()>& setup = {},
+                                             game::Assists::MotionProbe motion = {}) {
   platform::EngineOptions o;
   o.assets_root = in.assets_root;
   o.data_dir = in.options.data_dir;
@@ -179,11 +182,22 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
 
   if (setup) setup();
   // Only a window asks the desktop about motion: headless runs stay the same on every machine.
-  if (!in.options.headless)
-    game::Assists::SetReducedMotionProbe(platform::SystemPrefersReducedMotion);
+  if (!in.options.headless) game::Assists::SetReducedMotionProbe(std::move(motion));
   // A later start draws its first picture from the rasters kept here.
-  if (const std::string& cache = platform::Application::temporaryCachePath(); !cache.empty())
+  if (const std::string& cache = platform::Application::temporaryCachePath(); !cache.empty()) {
     platform::Sprite::KeepRastersIn(cache + "/rasters");
+    // Only the first screen's are kept: what a start draws (the start menu's, 20 MB at
+    // 2340x1080, where every screen's came to 100-150 MB).
+    // (The signal calls a copy of the callback: the first screen's name is held outside it.)
+    platform::SceneManager::activeSceneChanged().Connect(
+        [first = std::make_shared<std::string>()](platform::Scene, platform::Scene now) {
+          if (now.name() == kStartScene) return;
+          if (first->empty())
+            *first = now.name();
+          else if (now.name() != *first)
+            platform::Sprite::StopKeepingRasters();
+        });
+  }
   if (!in.options.platform.empty()) BecomePhone(*engine, in.options.platform);
   InstallGame(*engine);
   if (in.settings_text)
@@ -401,6 +415,28 @@ void RunLoop(platform::Engine& engine, RealtimeFrames& frames, Trace* trace) {
   });
 }
 
+// The window and its renderer, or why there are none.
+struct MadeWindow {
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<platform::Renderer> renderer;
+  std::string failure;
+};
+
+// Logs nothing: it may run beside the engine's thread.
+MadeWindow MakeWindow(const platform::WindowOptions& wo) {
+  MadeWindow m;
+  std::string why;
+  m.window = platform::Window::Create(wo, &why);
+  if (!m.window) {
+    m.failure = "cannot open a window: " + why;
+    return m;
+  }
+  // Without vsync until the first picture is up: it need not wait for the display's refresh.
+  m.renderer = platform::Renderer::CreateForWindow(m.window->sdl(), /*vsync=*/false, &why);
+  if (!m.renderer) m.failure = "cannot draw in the window (" + why + ")";
+  return m;
+}
+
 // A window's run: the game loop, or with --script the script's steps at the real clock's pace,
 // with the window drawn and the trace's times real (how start-up is timed in a window).
 int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
@@ -431,13 +467,15 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
 
   StopSignals signals;
   // The sound device opens on the side while SDL looks for the display, the engine boots and
-  // the window is made.
+  // the window is made; so does the desktop's answer about motion.
   platform::OpenALAudioDevice::OpenAhead();
+  game::Assists::MotionProbe motion = platform::AskReducedMotionAhead();
   if (!platform::DisplayAvailable()) {
     // Without a window the sounds play on the simulated device: the one opened ahead goes.
     platform::OpenALAudioDevice::Open({}, nullptr);
     err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
-    auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace);
+    auto engine =
+        BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace, {}, std::move(motion));
     engine->log().SetEchoToStderr(!run_trace);
     RealtimeFrames frames(*engine);
     return run(*engine, frames);
@@ -450,27 +488,36 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   wo.fullscreen = o.fullscreen;
   wo.hidden = true;  // until its first frame is drawn: no black window before the picture
   const platform::Window::Size planned = platform::Window::PlannedSize(wo);
-  auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace, [&] {
-    // The sound card where there is one; otherwise the simulated device, with one warning.
-    platform::AudioSystem::Open(platform::AudioBackend::OpenAL);
-    ReportScreen(o, planned.width, planned.height);
-  });
+  // The window and its renderer (OpenGL's context: as long as the rest of the start together,
+  // under a software OpenGL) are made on a thread of their own while the engine boots and the
+  // start scene hands over; nothing else uses the display meanwhile. The frames draw on this
+  // thread: the one that made the renderer lets go of its context.
+  std::future<MadeWindow> window_ahead;
+  if (platform::ThreadsAvailable())
+    window_ahead = std::async(std::launch::async, [wo] {
+      MadeWindow m = MakeWindow(wo);
+      if (m.renderer) m.renderer->LetGoOfThread();
+      return m;
+    });
+  auto engine = BootEngine(
+      in, std::make_unique<platform::SteadyClock>(), run_trace,
+      [&] {
+        // The sound card where there is one; otherwise the simulated device, with one warning.
+        platform::AudioSystem::Open(platform::AudioBackend::OpenAL);
+        ReportScreen(o, planned.width, planned.height);
+      },
+      std::move(motion));
   engine->log().SetEchoToStderr(!run_trace);
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<platform::Renderer> renderer;
   std::string failure;
   RealtimeFrames frames(*engine, [&]() -> platform::Window* {
     platform::RenderSystem::PrepareArtInBackground(planned.width, planned.height);
-    std::string why;
-    window = platform::Window::Create(wo, &why);
-    if (!window) {
-      failure = "cannot open a window: " + why;
-      return nullptr;
-    }
-    // Without vsync until the first picture is up: it need not wait for the display's refresh.
-    renderer = platform::Renderer::CreateForWindow(window->sdl(), /*vsync=*/false);
-    if (!renderer) {
-      failure = "cannot draw in the window";
+    MadeWindow made = window_ahead.valid() ? window_ahead.get() : MakeWindow(wo);
+    window = std::move(made.window);
+    renderer = std::move(made.renderer);
+    if (!made.failure.empty()) {
+      failure = std::move(made.failure);
       return nullptr;
     }
     platform::Renderer::SetCurrent(renderer.get());

@@ -72,14 +72,19 @@ std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
   return r;
 }
 
-std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync) {
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync,
+                                                    std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   r->window_ = window;
   const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   r->renderer_ = SDL_CreateRenderer(window, -1, flags);
   if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r->renderer_) {
-    Log::Error(std::string("Cannot make the window's renderer: ") + SDL_GetError());
+    std::string why = std::string("Cannot make the window's renderer: ") + SDL_GetError();
+    if (error)
+      *error = std::move(why);
+    else
+      Log::Error(why);
     return nullptr;
   }
   SDL_RendererInfo info;
@@ -87,6 +92,10 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsy
     r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
   return r;
+}
+
+void Renderer::LetGoOfThread() {
+  if (window_ && SDL_GL_GetCurrentContext()) SDL_GL_MakeCurrent(window_, nullptr);
 }
 
 bool Renderer::MakeTarget(int width, int height) {

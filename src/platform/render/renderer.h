@@ -35,7 +35,13 @@ class Renderer {
 
   // Null (with a log line) when SDL cannot make one.
   static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
-  static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync);
+  // With `error`, a failure is told there instead of logged (for a thread other than the
+  // engine's).
+  static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync,
+                                                   std::string* error = nullptr);
+  // Made on a thread other than the one that draws: that thread lets go of the OpenGL context,
+  // which the drawing thread then takes at its first draw.
+  void LetGoOfThread();
   // The renderer of the current engine context, or null (no drawing at all).
   static Renderer* current();
   static void SetCurrent(Renderer* renderer);
