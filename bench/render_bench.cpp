@@ -105,6 +105,8 @@ struct Scene {
       if (window) renderer = Renderer::CreateForWindow(window->sdl(), false);
     } else {
       renderer = Renderer::CreateOffscreen(kWidth, kHeight);
+      // Its picture is made at the first drawing; the bare frames draw past it.
+      renderer->Clear({0, 0, 0, 1});
     }
     Renderer::SetCurrent(renderer.get());
     auto* cam = GameObject::Create("Main Camera")->AddComponent<Camera>();

@@ -6,6 +6,7 @@ Headless: spawn to exit of a one-frame run and of a run until the cafe is active
 (needs DISPLAY, e.g. Xvfb): spawn to the first picture shown, for each size and renderer, on a
 first start (a fresh data folder: no raster files) and a second start (the folder of a run
 before). The game says when its picture is up in its trace, the bare program on its output.
+In a window the programs take turns in an order that turns round by round.
 
     bench/start_figures.py --build build/release --bare build/test/bench/bare_sdl_frame \
         --rounds 21 [--before OTHER_ROLLERCAFE]
@@ -83,12 +84,14 @@ def main():
                 env = dict(os.environ, SDL_VIDEODRIVER="x11")
                 if renderer == "software":
                     env["SDL_RENDER_DRIVER"] = "software"
-                out = os.path.join(tmp, "bare.txt")
-                with open(out, "w") as f:
-                    t0, _ = spawn([a.bare, "--window", size], env, f)
-                with open(out) as f:
-                    add((size, renderer, "bare"), float(f.read()) - t0)
-                for label, g in games.items():
+                def bare():
+                    out = os.path.join(tmp, "bare.txt")
+                    with open(out, "w") as f:
+                        t0, _ = spawn([a.bare, "--window", size], env, f)
+                    with open(out) as f:
+                        add((size, renderer, "bare"), float(f.read()) - t0)
+
+                def game(label, g):
                     for start in ("first", "second"):
                         data = os.path.join(tmp, f"w-{label}-{size}-{renderer}")
                         if start == "first":
@@ -97,6 +100,12 @@ def main():
                         t0, _ = spawn([g, "--script", scripts["menu"], "--trace", trace,
                                        "--data-dir", data, "--size", size], env)
                         add((size, renderer, f"{label} {start} start"), shown_at(trace) - t0)
+
+                # The order turns round by round: the run just after another program's start
+                # finds the system warmer (5 ms sooner under Xvfb), which would favour one.
+                runs = [bare] + [lambda l=l, g=g: game(l, g) for l, g in games.items()]
+                for i in range(len(runs)):
+                    runs[(i + r) % len(runs)]()
     shutil.rmtree(tmp, ignore_errors=True)
 
     def med(key):

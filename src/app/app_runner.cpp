@@ -158,9 +158,11 @@ void BecomePhone(platform::Engine& engine, const std::string& name) {
 
 // `setup` runs once the engine exists, before the first scene starts loading, so start-up
 // hooks already see the screen and the renderer.
+// `motion` asks the desktop whether it wants less motion (window runs only).
 std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
                                              std::unique_ptr<platform::Clock> clock, Trace* trace,
-                                             const std::function<void()>& setup = {}) {
+                                             const std::function<void()>& setup = {},
+                                             game::Assists::MotionProbe motion = {}) {
   platform::EngineOptions o;
   o.assets_root = in.assets_root;
   o.data_dir = in.options.data_dir;
@@ -179,11 +181,22 @@ std::unique_ptr<platform::Engine> BootEngine(const RunInputs& in,
 
   if (setup) setup();
   // Only a window (or a page) asks about motion: headless runs stay the same on every machine.
-  if (!in.options.headless)
-    game::Assists::SetReducedMotionProbe(platform::SystemPrefersReducedMotion);
+  if (!in.options.headless) game::Assists::SetReducedMotionProbe(std::move(motion));
   // A later start draws its first picture from the rasters kept here.
-  if (const std::string& cache = platform::Application::temporaryCachePath(); !cache.empty())
+  if (const std::string& cache = platform::Application::temporaryCachePath(); !cache.empty()) {
     platform::Sprite::KeepRastersIn(cache + "/rasters");
+    // Only the first screen's are kept: what a start draws (the start menu's, 20 MB at
+    // 2340x1080, where every screen's came to 100-150 MB).
+    // (The signal calls a copy of the callback: the first screen's name is held outside it.)
+    platform::SceneManager::activeSceneChanged().Connect(
+        [first = std::make_shared<std::string>()](platform::Scene, platform::Scene now) {
+          if (now.name() == kStartScene) return;
+          if (first->empty())
+            *first = now.name();
+          else if (now.name() != *first)
+            platform::Sprite::StopKeepingRasters();
+        });
+  }
   if (!in.options.platform.empty()) BecomePhone(*engine, in.options.platform);
   InstallGame(*engine);
   if (in.settings_text)
@@ -401,6 +414,27 @@ void RunLoop(platform::Engine& engine, RealtimeFrames& frames, Trace* trace) {
   });
 }
 
+// The window and its renderer, or why there are none.
+struct MadeWindow {
+  std::unique_ptr<platform::Window> window;
+  std::unique_ptr<platform::Renderer> renderer;
+  std::string failure;
+};
+
+MadeWindow MakeWindow(const platform::WindowOptions& wo) {
+  MadeWindow m;
+  std::string why;
+  m.window = platform::Window::Create(wo, &why);
+  if (!m.window) {
+    m.failure = "cannot open a window: " + why;
+    return m;
+  }
+  // Without vsync until the first picture is up: it need not wait for the display's refresh.
+  m.renderer = platform::Renderer::CreateForWindow(m.window->sdl(), /*vsync=*/false, &why);
+  if (!m.renderer) m.failure = "cannot draw in the window (" + why + ")";
+  return m;
+}
+
 // A window's run: the game loop, or with --script the script's steps at the real clock's pace,
 // with the window drawn and the trace's times real (how start-up is timed in a window).
 int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
@@ -431,13 +465,15 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
 
   StopSignals signals;
   // The sound device opens on the side while SDL looks for the display, the engine boots and
-  // the window is made.
+  // the window is made; so does the desktop's answer about motion.
   platform::OpenALAudioDevice::OpenAhead();
+  game::Assists::MotionProbe motion = platform::AskReducedMotionAhead();
   if (!platform::DisplayAvailable()) {
     // Without a window the sounds play on the simulated device: the one opened ahead goes.
     platform::OpenALAudioDevice::Open({}, nullptr);
     err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
-    auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace);
+    auto engine =
+        BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace, {}, std::move(motion));
     engine->log().SetEchoToStderr(!run_trace);
     RealtimeFrames frames(*engine);
     return run(*engine, frames);
@@ -451,27 +487,25 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   wo.hidden = true;  // until its first frame is drawn: no black window before the picture
   // The art and the first layout for the pixels the window will have.
   const platform::Window::Size planned = platform::Window::PlannedPixels(wo);
-  auto engine = BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace, [&] {
-    // The sound card where there is one; otherwise the simulated device, with one warning.
-    platform::AudioSystem::Open(platform::AudioBackend::OpenAL);
-    ReportScreen(o, planned.width, planned.height);
-  });
+  auto engine = BootEngine(
+      in, std::make_unique<platform::SteadyClock>(), run_trace,
+      [&] {
+        // The sound card where there is one; otherwise the simulated device, with one warning.
+        platform::AudioSystem::Open(platform::AudioBackend::OpenAL);
+        ReportScreen(o, planned.width, planned.height);
+      },
+      std::move(motion));
   engine->log().SetEchoToStderr(!run_trace);
   std::unique_ptr<platform::Window> window;
   std::unique_ptr<platform::Renderer> renderer;
   std::string failure;
   RealtimeFrames frames(*engine, [&]() -> platform::Window* {
     platform::RenderSystem::PrepareArtInBackground(planned.width, planned.height);
-    std::string why;
-    window = platform::Window::Create(wo, &why);
-    if (!window) {
-      failure = "cannot open a window: " + why;
-      return nullptr;
-    }
-    // Without vsync until the first picture is up: it need not wait for the display's refresh.
-    renderer = platform::Renderer::CreateForWindow(window->sdl(), /*vsync=*/false);
-    if (!renderer) {
-      failure = "cannot draw in the window";
+    MadeWindow made = MakeWindow(wo);
+    window = std::move(made.window);
+    renderer = std::move(made.renderer);
+    if (!made.failure.empty()) {
+      failure = std::move(made.failure);
       return nullptr;
     }
     platform::Renderer::SetCurrent(renderer.get());

@@ -91,6 +91,11 @@ int ReadWholeFile(const std::string& path, std::string& out, size_t limit) {
 }
 
 std::string WriteFileDurably(const std::string& path, std::string_view text, int* error) {
+  return WriteFileDurably(path, std::span<const std::string_view>(&text, 1), error);
+}
+
+std::string WriteFileDurably(const std::string& path, std::span<const std::string_view> pieces,
+                             int* error) {
   if (error) *error = 0;
   const auto fail = [error](int err, std::string what) {
     if (error) *error = err;
@@ -104,8 +109,12 @@ std::string WriteFileDurably(const std::string& path, std::string_view text, int
 
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return fail(errno, "cannot create " + Quoted(temp));
-  int err = WriteFault() ? WriteFault()(path, text.size()) : 0;
-  if (err == 0) err = WriteAll(fd, text);
+  size_t size = 0;
+  for (std::string_view piece : pieces)
+    size += piece.size();
+  int err = WriteFault() ? WriteFault()(path, size) : 0;
+  for (size_t i = 0; err == 0 && i < pieces.size(); ++i)
+    err = WriteAll(fd, pieces[i]);
   std::string step = "cannot write " + Quoted(temp);
   if (err == 0 && ::fsync(fd) != 0) {
     err = errno;

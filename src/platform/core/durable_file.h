@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,9 @@ int ReadWholeFile(const std::string& path, std::string& out, size_t limit = kMax
 // an empty string, or what failed ("cannot write '…/x.tmp': No space left on device"), with
 // its errno in `error` when asked.
 std::string WriteFileDurably(const std::string& path, std::string_view text, int* error = nullptr);
+// The same with the content in pieces, written one after the other.
+std::string WriteFileDurably(const std::string& path, std::span<const std::string_view> pieces,
+                             int* error = nullptr);
 // For tests: when set, asked before each durable write with the target and the size; a non-zero
 // errno fails that write as the disk would (a full disk is ENOSPC).
 std::function<int(const std::string& path, size_t bytes)>& WriteFault();

@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <future>
+#include <memory>
 #include <string>
+
+#include "platform/core/main_loop.h"
 
 extern char** environ;
 
@@ -55,6 +59,13 @@ std::optional<bool> SystemPrefersReducedMotion() {
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
   return ReducedMotionFromGsettings(printed);
+}
+
+std::function<std::optional<bool>()> AskReducedMotionAhead() {
+  if (!ThreadsAvailable()) return SystemPrefersReducedMotion;
+  auto answer = std::make_shared<std::shared_future<std::optional<bool>>>(
+      std::async(std::launch::async, SystemPrefersReducedMotion).share());
+  return [answer] { return answer->get(); };
 }
 
 }  // namespace platform

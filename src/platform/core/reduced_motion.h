@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -9,6 +10,11 @@ namespace platform {
 // in a browser the page's prefers-reduced-motion (web/reduced_motion_web.cpp). Nothing known
 // (no gsettings, no such key, no media query, any failure) is no answer.
 std::optional<bool> SystemPrefersReducedMotion();
+
+// Asks SystemPrefersReducedMotion on a thread of its own now, while the caller starts up (a
+// process to spawn, 5-10 ms); the probe returned waits for that answer. Without threads it asks
+// when called.
+std::function<std::optional<bool>()> AskReducedMotionAhead();
 
 // The answer gsettings printed for enable-animations ("true", "false", anything else: none).
 // Desktop only.

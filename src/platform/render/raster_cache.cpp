@@ -86,13 +86,13 @@ bool RasterCache::HasPrepared(int w, int h) const {
                      [&](const Prepared& p) { return p.width == w && p.height == h; });
 }
 
-SDL_Surface* RasterCache::TakePrepared(int w, int h) {
+RasterCache::Prepared RasterCache::TakePrepared(int w, int h) {
   auto ready = std::find_if(prepared.begin(), prepared.end(),
                             [&](const Prepared& p) { return p.width == w && p.height == h; });
-  if (ready == prepared.end()) return nullptr;
-  SDL_Surface* surface = ready->surface;
+  if (ready == prepared.end()) return {w, h, nullptr, 0, 0, false};
+  const Prepared taken = *ready;
   prepared.erase(ready);
-  return surface;
+  return taken;
 }
 
 void RasterCache::DropPrepared(int64_t before) {

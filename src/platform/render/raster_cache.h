@@ -48,6 +48,8 @@ struct RasterCache {
     int width, height;
     SDL_Surface* surface;
     int64_t frame;
+    uint64_t key;  // in the raster files
+    bool made;     // now, not read from them
   };
   std::vector<Prepared> prepared;
 
@@ -74,8 +76,8 @@ struct RasterCache {
   const Texture* Add(std::shared_ptr<Texture> texture, float ppu, int64_t frame);
 
   bool HasPrepared(int w, int h) const;
-  // The prepared surface of that size, now the caller's; null when there is none.
-  SDL_Surface* TakePrepared(int w, int h);
+  // The prepared raster of that size, now the caller's; a null surface when there is none.
+  Prepared TakePrepared(int w, int h);
   // Frees the prepared surfaces made before frame `before`.
   void DropPrepared(int64_t before);
 };

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,33 +88,6 @@ bool ReadAll(int fd, void* into, size_t size, off_t at) {
 
 }  // namespace
 
-RasterFiles::Pending::Pending(std::string p, size_t n) : path(std::move(p)) {
-  void* pages = ::mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (pages != MAP_FAILED) {
-    bytes = static_cast<char*>(pages);
-    size = n;
-  }
-}
-
-RasterFiles::Pending::Pending(Pending&& o) noexcept
-    : path(std::move(o.path)),
-      bytes(std::exchange(o.bytes, nullptr)),
-      size(std::exchange(o.size, 0)) {}
-
-RasterFiles::Pending& RasterFiles::Pending::operator=(Pending&& o) noexcept {
-  if (this != &o) {
-    if (bytes) ::munmap(bytes, size);
-    path = std::move(o.path);
-    bytes = std::exchange(o.bytes, nullptr);
-    size = std::exchange(o.size, 0);
-  }
-  return *this;
-}
-
-RasterFiles::Pending::~Pending() {
-  if (bytes) ::munmap(bytes, size);
-}
-
 RasterFiles::RasterFiles(std::string folder, uint64_t max_bytes)
     : folder_(std::move(folder)), max_bytes_(max_bytes) {}
 
@@ -126,6 +98,8 @@ RasterFiles::~RasterFiles() {
   }
   wake_.notify_all();
   if (writer_.joinable()) writer_.join();
+  for (Pending& p : pending_)  // none, unless the writer could not start
+    SDL_FreeSurface(p.surface);
 }
 
 uint64_t RasterFiles::ArtKey(std::string_view bytes) {
@@ -170,42 +144,33 @@ SDL_Surface* RasterFiles::Load(uint64_t art_key, int w, int h) {
   return nullptr;
 }
 
-void RasterFiles::Store(uint64_t art_key, const SDL_Surface* surface) {
-  if (!surface || surface->format->BitsPerPixel != 32) return;
-  const int w = surface->w, h = surface->h;
-  const size_t row = static_cast<size_t>(w) * 4, pixels = row * static_cast<size_t>(h);
+void RasterFiles::Keep(uint64_t art_key, SDL_Surface* surface) {
+  if (!surface) return;
+  const size_t row = static_cast<size_t>(surface->w) * 4,
+               pixels = row * static_cast<size_t>(surface->h);
+  bool keep = surface->format->BitsPerPixel == 32 && static_cast<size_t>(surface->pitch) == row &&
+              !SDL_MUSTLOCK(surface);
   {
     std::lock_guard lock(mutex_);
-    if (quit_ || (pending_bytes_ > 0 && pending_bytes_ + pixels > kMaxPendingBytes)) return;
-    pending_bytes_ += pixels;
+    keep = keep && !quit_ && !stopped_ &&
+           (pending_bytes_ == 0 || pending_bytes_ + pixels <= kMaxPendingBytes);
+    if (keep) {
+      pending_bytes_ += pixels;
+      pending_.push_back({PathOf(art_key, surface->w, surface->h), surface,
+                          RasterKey(art_key, surface->w, surface->h)});
+      if (!writer_.joinable()) writer_ = std::thread([this] { WriteLoop(); });
+    }
   }
-  Pending p(PathOf(art_key, w, h), sizeof(Header) + pixels);
-  if (!p.bytes) {
-    std::lock_guard lock(mutex_);
-    pending_bytes_ -= pixels;
+  if (!keep) {
+    SDL_FreeSurface(surface);
     return;
   }
-  char* out = p.bytes + sizeof(Header);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(
-        out + row * static_cast<size_t>(y),
-        static_cast<const char*>(surface->pixels) + static_cast<ptrdiff_t>(y) * surface->pitch,
-        row);
-  Header header{};
-  std::memcpy(header.magic, kMagic, sizeof kMagic);
-  header.key = RasterKey(art_key, w, h);
-  header.width = static_cast<uint32_t>(w);
-  header.height = static_cast<uint32_t>(h);
-  header.format = surface->format->format;
-  header.pitch = static_cast<uint32_t>(row);
-  // The checksum is the writer's work: the caller is drawing a frame or opening the window.
-  std::memcpy(p.bytes, &header, sizeof header);
-  {
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(p));
-    if (!writer_.joinable()) writer_ = std::thread([this] { WriteLoop(); });
-  }
   wake_.notify_one();
+}
+
+void RasterFiles::StopKeeping() {
+  std::lock_guard lock(mutex_);
+  stopped_ = true;
 }
 
 void RasterFiles::Flush() {
@@ -226,11 +191,21 @@ void RasterFiles::WriteLoop() {
     writing_ = true;
     lock.unlock();
     // A raster that cannot be kept (a full disk) is made again next time; nothing to report.
-    const uint64_t checksum = Hash(p.bytes + sizeof(Header), p.size - sizeof(Header));
-    std::memcpy(p.bytes + offsetof(Header, checksum), &checksum, sizeof checksum);
-    WriteFileDurably(p.path, std::string_view(p.bytes, p.size));
-    const size_t pixels = p.size - sizeof(Header);
-    p = {};
+    // The checksum is the writer's work: the raster's maker was drawing a frame.
+    const SDL_Surface* surface = p.surface;
+    const size_t pixels = static_cast<size_t>(surface->pitch) * static_cast<size_t>(surface->h);
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.key = p.key;
+    header.width = static_cast<uint32_t>(surface->w);
+    header.height = static_cast<uint32_t>(surface->h);
+    header.format = surface->format->format;
+    header.pitch = static_cast<uint32_t>(surface->pitch);
+    header.checksum = Hash(surface->pixels, pixels);
+    const std::string_view pieces[] = {{reinterpret_cast<const char*>(&header), sizeof header},
+                                       {static_cast<const char*>(surface->pixels), pixels}};
+    WriteFileDurably(p.path, pieces);
+    SDL_FreeSurface(p.surface);
     lock.lock();
     pending_bytes_ -= pixels;
     if (pending_.empty()) {

@@ -16,12 +16,14 @@ namespace platform {
 // without rasterizing: one file a raster, named by its key (the art's content, the pixel size
 // and the rasterizer), raw pixels after a small header with a checksum, read straight into a
 // surface. A file that is short, damaged, foreign or of another key is removed and so made
-// again. New rasters are written on a thread of their own; the folder is kept under a size,
-// the least recently used files dropped first.
+// again. New rasters are handed over once uploaded and written on a thread of their own; the
+// folder is kept under a size, the least recently used files dropped first.
 class RasterFiles {
  public:
-  static constexpr uint64_t kDefaultMaxBytes = 256ull << 20;
-  // Copies waiting to be written beyond this are dropped (a later run writes them), unless none
+  // Only the start's rasters are kept (StopKeeping): the start menu's at 2340x1080 are about
+  // 20 MB; this leaves room for a few screen sizes.
+  static constexpr uint64_t kDefaultMaxBytes = 64ull << 20;
+  // Rasters waiting to be written beyond this are dropped (a later run writes them), unless none
   // waits: what the writer holds stays within the larger of this and one raster.
   static constexpr uint64_t kMaxPendingBytes = 64ull << 20;
 
@@ -35,8 +37,13 @@ class RasterFiles {
   static uint64_t ArtKey(std::string_view bytes);
   // The raster of art `art_key` at `w` x `h`, or null when no good file holds it. Thread-safe.
   SDL_Surface* Load(uint64_t art_key, int w, int h);
-  // Queues a copy of `surface` (32 bits a pixel) to be written as that raster. Thread-safe.
-  void Store(uint64_t art_key, const SDL_Surface* surface);
+  // Takes `surface` (32 bits a pixel, rows without padding) to be written as that raster and
+  // freed once written; it must not change meanwhile. Freed at once when it is not kept.
+  // Thread-safe.
+  void Keep(uint64_t art_key, SDL_Surface* surface);
+  // From now on nothing more is kept (what is queued is still written): later screens' rasters
+  // would fill the folder with what no start needs.
+  void StopKeeping();
   // Waits until every queued raster is written and the folder trimmed.
   void Flush();
 
@@ -45,17 +52,10 @@ class RasterFiles {
   std::string PathOf(uint64_t art_key, int w, int h) const;
 
  private:
-  // Header and pixels, in pages of their own that go back to the system once written (from
-  // the heap they would stay with the writer thread's arena, and the peak memory would grow).
   struct Pending {
     std::string path;
-    char* bytes = nullptr;
-    size_t size = 0;
-    Pending() = default;
-    Pending(std::string path, size_t size);
-    Pending(Pending&& o) noexcept;
-    Pending& operator=(Pending&& o) noexcept;
-    ~Pending();
+    SDL_Surface* surface;
+    uint64_t key;
   };
   void WriteLoop();
   // Drops the least recently used files while the folder holds more than the bound.
@@ -67,7 +67,7 @@ class RasterFiles {
   std::condition_variable wake_, idle_;
   std::deque<Pending> pending_;
   uint64_t pending_bytes_ = 0;
-  bool writing_ = false, quit_ = false;
+  bool writing_ = false, quit_ = false, stopped_ = false;
   std::thread writer_;
 };
 

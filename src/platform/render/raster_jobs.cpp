@@ -6,9 +6,9 @@
 #include <atomic>
 #include <cstring>
 
+#include "platform/core/main_loop.h"
 #include "platform/render/image_library.h"
 #include "platform/render/raster_files.h"
-#include "platform/core/main_loop.h"
 #include "platform/render/svg_header.h"
 
 namespace platform {
@@ -160,23 +160,25 @@ void MakeRasters(std::span<RasterJob> jobs, RasterFiles* files) {
   const size_t threads = RasterThreads();
   // Kept rasters are keyed by the document as it is rasterized at that size: the art's content,
   // the size and how the size is set.
-  std::vector<uint64_t> keys(files ? jobs.size() : 0);
   if (files)
     SideBySide(jobs.size(), threads, [&](size_t i) {
       RasterJob& job = jobs[i];
-      keys[i] =
+      job.key =
           RasterFiles::ArtKey(SvgWithSize(job.art->doc, job.width, job.height, job.intrinsic));
-      job.surface = files->Load(keys[i], job.width, job.height);
+      job.surface = files->Load(job.key, job.width, job.height);
     });
   std::vector<Band> bands = CutIntoBands(jobs, threads);
-  std::vector<bool> made(jobs.size());
   for (const Band& b : bands)
-    made[b.job] = true;
+    jobs[b.job].made = true;
   RasterizeSideBySide(bands, jobs, threads);
   JoinBands(bands, jobs);
-  if (files)
-    for (size_t i = 0; i < jobs.size(); ++i)
-      if (made[i]) files->Store(keys[i], jobs[i].surface);
+}
+
+void ReleaseRaster(SDL_Surface* surface, uint64_t key, bool made, RasterFiles* files) {
+  if (files && made)
+    files->Keep(key, surface);
+  else
+    SDL_FreeSurface(surface);
 }
 
 BackgroundRasters::~BackgroundRasters() {

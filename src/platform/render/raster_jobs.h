@@ -36,6 +36,9 @@ struct RasterJob {
   Vec2 intrinsic;
   int width, height;
   SDL_Surface* surface = nullptr;
+  // With raster files: the raster's key there, and whether it was made now (not read).
+  uint64_t key = 0;
+  bool made = false;
 };
 
 // Threads rasterizing side by side.
@@ -45,8 +48,11 @@ int BandsFor(const RasterJob& job, size_t threads);
 // Makes the rasters of `jobs` side by side on worker threads, large ones in bands. The
 // rasterizer keeps no shared state; the uploads stay with the caller, on the renderer's thread.
 // A job whose raster fails keeps a null surface. With `files`, rasters kept there are read
-// instead, and the others are handed to it to keep.
+// instead (the others are for ReleaseRaster to hand to it once uploaded).
 void MakeRasters(std::span<RasterJob> jobs, RasterFiles* files = nullptr);
+// Once `surface` is uploaded: a raster made now goes to `files` to be kept (it is freed once
+// written), any other is freed. Handing over the surface itself costs no copy.
+void ReleaseRaster(SDL_Surface* surface, uint64_t key, bool made, RasterFiles* files);
 
 // Rasters being made while the caller does something else (Sprite::PrepareInBackground).
 struct BackgroundRasters {

@@ -60,26 +60,35 @@ Renderer::~Renderer() {
 std::unique_ptr<Renderer> Renderer::CreateOffscreen(int width, int height) {
   std::unique_ptr<Renderer> r(new Renderer());
   // The software renderer draws into a target texture of the screen's size, so a resize keeps
-  // every texture (a surface-bound renderer would have to be remade).
+  // every texture (a surface-bound renderer would have to be remade). The target is made when
+  // first drawn into: a headless run draws only for its screenshots, and a target of the
+  // screen's size is megabytes of memory cleared.
   r->surface_ = SDL_CreateRGBSurfaceWithFormat(0, 1, 1, 32, SDL_PIXELFORMAT_ARGB8888);
   if (r->surface_) r->renderer_ = SDL_CreateSoftwareRenderer(r->surface_);
-  if (!r->renderer_ || !r->MakeTarget(std::max(1, width), std::max(1, height))) {
+  if (!r->renderer_) {
     Log::Error(std::string("Cannot make the offscreen renderer: ") + SDL_GetError());
     return nullptr;
   }
+  r->width_ = std::max(1, width);
+  r->height_ = std::max(1, height);
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
   r->software_ = true;
   return r;
 }
 
-std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync) {
+std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsync,
+                                                    std::string* error) {
   std::unique_ptr<Renderer> r(new Renderer());
   r->window_ = window;
   const Uint32 flags = SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
   r->renderer_ = SDL_CreateRenderer(window, -1, flags);
   if (!r->renderer_) r->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!r->renderer_) {
-    Log::Error(std::string("Cannot make the window's renderer: ") + SDL_GetError());
+    std::string why = std::string("Cannot make the window's renderer: ") + SDL_GetError();
+    if (error)
+      *error = std::move(why);
+    else
+      Log::Error(why);
     return nullptr;
   }
   SDL_RendererInfo info;
@@ -87,6 +96,13 @@ std::unique_ptr<Renderer> Renderer::CreateForWindow(SDL_Window* window, bool vsy
     r->software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_SetRenderDrawBlendMode(r->renderer_, SDL_BLENDMODE_BLEND);
   return r;
+}
+
+void Renderer::NeedTarget() {
+  if (!offscreen() || target_ || target_failed_) return;
+  if (MakeTarget(width_, height_)) return;
+  target_failed_ = true;
+  Log::Error(std::string("Cannot make the offscreen renderer's picture: ") + SDL_GetError());
 }
 
 bool Renderer::MakeTarget(int width, int height) {
@@ -126,11 +142,18 @@ int Renderer::height() const {
 void Renderer::Resize(int width, int height) {
   if (!offscreen() || width <= 0 || height <= 0) return;
   if (width == width_ && height == height_) return;
+  if (!target_) {
+    width_ = width;
+    height_ = height;
+    target_failed_ = false;
+    return;
+  }
   if (!MakeTarget(width, height))
     Log::Error(std::string("Cannot resize the offscreen renderer: ") + SDL_GetError());
 }
 
 void Renderer::Clear(Color color) {
+  NeedTarget();
   const SDL_Color c = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
@@ -138,6 +161,7 @@ void Renderer::Clear(Color color) {
 
 void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vertices,
                             std::span<const int> indices) {
+  NeedTarget();
   ++draw_calls_;
   if (vertices.empty() || (texture && !texture->sdl())) return;
   scratch_.resize(vertices.size());
@@ -157,6 +181,7 @@ void Renderer::DrawGeometry(const Texture* texture, std::span<const Vertex> vert
 
 void Renderer::DrawQuad(const Texture* texture, const Vec2 (&c)[4], const Vec2 (&uv)[4],
                         Color tint) {
+  NeedTarget();
   ++draw_calls_;
   if (!texture || !texture->sdl() || tint.a <= 0.f) return;
   // A rectangle of the texture landing on a rotated (or mirrored) rectangle of the screen goes
@@ -223,6 +248,7 @@ void Renderer::DrawQuad(const Texture* texture, const Vec2 (&c)[4], const Vec2 (
 }
 
 void Renderer::FillQuad(const Vec2 (&c)[4], Color color) {
+  NeedTarget();
   ++draw_calls_;
   if (color.a <= 0.f) return;
   if (c[0].y == c[1].y && c[1].x == c[2].x && c[2].y == c[3].y && c[3].x == c[0].x) {
@@ -240,6 +266,7 @@ void Renderer::FillQuad(const Vec2 (&c)[4], Color color) {
 }
 
 void Renderer::DrawLine(Vec2 a, Vec2 b, Color color) {
+  NeedTarget();
   ++draw_calls_;
   const SDL_Color col = ToSdl(color);
   SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
@@ -247,6 +274,7 @@ void Renderer::DrawLine(Vec2 a, Vec2 b, Color color) {
 }
 
 void Renderer::DrawCircle(Vec2 centre, float radius, Color color) {
+  NeedTarget();
   ++draw_calls_;
   if (radius <= 0) return;
   constexpr int kMaxSegments = 96;
@@ -262,15 +290,18 @@ void Renderer::DrawCircle(Vec2 centre, float radius, Color color) {
 }
 
 void Renderer::SetClip(int x, int y, int width, int height) {
+  NeedTarget();
   const SDL_Rect r{x, y, std::max(0, width), std::max(0, height)};
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
 void Renderer::ClearClip() {
+  NeedTarget();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void Renderer::Present() {
+  NeedTarget();
   last_draw_calls_ = draw_calls_;
   draw_calls_ = 0;
   if (offscreen())
@@ -284,6 +315,7 @@ bool Renderer::SetVSync(bool vsync) {
 }
 
 bool Renderer::SavePng(const std::string& path) {
+  NeedTarget();
   const int w = width(), h = height();
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
   bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels,
@@ -298,6 +330,7 @@ bool Renderer::SavePng(const std::string& path) {
 }
 
 Color Renderer::ReadPixel(int x, int y) {
+  NeedTarget();
   const SDL_Rect r{x, y, 1, 1};
   Uint32 px = 0;
   if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_ARGB8888, &px, 4) != 0)

@@ -35,7 +35,9 @@ class Renderer {
 
   // Null (with a log line) when SDL cannot make one.
   static std::unique_ptr<Renderer> CreateOffscreen(int width, int height);
-  static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync);
+  // With `error`, a failure is told there instead of logged.
+  static std::unique_ptr<Renderer> CreateForWindow(SDL_Window* window, bool vsync,
+                                                   std::string* error = nullptr);
   // The renderer of the current engine context, or null (no drawing at all).
   static Renderer* current();
   static void SetCurrent(Renderer* renderer);
@@ -81,14 +83,17 @@ class Renderer {
   std::shared_ptr<Texture> Adopt(SDL_Texture* texture, int width, int height);
   void Forget(Texture* texture);
   bool MakeTarget(int width, int height);
+  // Offscreen: makes the target when first drawn into.
+  void NeedTarget();
 
   SDL_Renderer* renderer_ = nullptr;
   int draw_calls_ = 0;
   int last_draw_calls_ = 0;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // offscreen: the renderer's own (tiny) surface
-  SDL_Texture* target_ = nullptr;   // offscreen: what is drawn into, of the screen's size
-  int width_ = 0, height_ = 0;      // offscreen size
+  bool target_failed_ = false;
+  SDL_Texture* target_ = nullptr;  // offscreen: what is drawn into, of the screen's size
+  int width_ = 0, height_ = 0;     // offscreen size
   bool software_ = false;
   std::vector<Texture*> textures_;  // released when the renderer goes
   std::vector<SDL_Vertex> scratch_;

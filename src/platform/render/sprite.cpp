@@ -26,9 +26,13 @@ namespace platform {
 
 namespace {
 
-// Vector art is never rasterized beyond this edge, nor beyond the screen's longer edge, whatever
-// the zoom or the size the art declares.
+// Vector art is never rasterized beyond this edge, nor beyond a quarter more than the screen's
+// longer edge, whatever the zoom or the size the art declares. The quarter is for backgrounds
+// that reach past the screen's edges (the start menu's, by a tenth): held to the screen they
+// were drawn magnified, soft, and on the software renderer through a scaled copy of their whole
+// size.
 constexpr int kMaxRasterEdge = 4096;
+constexpr float kMaxOverScreen = 1.25f;
 // Pictures decoded whole: a PNG may not declare more pixels than this.
 constexpr double kMaxPngPixels = 8192.0 * 8192.0;
 constexpr int kMinStep = -16, kMaxStep = 16;
@@ -241,18 +245,21 @@ const Texture* Sprite::SvgTexture(Renderer* r, float screen_pixels_per_unit) {
       break;
   }
 
-  SDL_Surface* surface = cache.TakePrepared(w, h);
-  if (!surface) {
+  RasterFiles* files = Statics<SpriteCache>().files.get();
+  RasterCache::Prepared raster = cache.TakePrepared(w, h);
+  if (!raster.surface) {
     RasterJob job{&impl_->svg, source_, w, h};
-    MakeRasters({&job, 1}, Statics<SpriteCache>().files.get());
-    surface = job.surface;
+    MakeRasters({&job, 1}, files);
+    raster.surface = job.surface;
+    raster.key = job.key;
+    raster.made = job.made;
   }
-  if (!surface) {
+  if (!raster.surface) {
     Log::Error("Sprite \"" + path_ + "\" cannot be rasterized: " + SDL_GetError());
     return nullptr;
   }
-  auto texture = r->CreateTextureFromSurface(surface);
-  SDL_FreeSurface(surface);
+  auto texture = r->CreateTextureFromSurface(raster.surface);
+  ReleaseRaster(raster.surface, raster.key, raster.made, texture ? files : nullptr);
   if (!texture) return nullptr;
   return cache.Add(std::move(texture), screen_pixels_per_unit, frame);
 }
@@ -263,7 +270,7 @@ Vec2 Sprite::RasterSize(float screen_pixels_per_unit) const {
   const float longest = std::max(source_.x, source_.y) * scale;
   float edge = kMaxRasterEdge;
   if (const int screen = std::max(Screen::width(), Screen::height()); screen > 0)
-    edge = std::min(edge, static_cast<float>(screen));
+    edge = std::min(edge, std::round(static_cast<float>(screen) * kMaxOverScreen));
   if (longest > edge) scale *= edge / longest;
   return {std::max(1.f, std::round(source_.x * scale)),
           std::max(1.f, std::round(source_.y * scale))};
@@ -311,7 +318,7 @@ void Sprite::HandOver(std::span<Sprite* const> owners, std::span<RasterJob> jobs
   for (size_t i = 0; i < jobs.size(); ++i) {
     if (jobs[i].surface)
       owners[i]->impl_->cache.prepared.push_back(
-          {jobs[i].width, jobs[i].height, jobs[i].surface, frame});
+          {jobs[i].width, jobs[i].height, jobs[i].surface, frame, jobs[i].key, jobs[i].made});
     jobs[i].surface = nullptr;
   }
 }
@@ -366,6 +373,10 @@ void Sprite::KeepRastersIn(const std::string& folder) {
   // A browser page has no thread to write them on, and its storage is the page's small share.
   const bool keep = !folder.empty() && ThreadsAvailable();
   cache.files = keep ? std::make_unique<RasterFiles>(folder) : nullptr;
+}
+
+void Sprite::StopKeepingRasters() {
+  if (auto& files = Statics<SpriteCache>().files) files->StopKeeping();
 }
 
 void Sprite::FlushRasterFiles() {

@@ -70,6 +70,8 @@ class Sprite {
   static void KeepRastersIn(const std::string& folder);
   // Waits until the rasters made so far are on disk (tests, benchmarks).
   static void FlushRasterFiles();
+  // The rasters made from now on are not kept on disk (only the start's are).
+  static void StopKeepingRasters();
   // Density steps a quarter octave apart, for art drawn at ever-changing sizes (particles).
   static int DensityStep(float scale);
   static float StepScale(int step);

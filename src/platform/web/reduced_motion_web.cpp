@@ -18,4 +18,9 @@ std::optional<bool> SystemPrefersReducedMotion() {
   return answer == 1;
 }
 
+// A media query answers at once: nothing to ask ahead.
+std::function<std::optional<bool>()> AskReducedMotionAhead() {
+  return SystemPrefersReducedMotion;
+}
+
 }  // namespace platform

@@ -40,10 +40,12 @@ SvgArt Square(const char* fill) {
   return art;
 }
 
-// The raster of `art` at 16 x 16 through `files`, as a frame's draw would make it.
+// The raster of `art` at 16 x 16 through `files`, as a frame's draw would make it and hand it
+// over once uploaded (here: a copy, for the caller to look at).
 SDL_Surface* Make(const SvgArt& art, RasterFiles& files) {
   RasterJob job{&art, {8, 8}, 16, 16};
   MakeRasters({&job, 1}, &files);
+  if (job.surface) ReleaseRaster(SDL_DuplicateSurface(job.surface), job.key, job.made, &files);
   files.Flush();
   return job.surface;
 }
@@ -80,15 +82,27 @@ TEST(RasterFiles, ALaterRunReadsTheKeptRasterInsteadOfRasterizing) {
   }
   // Planting another picture under the red square's key shows that it is read, not drawn.
   RasterFiles files(dir.path.string());
-  SDL_Surface* green = Filled(0xff00ff00);
-  files.Store(KeyOf(red), green);
+  files.Keep(KeyOf(red), Filled(0xff00ff00));
   files.Flush();
-  SDL_FreeSurface(green);
   SDL_Surface* read = Make(red, files);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(Pixel(read, 3, 3), 0x00ff00u);
   SDL_FreeSurface(read);
   EXPECT_EQ(dir.Count(), 1u);
+}
+
+TEST(RasterFiles, OnceStoppedNothingMoreIsKeptButKeptRastersAreStillRead) {
+  Folder dir;
+  RasterFiles files(dir.path.string());
+  const SvgArt red = Square("#ff0000");
+  SDL_FreeSurface(Make(red, files));
+  files.StopKeeping();
+  SDL_FreeSurface(Make(Square("#0000ff"), files));
+  EXPECT_EQ(dir.Count(), 1u);
+  SDL_Surface* read = files.Load(KeyOf(red), 16, 16);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(Pixel(read, 3, 3), 0xff0000u);
+  SDL_FreeSurface(read);
 }
 
 TEST(RasterFiles, ChangedArtIsNotServedFromTheKeptRaster) {
@@ -150,10 +164,8 @@ TEST(RasterFiles, TheSizeBoundDropsTheLeastRecentlyUsed) {
   const uint64_t one = 40 + 16 * 16 * 4;  // header and pixels
   RasterFiles files(dir.path.string(), 2 * one);
   auto keep = [&](uint64_t key) {
-    SDL_Surface* s = Filled(0xff000000u | static_cast<uint32_t>(key));
-    files.Store(key, s);
+    files.Keep(key, Filled(0xff000000u | static_cast<uint32_t>(key)));
     files.Flush();
-    SDL_FreeSurface(s);
   };
   keep(1);
   keep(2);

@@ -38,12 +38,14 @@ TEST(SpriteArt, VectorArtIsRasterizedAtTheSizeItIsDrawnAt) {
   EXPECT_EQ(sprite->size(), (Vec2{0.4f, 0.2f}));
   EXPECT_EQ(Sprite::Load("art/halves"), sprite);  // one per path and engine
 
-  // Screens of 1080 and 2160 lines at the scenes' camera, and a far zoom that is held back to
-  // the screen's longer edge (1920 here).
+  // Screens of 1080 and 2160 lines at the scenes' camera, a background reaching a little past
+  // the screen, and a far zoom that is held back to a quarter more than the screen's longer
+  // edge (1920 here).
   const struct {
     float ppu;
     int width, height;
-  } kCases[] = {{100, 40, 20}, {108, 43, 22}, {216, 86, 43}, {1e6f, 1920, 960}};
+  } kCases[] = {
+      {100, 40, 20}, {108, 43, 22}, {216, 86, 43}, {5300, 2120, 1060}, {1e6f, 2400, 1200}};
   std::vector<const Texture*> made;
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.ppu);
@@ -70,7 +72,7 @@ TEST(SpriteArt, VectorArtIsRasterizedAtTheSizeItIsDrawnAt) {
 }
 
 // Art that would cost too much is refused when it loads, with a line naming the file; art that
-// declares a vast size is drawn no larger than the screen.
+// declares a vast size is drawn no larger than a little more than the screen.
 TEST(SpriteArt, HostileArtIsRefusedOrHeldToTheScreen) {
   const std::filesystem::path root =
       std::filesystem::temp_directory_path() / ("rc-hostile-art-" + std::to_string(::getpid()));
@@ -126,7 +128,8 @@ TEST(SpriteArt, HostileArtIsRefusedOrHeldToTheScreen) {
     EXPECT_EQ(sprite->sourcePixels(), (Vec2{60000, 60000}));
     const Texture* t = sprite->TextureFor(100);
     ASSERT_NE(t, nullptr);
-    EXPECT_LE(std::max(t->width(), t->height()), std::max(Screen::width(), Screen::height()));
+    EXPECT_LE(std::max(t->width(), t->height()),
+              std::max(Screen::width(), Screen::height()) * 5 / 4);
   }
   f.Frame();  // and the game goes on
   std::filesystem::remove_all(root);
