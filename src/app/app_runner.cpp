@@ -446,6 +446,8 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   if (st.failure) return *st.failure;
   Trace trace(st.trace_out);
   Trace* run_trace = st.trace_out ? &trace : nullptr;
+  // A script's `until` steps watch the trace's events even when none is written.
+  Trace* engine_trace = scripted ? &trace : run_trace;
   // Runs the loop, or the script; the exit status.
   auto run = [&](platform::Engine& engine, RealtimeFrames& frames) {
     if (!scripted) {
@@ -473,7 +475,7 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
     platform::OpenALAudioDevice::Open({}, nullptr);
     err << "rollercafe: no display found; running without a window (Ctrl+C quits)" << std::endl;
     auto engine =
-        BootEngine(in, std::make_unique<platform::SteadyClock>(), run_trace, {}, std::move(motion));
+        BootEngine(in, std::make_unique<platform::SteadyClock>(), engine_trace, {}, std::move(motion));
     engine->log().SetEchoToStderr(!run_trace);
     RealtimeFrames frames(*engine);
     return run(*engine, frames);
@@ -488,7 +490,7 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
   // The art and the first layout for the pixels the window will have.
   const platform::Window::Size planned = platform::Window::PlannedPixels(wo);
   auto engine = BootEngine(
-      in, std::make_unique<platform::SteadyClock>(), run_trace,
+      in, std::make_unique<platform::SteadyClock>(), engine_trace,
       [&] {
         // The sound card where there is one; otherwise the simulated device, with one warning.
         platform::AudioSystem::Open(platform::AudioBackend::OpenAL);
@@ -516,12 +518,12 @@ int RunRealtime(const RunInputs& in, std::ostream& out, std::ostream& err) {
     platform::RenderSystem::RenderAndPresent();
     window->Show();
     renderer->SetVSync(true);
-    if (run_trace) {
+    if (engine_trace && engine_trace->Wants("window")) {
       // The system's monotonic clock, so a benchmark can time its spawn to the first picture.
       const double monotonic =
           std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
               .count();
-      run_trace->Emit("window", {{"event", "shown"},
+      engine_trace->Emit("window", {{"event", "shown"},
                                  {"width", window->drawableWidth()},
                                  {"height", window->drawableHeight()},
                                  {"monotonic", monotonic}});

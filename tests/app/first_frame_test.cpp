@@ -118,5 +118,27 @@ TEST_F(FirstFrame, AWindowShowsFirstWithTheMenu) {
   EXPECT_GT(first.title_lilac * 2000, first.total) << "the window shows no title";
 }
 
+// A window's script waits on the game's events whether or not a trace is written.
+TEST_F(FirstFrame, AWindowsScriptSeesTheEventsWithoutATraceFile) {
+  const char* saved = std::getenv("SDL_VIDEODRIVER");
+  const std::string driver = saved ? saved : "";
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  const std::string script = Write("script.json", R"([
+      {"until": {"type": "scene", "event": "activated", "name": "StartMenu"}, "timeout": 5},
+      {"quit": true}])");
+  for (const std::vector<std::string>& trace :
+       {std::vector<std::string>{}, std::vector<std::string>{"--trace", "/dev/null"}}) {
+    std::vector<std::string> args = {"--script", script, "--data-dir", Path("data"),
+                                     "--size", "640x480"};
+    args.insert(args.end(), trace.begin(), trace.end());
+    const RunResult r = Run(args);
+    EXPECT_EQ(r.status, kExitOk) << (trace.empty() ? "no trace: " : "/dev/null: ") << r.err;
+  }
+  if (saved)
+    setenv("SDL_VIDEODRIVER", driver.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
+}
+
 }  // namespace
 }  // namespace app
