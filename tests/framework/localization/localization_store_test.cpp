@@ -109,7 +109,10 @@ TEST_P(EarlyLookupTest, LookupsBeforeTheFirstTableGiveTheirDefault) {
 
 INSTANTIATE_TEST_SUITE_P(Formats, EarlyLookupTest,
                          ::testing::Values(EarlyCase{kJsonTexts, true},
-                                           EarlyCase{R"({"locale_text_format": "none"})", false}));
+                                           EarlyCase{R"({"locale_text_format": "none"})", false}),
+                         [](const ::testing::TestParamInfo<EarlyCase>& info) {
+                           return info.param.logs ? "JsonTexts" : "NoTexts";
+                         });
 
 TEST_F(StoreTest, SwitchingLanguages) {
   UseSettings(kJsonTexts);
@@ -177,7 +180,10 @@ TEST_P(FallbackTest, AMissingTableFallsBackToTheMainLanguage) {
 
 INSTANTIATE_TEST_SUITE_P(Tables, FallbackTest,
                          ::testing::Values(FallbackCase{"LanguageText/Text", Language::English},
-                                           FallbackCase{"Nowhere/Text", Language::None}));
+                                           FallbackCase{"Nowhere/Text", Language::None}),
+                         [](const ::testing::TestParamInfo<FallbackCase>& info) {
+                           return info.param.installed == Language::None ? "NoTables" : "Tables";
+                         });
 
 TEST_F(StoreTest, NoTextsWhenTheFormatIsNone) {
   UseSettings(R"({"locale_text_format": "none"})");
