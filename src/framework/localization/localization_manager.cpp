@@ -226,6 +226,14 @@ std::string LocalizationManager::GetString(std::string_view key) {
   return GetString(key, LocalizationText::empty);
 }
 
+bool LocalizationManager::FillIn(std::string& text, int index, std::string_view value) {
+  const std::string mark = "{" + std::to_string(index) + "}";
+  const size_t at = text.find(mark);
+  if (at == std::string::npos) return false;
+  text.replace(at, mark.size(), value);
+  return true;
+}
+
 std::string LocalizationManager::FileExtension(TextFormat format) {
   switch (format) {
     case TextFormat::JsonSingleRoot:

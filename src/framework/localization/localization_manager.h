@@ -91,6 +91,9 @@ class LocalizationManager {
   static std::string GetString(std::string_view key, std::string_view defValue);
   // Never logs a missing key: yields "####" for it.
   static std::string GetString(std::string_view key);
+  // Puts `value` where a table's text holds "{index}" (its first such place: each language
+  // orders its words); false when the text holds none.
+  static bool FillIn(std::string& text, int index, std::string_view value);
   // ".json", ".xml", or empty for none and Obsolete.
   static std::string FileExtension(TextFormat format);
 

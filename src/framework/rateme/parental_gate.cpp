@@ -81,8 +81,8 @@ std::string ParentalGate::TaskText(int first, int second) {
   };
   std::string text = LocalizationManager::GetString("parental_gate_task", "{0} times {1} = ?");
   // Word order is the language's: each place holder once, wherever the table puts it.
-  for (auto [mark, n] : {std::pair{"{0}", first}, std::pair{"{1}", second}})
-    if (const size_t at = text.find(mark); at != std::string::npos) text.replace(at, 3, word(n));
+  LocalizationManager::FillIn(text, 0, word(first));
+  LocalizationManager::FillIn(text, 1, word(second));
   return text;
 }
 

@@ -173,7 +173,7 @@ std::string GrownUpsCorner::CreditsText() {
   std::string text;
   for (const Credit& c : kCredits) {
     std::string line = LocalizationManager::GetString(c.key, c.lead_in);
-    if (const size_t at = line.find("{0}"); at != std::string::npos) line.replace(at, 3, c.names);
+    LocalizationManager::FillIn(line, 0, c.names);
     if (!text.empty()) text += '\n';
     text += line;
   }

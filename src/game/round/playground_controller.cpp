@@ -243,9 +243,9 @@ void PlaygroundController::SetupLevel() {
 std::string PlaygroundController::DayText(const std::string& key, int day) {
   std::string text = framework::LocalizationManager::GetString(key, "Day");
   // A language that puts the number elsewhere ("{0}にちめ") says where; the rest follow it.
-  const size_t at = text.find("{0}");
-  if (at == std::string::npos) return text + " " + std::to_string(day);
-  return text.replace(at, 3, std::to_string(day));
+  if (!framework::LocalizationManager::FillIn(text, 0, std::to_string(day)))
+    text += " " + std::to_string(day);
+  return text;
 }
 
 void PlaygroundController::SendAnalytics() {
